@@ -1,0 +1,32 @@
+#include "rtl/halt.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace Rtl {
+
+namespace {
+HaltHookFn g_hook = nullptr;
+std::vector<ExitProcFn>& ExitProcs() {
+  static std::vector<ExitProcFn> procs;
+  return procs;
+}
+}  // namespace
+
+void AddExitProc(ExitProcFn proc) { ExitProcs().push_back(proc); }
+
+void SetHaltHook(HaltHookFn hook) { g_hook = hook; }
+
+void Halt(int code) {
+  if (g_hook) g_hook(code);
+  auto& procs = ExitProcs();
+  while (!procs.empty()) {
+    ExitProcFn proc = procs.back();
+    procs.pop_back();
+    proc();
+  }
+  // std::exit runs the static destructors, which free the shape table.
+  std::exit(code);
+}
+
+}  // namespace Rtl

@@ -1,0 +1,19 @@
+// The run time's orderly exit: units are finalised (the shape table is freed,
+// the application's forms are destroyed) and the process ends with a code.
+#pragma once
+
+namespace Rtl {
+
+[[noreturn]] void Halt(int code);
+
+// Run at Halt before the process ends, most recent first (the form framework
+// registers the destruction of its forms here).
+using ExitProcFn = void (*)();
+void AddExitProc(ExitProcFn proc);
+
+// Tests replace the exit itself, typically with one that throws; a hook that
+// returns falls through to the real exit.
+using HaltHookFn = void (*)(int code);
+void SetHaltHook(HaltHookFn hook);
+
+}  // namespace Rtl

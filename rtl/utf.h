@@ -1,0 +1,10 @@
+// UTF-8 inside the program, UTF-16 at the Windows API.
+#pragma once
+#include <string>
+
+namespace Rtl {
+
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::wstring& text);
+
+}  // namespace Rtl

@@ -1,0 +1,26 @@
+#include "saver/fps_meter.h"
+
+#include "rtl/pascal_math.h"
+
+namespace Drelmu {
+
+bool TFpsMeter::Measure(int32_t tick) {
+  FFpsFrames = Rtl::WrapAdd(FFpsFrames, 1);
+  // The counter passed the boundary of the signed range: start the window
+  // again from here, keeping the frames counted.
+  if (tick < FFpsTick) FFpsTick = tick;
+  // Taken in 64 bits, so a window starting just below the top of the signed
+  // range simply waits for the counter to come round.
+  if (static_cast<int64_t>(tick) <= static_cast<int64_t>(FFpsTick) + kFpsWindowMs) return false;
+  FFps = static_cast<float>(static_cast<double>(Rtl::WrapMul(FFpsFrames, 1000)) /
+                            static_cast<double>(Rtl::WrapSub(tick, FFpsTick)));
+  FFpsFrames = 0;
+  FFpsTick = tick;
+  return true;
+}
+
+std::string DemoCaption(float fps) {
+  return "Drelm Demo (click 4 info) - " + std::to_string(Rtl::RoundHalfEven(fps)) + " Fps";
+}
+
+}  // namespace Drelmu

@@ -1,0 +1,28 @@
+// The frame-rate meter: frames counted over windows of just over half a
+// second. The saver form holds one; the offscreen renderer runs the same.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Drelmu {
+
+constexpr int32_t kFpsWindowMs = 500;
+
+struct TFpsMeter {
+  float FFps = 1.0f;  // 1 until the first measurement; always > 0
+  int32_t FFpsTick = 0;
+  int32_t FFpsFrames = 0;
+
+  void Start(int32_t tick) {
+    FFpsTick = tick;
+    FFps = 1.0f;
+  }
+  // Counts the frame now being drawn; returns true when a window of more
+  // than 500 ms has closed and FFps was measured anew.
+  bool Measure(int32_t tick);
+};
+
+// "Drelm Demo (click 4 info) - 60 Fps": the demo window's caption.
+std::string DemoCaption(float fps);
+
+}  // namespace Drelmu

@@ -1,0 +1,99 @@
+#include "saver/timeline.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "rtl/pascal_math.h"
+#include "rtl/random.h"
+#include "rtl/tick.h"
+#include "saver/shapes.h"
+
+namespace Drelmu {
+
+int32_t SourceShape = 0;
+int32_t TargetShape = 0;
+int32_t StepFrame = 0;
+int32_t StepFrames = kInitialStepFrames;
+uint32_t LastStepTick = 0;
+float YawKeys[4] = {};
+float PitchKeys[4] = {};
+float Yaw = 0;
+float Pitch = 0;
+
+namespace {
+
+constexpr float kMinTurn = 120;
+
+void ChooseNextShapes() {
+  if (TargetShape != SourceShape) {
+    SourceShape = TargetShape;  // a hold on the shape just reached
+    return;
+  }
+  // With fewer than two shapes there is no other shape to go to: the cloud
+  // holds the one it has.
+  if (LastShape < 1) return;
+  do {
+    TargetShape = Rtl::Random(LastShape + 1);
+  } while (TargetShape == SourceShape);
+}
+
+void ShiftKeys(float keys[4]) {
+  keys[0] = keys[1];
+  keys[1] = keys[2];
+  keys[2] = keys[3];
+}
+
+void ChooseNextKeys() {
+  ShiftKeys(YawKeys);
+  ShiftKeys(PitchKeys);
+  while (std::fabs(YawKeys[2] - YawKeys[3]) < kMinTurn && std::fabs(PitchKeys[2] - PitchKeys[3]) < kMinTurn) {
+    YawKeys[3] = static_cast<float>(Rtl::Random(360));
+    PitchKeys[3] = static_cast<float>(Rtl::Random(360));
+  }
+}
+
+}  // namespace
+
+void ResetTimeline(uint32_t tick) {
+  SourceShape = TargetShape = StepFrame = 0;
+  Yaw = Pitch = 0;
+  for (int i = 0; i < 4; ++i) YawKeys[i] = PitchKeys[i] = 0;
+  LastStepTick = tick;
+}
+
+void AdaptStepFrames() {
+  uint32_t now = Rtl::GetTickCount();
+  auto elapsed = static_cast<int32_t>(now - LastStepTick);
+  double seconds = elapsed / 1000.0;
+  LastStepTick = now;
+  // 0 ms gives an infinite quotient, which rounds to 0; a step of 2^31 ms or
+  // more reads as negative. Either way the next step lasts a single frame.
+  StepFrames = Rtl::RoundHalfEven(Rtl::WrapMul(2, StepFrames) / seconds);
+  if (StepFrames < 1) StepFrames = 1;
+}
+
+void AdvanceTimeline() {
+  StepFrame = Rtl::WrapAdd(StepFrame, 1);
+  if (StepFrame >= StepFrames) {
+    AdaptStepFrames();
+    ChooseNextShapes();
+    ChooseNextKeys();
+    StepFrame = 0;
+  }
+  float t = static_cast<float>(static_cast<double>(StepFrame) / static_cast<double>(StepFrames));
+  Yaw = KeyCurve(YawKeys[0], YawKeys[1], YawKeys[2], YawKeys[3], t);
+  Pitch = KeyCurve(PitchKeys[0], PitchKeys[1], PitchKeys[2], PitchKeys[3], t);
+}
+
+float KeyCurve(float k0, float k1, float k2, float k3, float t) {
+  // The straight line from k1 to k2 plus the bend of the Catmull-Rom spline
+  // through the four keys, its t(1-t)/2 replaced by sin(pi t)/8: zero at both
+  // ends, so consecutive steps join without a jump.
+  double T = t, K0 = k0, K1 = k1, K2 = k2, K3 = k3;
+  double S = std::sin(std::numbers::pi * T);
+  double A = 2 * K1 - K0 - K2;
+  double B = K0 - 3 * K1 + 3 * K2 - K3;
+  return static_cast<float>(K1 + T * (K2 - K1) + S * (A + B * T) / 8);
+}
+
+}  // namespace Drelmu

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a Windows executable under Wine in the project's own prefix, quietly.
+set -euo pipefail
+export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/drelm-wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [[ ! -d $WINEPREFIX ]]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+exec wine "$@"

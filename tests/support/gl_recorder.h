@@ -1,0 +1,33 @@
+// A stand-in for the GL functions the scene calls, linked in place of libGL:
+// every call is recorded with its arguments, so tests can compare the exact
+// sequence the drawing issues.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace GlRecorder {
+
+enum class Fn {
+  Begin, BlendFunc, Clear, ClearColor, Color4f, Enable, End, LoadIdentity, MatrixMode, PopMatrix,
+  PushMatrix, Rotatef, Scalef, Translatef, Vertex3f, Vertex3i, Viewport, Perspective, Count
+};
+
+struct Call {
+  Fn fn;
+  double arg[4];
+};
+
+// Drops every recorded call and count, and records again.
+void Reset();
+// While off, calls are only counted (no allocation); on by default.
+void SetRecording(bool on);
+
+const std::vector<Call>& Calls();
+size_t CountOf(Fn fn);
+
+// "glVertex3i(-1, -1, 0)": a call as text, arguments as the program passed them.
+std::string ToString(const Call& call);
+std::vector<std::string> CallsAsText();
+
+}  // namespace GlRecorder

@@ -1,6 +1,7 @@
 #include "saver/shapes.h"
 
 #include "forms/dialogs.h"
+#include "rtl/command_line.h"
 #include "rtl/file.h"
 #include "rtl/halt.h"
 #include "rtl/inout_error.h"
@@ -9,6 +10,10 @@ namespace Drelmu {
 
 std::vector<TShape> Shapes;
 int32_t LastShape = 0;
+
+std::string ShapeLibraryPath(const std::string& exePath) {
+  return Rtl::ExtractFileDir(exePath) + "/" + kShapeFileName;
+}
 
 std::string CannotLoadMessage(const std::string& path) { return "Can not load the file \"" + path + "\""; }
 

@@ -41,6 +41,10 @@ extern int32_t LastShape;
 // a partial last record included (error 100), raises Rtl::EInOutError.
 void LoadShapes(const std::string& path);
 
+// The shape library beside the executable: its folder followed by
+// "/DRELM2S.DAT" (C:\Savers/DRELM2S.DAT, C:\/DRELM2S.DAT at a drive's root).
+std::string ShapeLibraryPath(const std::string& exePath);
+
 // The message shown for a library that cannot be opened.
 std::string CannotLoadMessage(const std::string& path);
 

@@ -1,0 +1,108 @@
+#include "forms/dialogs.h"
+#include "forms/forms.h"
+#include "forms/platform.h"
+#include "rtl/halt.h"
+
+namespace Forms {
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+namespace {
+void DestroyApplicationForms() { Application->DestroyForms(); }
+}  // namespace
+
+void TApplication::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  Platform::Initialize();
+  // The orderly exit destroys the forms, whichever way the program ends.
+  Rtl::AddExitProc(DestroyApplicationForms);
+}
+
+void TApplication::Run() {
+  if (MainForm) MainForm->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() { Platform::PostQuitMessage(); }
+
+bool TApplication::ProcessMessage() {
+  TMsg msg;
+  if (!Platform::PeekMessage(msg)) return false;
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  bool handled = false;
+  if (OnMessage) Protect([&] { OnMessage(msg, handled); });
+  if (!handled) Protect([&] { Platform::DispatchMessage(msg); });
+  return true;
+}
+
+void TApplication::HandleMessage() {
+  if (ProcessMessage()) return;
+  bool done = true;
+  if (OnIdle) Protect([&] { OnIdle(this, done); });
+  if (done && !terminated_) Platform::WaitMessage();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  std::string text = e.what();
+  if (!text.empty() && text.back() != '.') text += '.';
+  ShowModalBox(text, TBoxIcon::Error);
+}
+
+void TApplication::Protect(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(std::runtime_error("Unknown error"));
+  }
+}
+
+TForm* TApplication::FindForm(TWindow window) const {
+  for (TForm* form : forms_)
+    if (form->HandleAllocated() && form->Handle() == window) return form;
+  return nullptr;
+}
+
+void TApplication::DestroyForms() {
+  OnIdle = nullptr;
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    form->BeforeDestruction();
+    forms_.pop_back();
+    if (form == MainForm) MainForm = nullptr;
+    delete form;
+  }
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  Platform::SetCursorHidden(cursor == TCursor::crNone);
+}
+
+bool FindWindowByClass(const char* className) {
+  Platform::Initialize();
+  return Platform::FindWindowByClass(className);
+}
+
+TPoint GetCursorPos() { return Platform::GetCursorPos(); }
+
+void ShowModalBox(const std::string& text, TBoxIcon icon) {
+  Platform::Initialize();
+  Platform::TBox* box = Platform::CreateBox(Application->Title, text, icon);
+  while (!Platform::BoxClosed(box) && !Application->Terminated()) Application->HandleMessage();
+  Platform::DestroyBox(box);
+}
+
+}  // namespace Forms
+
+namespace Dialogs {
+
+void ShowMessage(const std::string& text) { Forms::ShowModalBox(text, Forms::TBoxIcon::None); }
+
+}  // namespace Dialogs

@@ -1,0 +1,44 @@
+// What a window-system backend supplies to the shared framework. One backend
+// is linked per binary: win32_*.cpp (Win32, GDI) or x11_*.cpp (Xlib). Nothing
+// outside forms/ and glwindow/ includes this.
+#pragma once
+#include <string>
+
+#include "forms/forms.h"
+
+namespace Forms::Platform {
+
+// Opens the connection to the window system (once; later calls do nothing).
+void Initialize();
+
+// Creates the form's top-level window from its current properties: class
+// name, caption, border style, window state, form style, position and size
+// from the definition, colour, icon, and the native parts of its controls.
+// The window is not shown.
+TWindow CreateFormWindow(TForm& form);
+void DestroyFormWindow(TForm& form);
+void ShowFormWindow(TForm& form, bool visible);
+void SetFormCaption(TForm& form, const std::string& caption);
+void GetClientSize(TForm& form, int& width, int& height);
+
+// The queue. PeekMessage takes one message if any waits and never blocks;
+// WaitMessage blocks until one arrives; DispatchMessage hands a message to
+// its window (which calls back TForm::Window* for resizes, clicks, closes).
+bool PeekMessage(TMsg& msg);
+void WaitMessage();
+void DispatchMessage(const TMsg& msg);
+void PostQuitMessage();
+
+void SetCursorHidden(bool hidden);
+TPoint GetCursorPos();
+bool FindWindowByClass(const char* className);
+
+// A modal box (centred on the screen, captioned with title, one OK button
+// that Enter, Escape and Space also press). The caller runs the application's
+// loop until BoxClosed.
+struct TBox;
+TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon);
+bool BoxClosed(TBox* box);
+void DestroyBox(TBox* box);
+
+}  // namespace Forms::Platform

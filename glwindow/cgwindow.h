@@ -1,0 +1,45 @@
+// TCGForm: a form whose window carries an OpenGL rendering context. It sets
+// the window's pixel format, builds a palette when the format needs one,
+// creates the context and makes it current, presents frames and releases it
+// all when destroyed. It draws nothing itself. The context work is the
+// platform's (wgl.cpp, glx.cpp); the request and the palette are shared.
+#pragma once
+#include <cstdint>
+
+#include "forms/forms.h"
+
+namespace CgWindow {
+
+// Shape the next pixel-format setup only; every setup sets them back.
+extern bool GLDoubleBuffer;  // true: ask for a double-buffered format
+extern bool GLColorIndex;    // true: ask for colour index instead of RGBA
+
+// Native handles: device context and rendering context, and the palette
+// (HDC, HGLRC, HPALETTE on Windows; drawable, GLXContext, Colormap on X11).
+using THandle = uintptr_t;
+
+class TCGForm : public Forms::TForm {
+ public:
+  TCGForm(Forms::TObject* owner, const Forms::TFormDefinition& definition) : TForm(owner, definition) {}
+  ~TCGForm() override { FreeGL(); }
+
+  // Creates the window if needed, sets its pixel format and palette, creates
+  // the rendering context and makes it current.
+  void InitGL();
+  void MakeCurrent();
+  void PageFlip();
+
+  THandle FDC = 0;
+  THandle FRC = 0;
+  THandle FPalette = 0;
+
+ private:
+  void FreeGL();
+};
+
+// Sets up the pixel format of dc from GLDoubleBuffer and GLColorIndex (then
+// resets both) and, when the format needs one, builds, selects and realises a
+// palette into palette (0 when creation fails; untouched otherwise).
+void SetupPixelFormat(THandle dc, THandle& palette);
+
+}  // namespace CgWindow

@@ -1,0 +1,28 @@
+// The form definitions and texts of the program, as data.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/form_definition.h"
+
+namespace Resources {
+
+extern const Forms::TFormDefinition MFormDefinition;
+extern const Forms::TFormDefinition ConfigFrmDefinition;
+
+extern const char* const kAuthorName;
+extern const char* const kAuthorEmail;
+
+// The 32 lines of the about dialog's text.
+std::span<const char* const> AboutLines();
+// The ten lines of the demo's information box.
+const std::vector<std::string>& InfoLines();
+// The module description: "ZODORID " followed by the author's name.
+std::string Description();
+
+// Resource names.
+constexpr const char* kMainIcon = "MAINICON";
+constexpr const char* kAboutPicture = "ABOUTBMP";
+
+}  // namespace Resources

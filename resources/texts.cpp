@@ -1,0 +1,72 @@
+// The program's own texts: author, contact, the about text and the demo's
+// information box.
+#include "resources/definitions.h"
+
+namespace Resources {
+
+const char* const kAuthorName = "The Drelm Project";
+const char* const kAuthorEmail = "drelm@example.org";
+
+namespace {
+
+// Lines of the advice paragraph stay within 31 characters, the width of the
+// memo in its font.
+const char* const kAboutLines[] = {
+    " 3D DRELM SCREENSAVER - ",
+    "The Drelm Project",
+    "------------------------------",
+    "Contact: ",
+    "drelm@example.org",
+    "         http://www.example.org/",
+    "    -or- ",
+    "http://drelm.example.org/",
+    "savers/drelm/index.html",
+    "",
+    "I hope you like the way it",
+    "looks. Full screen at 1024x768",
+    "it ran at 110 frames per second",
+    "on our test machine, with",
+    "software OpenGL and no 3D card.",
+    "For full speed you want a 3D",
+    "accelerator with reasonable",
+    "OpenGL support: GeForce and",
+    "Radeon cards both do well.",
+    "From about 10 frames per second",
+    "up the motion blur sets in, and",
+    "the more frames per second the",
+    "better it looks, until around",
+    "300, where a side effect of the",
+    "graphics card may leave a",
+    "permanent trail behind the",
+    "dots. Turning on your card's",
+    "vertical sync brings the frame",
+    "rate down to your monitor's",
+    "refresh rate and counters that.",
+    "",
+    "Enjoy!",
+};
+static_assert(std::size(kAboutLines) == 32);
+
+}  // namespace
+
+std::span<const char* const> AboutLines() { return kAboutLines; }
+
+const std::vector<std::string>& InfoLines() {
+  static const std::vector<std::string> lines = {
+      std::string("DRELM DEMO - ") + kAuthorName,
+      std::string(11, ' ') + "(" + kAuthorEmail + ")",
+      "",
+      "Uses OpenGL for drelm, speed compensated. Runs about",
+      "700fps on My Computer, but tends to run like a dog on",
+      "Anything without *decent* hardware support for OpenGL",
+      "",
+      "Written in C++ on OpenGL 1.1 immediate mode. Motion blur will only start if fps>10ish :)",
+      "Annoying smudge will be left on very fast computers, just get it to",
+      "Run a bit slower - turn on v.sync, or just maximise",
+  };
+  return lines;
+}
+
+std::string Description() { return std::string("ZODORID ") + kAuthorName; }
+
+}  // namespace Resources

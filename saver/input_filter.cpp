@@ -1,0 +1,32 @@
+#include "saver/input_filter.h"
+
+#include <cstdlib>
+
+namespace Drelmu {
+
+bool EndsSaver(const Forms::TMsg& msg, Forms::TPoint start) {
+  switch (msg.message) {
+    case WM_MOUSEMOVE: {
+      // The position as it comes, both halves unsigned, compared with the
+      // start rather than the previous move, so small moves add up.
+      auto lp = static_cast<uint32_t>(msg.lParam);
+      int64_t x = lp & 0xFFFFu, y = lp >> 16;
+      return std::llabs(x - start.X) > kMouseSlack || std::llabs(y - start.Y) > kMouseSlack;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace Drelmu

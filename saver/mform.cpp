@@ -1,0 +1,104 @@
+#include "saver/mform.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "forms/dialogs.h"
+#include "resources/definitions.h"
+#include "rtl/command_line.h"
+#include "rtl/random.h"
+#include "rtl/tick.h"
+#include "saver/frame.h"
+#include "saver/input_filter.h"
+#include "saver/shapes.h"
+#include "saver/timeline.h"
+
+namespace Drelmu {
+
+bool ScreenSaverMode = false;
+TMForm* MForm = nullptr;
+
+std::string InfoText() {
+  const auto& lines = Resources::InfoLines();
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return text;
+}
+
+TMForm::TMForm(Forms::TObject* owner) : TCGForm(owner, Resources::MFormDefinition) {}
+
+Forms::TNotifyEvent TMForm::FindPublishedMethod(std::string_view name) {
+  if (name == "FormCreate") return [this](Forms::TObject* s) { FormCreate(s); };
+  if (name == "FormResize") return [this](Forms::TObject* s) { FormResize(s); };
+  if (name == "FormDestroy") return [this](Forms::TObject* s) { FormDestroy(s); };
+  if (name == "FormClick") return [this](Forms::TObject* s) { FormClick(s); };
+  return nullptr;
+}
+
+void TMForm::FormCreate(Forms::TObject*) {
+  if (ScreenSaverMode) {
+    // Before InitGL makes the window, so it comes into being borderless,
+    // maximised and topmost.
+    BorderStyle = Forms::TBorderStyle::bsNone;
+    WindowState = Forms::TWindowState::wsMaximized;
+    FormStyle = Forms::TFormStyle::fsStayOnTop;
+    Forms::Screen->SetCursor(Forms::TCursor::crNone);
+    FCursorStart = Forms::GetCursorPos();
+    Forms::Application->OnMessage = [this](Forms::TMsg& msg, bool& handled) { AppMessage(msg, handled); };
+  }
+  Rtl::Randomize();
+  LoadShapes(ShapeLibraryPath(Rtl::ParamStr(0)));
+  InitGL();
+  glClearColor(0, 0, 0, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SetupProjection();
+  auto tick = static_cast<int32_t>(Rtl::GetTickCount());
+  Start(tick);
+  ResetTimeline(static_cast<uint32_t>(tick));
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
+}
+
+void TMForm::FormResize(Forms::TObject*) { SetupProjection(); }
+
+void TMForm::SetupProjection() {
+  // A resize that comes while InitGL makes the window finds no current
+  // context; its GL calls do nothing.
+  double w = ClientWidth(), h = ClientHeight();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(90, w / h, 0.1, 3000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TMForm::MeasureFps(int32_t tick) {
+  // The caption changes only when a window closes, about twice a second.
+  if (Measure(tick) && !ScreenSaverMode) SetCaption(DemoCaption(FFps));
+}
+
+void TMForm::AppIdle(Forms::TObject*, bool& done) {
+  MeasureFps(static_cast<int32_t>(Rtl::GetTickCount()));
+  DrawFrame(FFps);
+  PageFlip();
+  done = false;
+}
+
+void TMForm::AppMessage(Forms::TMsg& msg, bool&) {
+  // Handled stays false: the message is dispatched as usual.
+  if (EndsSaver(msg, FCursorStart)) Forms::Application->Terminate();
+}
+
+void TMForm::FormClick(Forms::TObject*) {
+  if (!ScreenSaverMode) Dialogs::ShowMessage(InfoText());
+}
+
+void TMForm::FormDestroy(Forms::TObject*) {
+  if (ScreenSaverMode) Forms::Screen->SetCursor(Forms::TCursor::crDefault);
+  Forms::Application->OnIdle = nullptr;
+}
+
+}  // namespace Drelmu

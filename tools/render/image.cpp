@@ -218,15 +218,27 @@ bool ReadIco4(const std::string& path, Rgb& image) {
 
 struct GifWriter::State {
   GifFileType* file = nullptr;
+  std::FILE* stream = nullptr;
   int width = 0, height = 0;
+  static int Write(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto* stream = static_cast<std::FILE*>(gif->UserData);
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+  }
+  ~State() {
+    if (stream) std::fclose(stream);
+  }
 };
 
 GifWriter::GifWriter() : state_(std::make_unique<State>()) {}
 GifWriter::~GifWriter() { Close(); }
 
 bool GifWriter::Open(const std::string& path, int width, int height) {
+  // Written through our own stream rather than a file giflib creates, which
+  // it would make private to its owner.
+  state_->stream = std::fopen(path.c_str(), "wb");
+  if (!state_->stream) return false;
   int error = 0;
-  state_->file = EGifOpenFileName(path.c_str(), false, &error);
+  state_->file = EGifOpen(state_->stream, &State::Write, &error);
   if (!state_->file) return false;
   state_->width = width;
   state_->height = height;
@@ -267,10 +279,12 @@ bool GifWriter::Add(const Rgb& frame, int delay) {
 }
 
 bool GifWriter::Close() {
-  if (!state_ || !state_->file) return true;
+  if (!state_ || !state_->stream) return true;
   int error = 0;
-  bool ok = EGifCloseFile(state_->file, &error) == GIF_OK;
+  bool ok = !state_->file || EGifCloseFile(state_->file, &error) == GIF_OK;
   state_->file = nullptr;
+  ok = std::fclose(state_->stream) == 0 && ok;
+  state_->stream = nullptr;
   return ok;
 }
 

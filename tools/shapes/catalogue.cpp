@@ -388,6 +388,9 @@ Cloud Burst() {
 NamedShape Make(std::string name, Cloud cloud, double radius = kFitRadius) {
   if (cloud.size() != kN) throw std::logic_error(name + ": " + std::to_string(cloud.size()) + " points, not 360");
   Fit(cloud, radius);
+  // Ordered on the whole units the file holds, so the rule holds exactly
+  // there (adding 0 turns a rounded -0 into the 0 the file will hold).
+  for (Pt& pt : cloud) pt.p = {std::round(pt.p.x) + 0.0, std::round(pt.p.y) + 0.0, std::round(pt.p.z) + 0.0};
   OrderPoints(cloud);
   return {std::move(name), ToShape(cloud)};
 }

@@ -90,6 +90,7 @@ void PrintShape(std::ostream& out, size_t index, const TShape& shape) {
 int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
   constexpr int kShown = 10;
   int found = 0;
+  if (shapes.size() < 2) return 0;
   const char* names = "xyz";
   for (int i = 0; i < kPointsPerShape; ++i)
     for (int axis = 0; axis < 3; ++axis) {

@@ -9,6 +9,8 @@ Context::~Context() {
 }
 
 bool Context::Create(int width, int height) {
+  if (context_) OSMesaDestroyContext(static_cast<OSMesaContext>(context_));
+  context_ = nullptr;
   OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
   if (!context) return false;
   context_ = context;

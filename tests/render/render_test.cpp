@@ -23,7 +23,10 @@ namespace {
 constexpr int kTolerance = 3;
 using Rgb3 = std::array<int, 3>;
 
+// A pixel, counted from the top left; outside the picture, -1s that match
+// nothing.
 Rgb3 At(const Offscreen::Context& c, int x, int y) {
+  if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) return {-1, -1, -1};
   const uint8_t* p = c.Pixel(x, y);
   return {p[0], p[1], p[2]};
 }
@@ -62,7 +65,7 @@ TEST_F(OffscreenTest, StarHasSixTipsColouredAtTheCentreAndTransparentAtTheTips) 
   Open(kSize, kSize);
   // Close to the eye, seen along a diagonal, where the six tips stand 60
   // degrees apart round the centre.
-  glTranslatef(0, 0, -10);
+  glTranslatef(0, 0, -20);
   glRotatef(35.26f, 1, 0, 0);
   glRotatef(45, 0, 1, 0);
   Drelmu::Fade = 1;

@@ -62,6 +62,7 @@ TEST_F(RenderToolTest, BadOptionsShowTheUsageAndExit2) {
       {"--frames", "0", "out.png"},
       {"--frames", "12abc", "out.png"},
       {"--every", "0", "out.gif"},
+      {"--every", "5", "--frames", "4", "out.gif"},
       {"--start-tick", "4294967296", "out.png"},
       {"--seed", "-1", "out.png"},
       {"--size", "16x16", "out.ico"},

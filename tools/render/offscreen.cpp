@@ -4,12 +4,19 @@
 
 namespace Offscreen {
 
-Context::~Context() {
-  if (context_) OSMesaDestroyContext(static_cast<OSMesaContext>(context_));
+namespace {
+void Destroy(void* context) {
+  if (!context) return;
+  // Released first, so that Mesa frees the framebuffer it made for us.
+  OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+  OSMesaDestroyContext(static_cast<OSMesaContext>(context));
 }
+}  // namespace
+
+Context::~Context() { Destroy(context_); }
 
 bool Context::Create(int width, int height) {
-  if (context_) OSMesaDestroyContext(static_cast<OSMesaContext>(context_));
+  Destroy(context_);
   context_ = nullptr;
   OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
   if (!context) return false;

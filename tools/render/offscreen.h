@@ -23,7 +23,8 @@ class Context {
   int Height() const { return height_; }
   // Finishes drawing and copies the colour buffer, top row first.
   Image::Rgb Capture() const;
-  // The RGBA byte at column x, row y counted from the top (after glFinish).
+  // The RGBA bytes of column x, row y counted from the top (after glFinish);
+  // x and y must lie inside the picture.
   const uint8_t* Pixel(int x, int y) const;
 
  private:

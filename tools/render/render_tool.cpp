@@ -110,6 +110,7 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
   o.Kind = Extension(o.Out);
   if (o.Kind != "png" && o.Kind != "gif" && o.Kind != "bmp" && o.Kind != "ico")
     return "the output file must end in .png, .gif, .bmp or .ico";
+  if (o.Kind == "gif" && o.Every > o.Frames) return "--every is larger than --frames: the GIF would be empty";
   if (o.Kind == "ico" && (o.Scene.Width < kIconSize || o.Scene.Height < kIconSize))
     return "an icon is drawn from a picture of at least 32x32";
   return "";

@@ -14,7 +14,7 @@
 #include "saver/shapes.h"
 #include "saver/timeline.h"
 #include "tools/render/offscreen.h"
-#include "tools/render/scene_gl.h"
+#include "saver/scene_gl.h"
 #include "tools/render/scene_run.h"
 #include "tools/shapes/library.h"
 

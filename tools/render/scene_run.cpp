@@ -8,7 +8,7 @@
 #include "saver/frame.h"
 #include "saver/shapes.h"
 #include "saver/timeline.h"
-#include "tools/render/scene_gl.h"
+#include "saver/scene_gl.h"
 
 namespace SceneRun {
 

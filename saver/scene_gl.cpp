@@ -1,4 +1,4 @@
-#include "tools/render/scene_gl.h"
+#include "saver/scene_gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -15,12 +15,18 @@ void SetupProjection(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void SetupSceneGL(int width, int height) {
+void SetupBlending() {
   glClearColor(0, 0, 0, 0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ClearAll() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void SetupSceneGL(int width, int height) {
+  SetupBlending();
   SetupProjection(width, height);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearAll();
 }
 
 }  // namespace SceneGL

@@ -3,6 +3,7 @@
 //   x11_probe window W H        makes and maps a plain window, prints its id,
 //                               and keeps it until killed
 //   x11_probe close ID          asks the window to close (WM_DELETE_WINDOW)
+//   x11_probe autorepeat on|off turns the keyboard's autorepeat on or off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
   if (!dpy || argc < 2) return 2;
   if (!std::strcmp(argv[1], "cursor-blank")) return CursorBlank(dpy);
   if (!std::strcmp(argv[1], "window") && argc == 4) return MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (!std::strcmp(argv[1], "autorepeat") && argc == 3) {
+    XKeyboardControl control{};
+    control.auto_repeat_mode = std::strcmp(argv[2], "on") ? AutoRepeatModeOff : AutoRepeatModeOn;
+    XChangeKeyboardControl(dpy, KBAutoRepeatMode, &control);
+    XSync(dpy, False);
+    return 0;
+  }
   if (!std::strcmp(argv[1], "close") && argc == 3) return Close(dpy, std::strtoul(argv[2], nullptr, 0));
   return 2;
 }

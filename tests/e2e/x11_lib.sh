@@ -154,7 +154,8 @@ red_pixels() {
 }
 # How many pixels differ between the same region of two shots.
 changed_pixels() {
-  compare -metric AE <(convert "$1" -crop "$3" +repage png:-) <(convert "$2" -crop "$3" +repage png:-) null: 2>&1 | cut -d' ' -f1
+  convert "$1" -crop "$3" +repage "$WORK/a.png" && convert "$2" -crop "$3" +repage "$WORK/b.png" &&
+    compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 | cut -d' ' -f1
 }
 
 # The text a box or the memo copies with Ctrl+C.

@@ -159,11 +159,12 @@ changed_pixels() {
 }
 
 # The text a box or the memo copies with Ctrl+C.
-clipboard() { xclip -selection clipboard -o 2>/dev/null; }
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
 copied_from() {  # copied_from WINDOW KEYS...: focuses it, types, reads the clipboard
   local win=$1; shift
-  printf '' | xclip -selection clipboard -i 2>/dev/null
-  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  # xclip stays behind to own the selection: it must not hold our output.
+  printf '' | xclip -selection clipboard -i >/dev/null 2>&1
+  timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool key "$@"
   local end=$((SECONDS + 5)) text
   while ((SECONDS <= end)); do

@@ -25,7 +25,7 @@ class TImageView {
 
 // The memo's window, registered under its own id; keys reach it through
 // its form while the form has the focus.
-std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, Window parent);
+std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent);
 
 // An image of the default visual from ARGB pixels, alpha ignored.
 XImage* MakeXImage(int width, int height, const uint32_t* argb);

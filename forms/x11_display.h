@@ -43,6 +43,7 @@ class TNativeWindow {
   Window Xid;
   int Width = 0, Height = 0;  // the client size, kept from ConfigureNotify
   bool Foreign = false;       // made by someone else: never changed or destroyed
+  TNativeWindow* Owner = nullptr;  // the top-level window of a control's window
   // A modal box is open: other windows take no input meanwhile.
   virtual bool IsModal() const { return false; }
   // The window covers the screen above all others and takes the keyboard

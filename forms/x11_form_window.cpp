@@ -51,7 +51,7 @@ class TFormWindow : public TNativeWindow {
         images_.push_back(std::make_unique<TImageView>(*image, Xid));
         control->Native = reinterpret_cast<uintptr_t>(images_.back().get());
       } else if (auto* memo = dynamic_cast<TMemo*>(control.get())) {
-        children_.push_back(CreateMemoWindow(*memo, Xid));
+        children_.push_back(CreateMemoWindow(*memo, *this));
         control->Native = children_.back()->Xid;
         if (!focus_) focus_ = children_.back().get();  // first in tab order
       }

@@ -214,16 +214,17 @@ class TMemoWindow : public TNativeWindow {
 
 }  // namespace
 
-std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, Window parent) {
+std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent) {
   const TMemoDefinition& d = memo.Definition;
   XSetWindowAttributes attrs{};
   attrs.background_pixel = Scheme().Window;
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask |
                      KeyReleaseMask | StructureNotifyMask;
   attrs.cursor = CurrentCursor();
-  Window xid = XCreateWindow(Dpy(), parent, d.Left, d.Top, static_cast<unsigned>(d.Width), static_cast<unsigned>(d.Height),
+  Window xid = XCreateWindow(Dpy(), parent.Xid, d.Left, d.Top, static_cast<unsigned>(d.Width), static_cast<unsigned>(d.Height),
                              0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWCursor, &attrs);
   auto window = std::make_unique<TMemoWindow>(memo, xid);
+  window->Owner = &parent;
   Register(window.get());
   XMapWindow(Dpy(), xid);
   return window;

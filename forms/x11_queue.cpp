@@ -220,7 +220,7 @@ void DispatchMessage(const TMsg& msg) {
       // Alt+F4 closes the window, as the system does where no window
       // manager takes the shortcut first.
       if (msg.wParam == kVkF4) {
-        window->CloseRequested();
+        (window->Owner ? window->Owner : window)->CloseRequested();
         break;
       }
       [[fallthrough]];

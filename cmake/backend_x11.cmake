@@ -20,3 +20,8 @@ target_link_libraries(drelm_glwindow PUBLIC drelm_pixel_format drelm_forms OpenG
 
 add_executable(drelm app/main.cpp app/embedded_x11.cpp)
 target_link_libraries(drelm PRIVATE drelm_app)
+
+# The benchmark's yardstick (scripts/bench.d/x11.sh): the same frame in a
+# bare Xlib + GLX loop.
+add_executable(drelm_bare_loop tests/bench/x11_bare_loop.cpp)
+target_link_libraries(drelm_bare_loop PRIVATE drelm_scene drelm_forms OpenGL::GL OpenGL::GLX OpenGL::GLU X11::X11)

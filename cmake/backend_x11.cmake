@@ -25,3 +25,6 @@ target_link_libraries(drelm PRIVATE drelm_app)
 # bare Xlib + GLX loop.
 add_executable(drelm_bare_loop tests/bench/x11_bare_loop.cpp)
 target_link_libraries(drelm_bare_loop PRIVATE drelm_scene drelm_forms OpenGL::GL OpenGL::GLX OpenGL::GLU X11::X11)
+# Counts the saver's frames for the benchmark, preloaded.
+add_library(drelm_swap_counter MODULE tests/bench/x11_swap_counter.c)
+target_link_libraries(drelm_swap_counter PRIVATE ${CMAKE_DL_LIBS})

@@ -123,15 +123,17 @@ Cursor CurrentCursor() { return g_cursor_hidden ? BlankCursor() : None; }
 
 void CopyToClipboard(const std::string& text) {
   g_clipboard = text;
-  // Any of our windows can own the selection; the first registered serves.
-  if (Windows().empty()) return;
-  g_clipboard_owner = Windows().begin()->first;
+  // A window of its own owns the selection, so that the copy outlives the
+  // box or dialog it was made in.
+  if (g_clipboard_owner == None)
+    g_clipboard_owner = XCreateWindow(g_display, Root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
   XSetSelectionOwner(g_display, g_atoms.CLIPBOARD, g_clipboard_owner, CurrentTime);
+  XFlush(g_display);
 }
 
 namespace Internal {
 
-void SelectionLost() { g_clipboard_owner = None; }
+void SelectionLost() { g_clipboard.clear(); }
 
 void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
   XSelectionEvent reply{};

@@ -74,14 +74,30 @@ for size in "512 384" "1024 768"; do
 done
 echo "   renderer: $(head -1 "$work/renderer")"
 
-echo "== X11 memory of the demo over ${soak} s"
+# The saver full screen, counted by swaps (it shows no caption).
+if [[ -f $tree/libdrelm_swap_counter.so ]]; then
+  xdotool mousemove 10 10
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$PWD/$tree/libdrelm_swap_counter.so "$work/drelm" /s >/dev/null 2>&1 &
+  pid=$!
+  pids+=($pid)
+  sleep $((seconds * rounds + 1))
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  # The first second settles; the mean of the others.
+  awk 'NR > 1 { s += $1; n++ } END { if (n) printf "   saver full screen 1024x768: %.0f frames per second\n", s / n }' "$work/swaps"
+fi
+
+echo "== X11 memory of the demo: resident kB, 10 s after the start and then every $((soak / 4)) s"
 "$work/drelm" >/dev/null 2>&1 &
 pid=$!
 pids+=($pid)
-sleep 5
 rss() { awk '/VmRSS/{print $2}' "/proc/$pid/status"; }
-first=$(rss)
-sleep "$soak"
-last=$(rss)
+sleep 10
+samples=("$(rss)")
+for _ in 1 2 3 4; do
+  sleep $((soak / 4))
+  samples+=("$(rss)")
+done
 kill "$pid"
-printf 'resident after 5 s: %s kB, after %s s more: %s kB (%+d kB)\n' "$first" "$soak" "$last" $((last - first))
+printf '   %s\n' "${samples[*]}"
+printf '   growth over %s s: %+d kB\n' "$soak" $((samples[4] - samples[0]))

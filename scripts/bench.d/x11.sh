@@ -77,7 +77,7 @@ echo "   renderer: $(head -1 "$work/renderer")"
 # The saver full screen, counted by swaps (it shows no caption).
 if [[ -f $tree/libdrelm_swap_counter.so ]]; then
   xdotool mousemove 10 10
-  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$PWD/$tree/libdrelm_swap_counter.so "$work/drelm" /s >/dev/null 2>&1 &
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$(realpath "$tree/libdrelm_swap_counter.so") "$work/drelm" /s >/dev/null 2>&1 &
   pid=$!
   pids+=($pid)
   sleep $((seconds * rounds + 1))

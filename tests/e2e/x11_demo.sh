@@ -7,14 +7,17 @@ start_display
 dir=$(install_copy demo valid)
 FPS_CAPTION='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 
-started=$SECONDS
+# Every caption the window shows, from the moment it exists.
+"$PROBE" titles TMForm 4 >"$WORK/titles" &
+titles=$!
+PIDS+=($titles)
+wait_until 10 grep -q ready "$WORK/titles"
 start_drelm "$dir"
 win=$(wait_window TMForm)
-first=$(title_of "$win")
-# The first rate is measured half a second after creation; a window found
-# later than that can no longer show the first caption.
-if ((SECONDS - started < 1)); then expect_eq "the caption starts as MForm" "$first" MForm; fi
 check "then it shows the frame rate" wait_until 5 title_matches "$win" "$FPS_CAPTION"
+wait_until 6 bash -c "! kill -0 $titles 2>/dev/null"
+expect_eq "its first caption is MForm" "$(sed -n 2p "$WORK/titles")" MForm
+check "its next caption is the frame rate" grep -qE "$FPS_CAPTION" <(sed -n 3p "$WORK/titles")
 read -r x y w h <<<"$(geometry_of "$win")"
 expect_eq "the client area is 512 x 384" "$w $h" "512 384"
 check "the window stands in the middle of the screen" test $((x + w / 2 - 512)) -le 8 -a $((512 - x - w / 2)) -le 8 \

@@ -24,12 +24,16 @@ figure_in_corner() {
 
 for how in "--window-id" "-window-id" "-root with XSCREENSAVER_WINDOW"; do
   for signal in TERM INT; do
+    # Black again (mapped anew, the window is cleared), so that what the
+    # checks see is this run's.
+    xdotool windowunmap --sync "$target" windowmap --sync "$target"
+    check "$how: the window starts black" wait_until 5 eval '! drawn_in "$target"'
     case $how in
       -root*) XSCREENSAVER_WINDOW=$target start_drelm "$dir" -root ;;
       *) start_drelm "$dir" "$how" "$target" ;;
     esac
     check "$how: the scene is drawn in the given window" wait_until 10 drawn_in "$target"
-    check "$how: the red figure is in its corner" figure_in_corner "$target"
+    check "$how: the red figure is in its corner" wait_until 5 figure_in_corner "$target"
     check "$how: no window of its own" no_window TMForm
     check "$how: the cursor is untouched" bash -c "! $PROBE cursor-blank"
     xdotool mousemove 300 300 key a click 1

@@ -50,5 +50,17 @@ pictures: linux
 bench: linux
 	@bash scripts/bench.sh $(LINUX)
 
+# The demo on the current display; without one, a preview picture instead.
+PREVIEW := $(LINUX)/drelm-preview.png
+run: linux
+	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
+	  exec $(LINUX)/drelm; \
+	elif [ -x $(LINUX)/drelm-render ]; then \
+	  echo "No X display to show the demo on; rendering a preview to $(PREVIEW) instead."; \
+	  $(LINUX)/drelm-render $(PREVIEW) && echo "preview: $(PREVIEW)"; \
+	else \
+	  echo "No X display to show the demo on, and no $(LINUX)/drelm-render to draw $(PREVIEW) instead."; \
+	fi
+
 clean:
 	rm -rf build

@@ -7,10 +7,15 @@ namespace CgWindow {
 bool GLDoubleBuffer = true;
 bool GLColorIndex = false;
 
-TPixelFormatRequest TakePixelFormatRequest() {
+TPixelFormatRequest PeekPixelFormatRequest() {
   TPixelFormatRequest request{};
   request.Flags = kPfdDrawToWindow | kPfdSupportOpenGL | (GLDoubleBuffer ? kPfdDoubleBuffer : 0);
   request.PixelType = GLColorIndex ? kPfdTypeColorIndex : kPfdTypeRgba;
+  return request;
+}
+
+TPixelFormatRequest TakePixelFormatRequest() {
+  TPixelFormatRequest request = PeekPixelFormatRequest();
   GLDoubleBuffer = true;
   GLColorIndex = false;
   return request;

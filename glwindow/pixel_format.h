@@ -24,6 +24,10 @@ struct TPixelFormatRequest {
 // The request from GLDoubleBuffer and GLColorIndex; both are set back to
 // their initial values (true, false), so a change applies to one setup only.
 TPixelFormatRequest TakePixelFormatRequest();
+// The same request without setting anything back: for a window system that
+// must pick the format before the window exists (GLX fixes a window's visual
+// when it is made), ahead of the setup that takes it.
+TPixelFormatRequest PeekPixelFormatRequest();
 
 struct TPaletteEntry {
   uint8_t Red, Green, Blue, Flags;

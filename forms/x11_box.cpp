@@ -1,0 +1,166 @@
+// The message box and the error box: a fixed window centred on the screen,
+// captioned with the application's title, its text, an OK button that Enter,
+// Escape and Space also press, and for errors the red round icon. Ctrl+C
+// copies the box as Windows does, caption, text and button between rules.
+#include "forms/x11_display.h"  // first: the framework before Xlib
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "forms/platform.h"
+#include "forms/x11_props.h"
+#include "forms/x11_text.h"
+
+namespace Forms::Platform {
+
+struct TBox : X11::TNativeWindow {
+  TBox(Window xid, std::string title, std::string text, TBoxIcon icon)
+      : TNativeWindow(xid), Title(std::move(title)), Text(std::move(text)), Icon(icon) {}
+  std::string Title, Text;
+  TBoxIcon Icon;
+  std::vector<std::string> Lines;
+  bool Closed = false;
+  bool ButtonDown = false;
+  GC Gc = nullptr;
+  int TextX = 0, TextY = 0, ButtonX = 0, ButtonY = 0;
+
+  bool IsModal() const override { return !Closed; }
+  bool TakesFocus() const override { return true; }
+  void CloseRequested() override { Closed = true; }
+  void Paint() override;
+  void Key(const TMsg& msg, unsigned state) override;
+  void Pointer(const TMsg& msg) override;
+};
+
+namespace {
+
+constexpr int kMargin = 12, kIconSize = 32, kIconGap = 12;
+constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 12, kMinWidth = 160;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+bool OnButton(const TBox& box, int x, int y) {
+  return x >= box.ButtonX && y >= box.ButtonY && x < box.ButtonX + kButtonWidth && y < box.ButtonY + kButtonHeight;
+}
+
+void DrawErrorIcon(Window w, GC gc, int x, int y) {
+  Display* dpy = X11::Dpy();
+  const X11::TSchemeColors& c = X11::Scheme();
+  XSetForeground(dpy, gc, c.DarkShadow);
+  XFillArc(dpy, w, gc, x + 2, y + 2, kIconSize - 2, kIconSize - 2, 0, 360 * 64);
+  XSetForeground(dpy, gc, c.ErrorRed);
+  XFillArc(dpy, w, gc, x, y, kIconSize - 2, kIconSize - 2, 0, 360 * 64);
+  XSetForeground(dpy, gc, c.Highlight);
+  XSetLineAttributes(dpy, gc, 3, LineSolid, CapRound, JoinRound);
+  int a = x + 10, b = x + kIconSize - 12;
+  XDrawLine(dpy, w, gc, a, y + 10, b, y + kIconSize - 12);
+  XDrawLine(dpy, w, gc, b, y + 10, a, y + kIconSize - 12);
+  XSetLineAttributes(dpy, gc, 1, LineSolid, CapButt, JoinMiter);
+}
+
+}  // namespace
+
+void TBox::Paint() {
+  Display* dpy = X11::Dpy();
+  const X11::TSchemeColors& c = X11::Scheme();
+  const X11::TFont& font = X11::UiFont();
+  XSetForeground(dpy, Gc, c.Face);
+  XFillRectangle(dpy, Xid, Gc, 0, 0, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+  if (Icon == TBoxIcon::Error) DrawErrorIcon(Xid, Gc, kMargin, kMargin);
+  XSetForeground(dpy, Gc, c.Text);
+  for (size_t i = 0; i < Lines.size(); ++i)
+    X11::DrawText(Xid, Gc, font, TextX, TextY + static_cast<int>(i) * font.Height(), Lines[i]);
+  X11::DrawButton(Xid, Gc, ButtonX, ButtonY, kButtonWidth, kButtonHeight, "OK", ButtonDown, true);
+}
+
+void TBox::Key(const TMsg& msg, unsigned state) {
+  if (msg.message != WM_KEYDOWN) return;
+  if (msg.wParam == X11::kVkReturn || msg.wParam == X11::kVkEscape || msg.wParam == X11::kVkSpace) {
+    Closed = true;
+  } else if (msg.wParam == 'C' && (state & ControlMask)) {
+    const std::string rule = "---------------------------\n";
+    X11::CopyToClipboard(rule + Title + "\n" + rule + Text + "\n" + rule + "OK\n" + rule);
+  }
+}
+
+void TBox::Pointer(const TMsg& msg) {
+  int x = static_cast<int16_t>(msg.lParam & 0xFFFF), y = static_cast<int16_t>(msg.lParam >> 16);
+  if (msg.message == WM_LBUTTONDOWN && OnButton(*this, x, y)) {
+    ButtonDown = true;
+    Paint();
+  } else if (msg.message == WM_LBUTTONUP && ButtonDown) {
+    ButtonDown = false;
+    if (OnButton(*this, x, y))
+      Closed = true;
+    else
+      Paint();
+  }
+}
+
+TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon) {
+  Display* dpy = X11::Dpy();
+  const X11::TFont& font = X11::UiFont();
+  std::vector<std::string> lines = SplitLines(text);
+  int textWidth = 0;
+  for (const std::string& line : lines) textWidth = std::max(textWidth, font.Width(line));
+  int textHeight = static_cast<int>(lines.size()) * font.Height();
+  bool hasIcon = icon == TBoxIcon::Error;
+  int iconWidth = hasIcon ? kIconSize + kIconGap : 0;
+  int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
+  int w = std::max({kMinWidth, 2 * kMargin + iconWidth + textWidth, 2 * kMargin + kButtonWidth});
+  int h = kMargin + contentHeight + kButtonGap + kButtonHeight + kMargin;
+  int x = (X11::ScreenWidth() - w) / 2, y = (X11::ScreenHeight() - h) / 2;
+
+  XSetWindowAttributes attrs{};
+  attrs.background_pixel = X11::Scheme().Face;
+  attrs.cursor = X11::CurrentCursor();
+  attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                     ButtonReleaseMask | PointerMotionMask;
+  Window xid = XCreateWindow(dpy, X11::Root(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWCursor, &attrs);
+  X11::SetTitle(xid, title);
+  // The class of the framework's message dialogs.
+  X11::SetClass(xid, "TMessageForm");
+  X11::SetProtocols(xid);
+  X11::SetSizeHints(xid, x, y, w, h, true);
+  X11::SetDecorations(xid, TBorderStyle::bsDialog);
+  X11::SetDialogType(xid);
+  X11::SetInitialStates(xid, {X11::Atoms()._NET_WM_STATE_ABOVE});
+
+  auto* box = new TBox(xid, title, text, icon);
+  box->Lines = std::move(lines);
+  box->Width = w;
+  box->Height = h;
+  box->Gc = XCreateGC(dpy, xid, 0, nullptr);
+  box->TextX = kMargin + iconWidth;
+  box->TextY = kMargin + (contentHeight - textHeight) / 2;
+  box->ButtonX = (w - kButtonWidth) / 2;
+  box->ButtonY = h - kMargin - kButtonHeight;
+  X11::Register(box);
+  XMapRaised(dpy, xid);
+  XFlush(dpy);
+  return box;
+}
+
+bool BoxClosed(TBox* box) { return box->Closed; }
+
+void DestroyBox(TBox* box) {
+  Display* dpy = X11::Dpy();
+  X11::Unregister(box);
+  XFreeGC(dpy, box->Gc);
+  XDestroyWindow(dpy, box->Xid);
+  XFlush(dpy);
+  delete box;
+}
+
+}  // namespace Forms::Platform

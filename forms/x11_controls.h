@@ -1,0 +1,33 @@
+// The controls of a form on X11: the picture (TImage), drawn into the form's
+// window, and the read-only memo (TMemo), a child window of its own with a
+// vertical scroll bar and wrapped lines. X11 code only.
+#pragma once
+#include <memory>
+
+#include "forms/x11_display.h"
+
+namespace Forms::X11 {
+
+// The picture's pixels in a pixmap of the default visual, made once.
+class TImageView {
+ public:
+  TImageView(TImage& image, Window parent);
+  ~TImageView();
+  TImageView(const TImageView&) = delete;
+  TImageView& operator=(const TImageView&) = delete;
+  void Paint(Window parent, GC gc);
+
+ private:
+  TImage& image_;
+  Pixmap pixmap_ = None;
+  int width_ = 0, height_ = 0;
+};
+
+// The memo's window, registered under its own id; keys reach it through
+// its form while the form has the focus.
+std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent);
+
+// An image of the default visual from ARGB pixels, alpha ignored.
+XImage* MakeXImage(int width, int height, const uint32_t* argb);
+
+}  // namespace Forms::X11

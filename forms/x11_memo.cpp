@@ -1,0 +1,233 @@
+// The read-only memo: a sunken white field of wrapped lines with a vertical
+// scroll bar. It scrolls with the wheel, the keys (arrows, Page Up and Down,
+// Home and End with Ctrl), the bar's arrows, its track and its thumb; Ctrl+A
+// selects the whole text and Ctrl+C copies the selection.
+#include "forms/x11_display.h"  // first: the framework before Xlib
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/text_wrap.h"
+#include "forms/x11_controls.h"
+#include "forms/x11_props.h"
+#include "forms/x11_text.h"
+
+namespace Forms::X11 {
+
+namespace {
+
+constexpr int kEdge = 2;       // the sunken client edge
+constexpr int kBar = 16;       // the scroll bar's width and its arrows' height
+constexpr int kMargin = 2;     // between the edge and the text
+constexpr int kWheelRows = 3;  // rows per notch of the wheel
+constexpr int kMinThumb = 8;
+
+class TMemoWindow : public TNativeWindow {
+ public:
+  TMemoWindow(TMemo& memo, Window xid) : TNativeWindow(xid), memo_(memo), font_(FontFor(memo.Definition.Font)) {
+    Width = memo.Definition.Width;
+    Height = memo.Definition.Height;
+    gc_ = XCreateGC(Dpy(), xid, 0, nullptr);
+    int textWidth = TextRight() - TextLeft();
+    auto measure = [this](std::string_view s) { return font_.Width(s); };
+    for (const std::string& line : memo.Lines) {
+      if (!memo.Definition.WordWrap) {
+        rows_.push_back(line);
+        continue;
+      }
+      for (std::string& row : WrapLine(line, textWidth, measure)) rows_.push_back(std::move(row));
+    }
+  }
+  ~TMemoWindow() override { XFreeGC(Dpy(), gc_); }
+
+  void Paint() override {
+    Display* dpy = Dpy();
+    const TSchemeColors& c = Scheme();
+    XSetForeground(dpy, gc_, c.Window);
+    XFillRectangle(dpy, Xid, gc_, 0, 0, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+    int y = kEdge + 1;
+    int lineHeight = font_.Height();
+    for (int r = top_; r < static_cast<int>(rows_.size()) && r < top_ + VisibleRows(); ++r, y += lineHeight) {
+      const std::string& row = rows_[static_cast<size_t>(r)];
+      if (selected_ && !row.empty()) {
+        XSetForeground(dpy, gc_, c.Selection);
+        XFillRectangle(dpy, Xid, gc_, TextLeft(), y, static_cast<unsigned>(font_.Width(row)), static_cast<unsigned>(lineHeight));
+        XSetForeground(dpy, gc_, c.SelectionText);
+      } else {
+        XSetForeground(dpy, gc_, c.Text);
+      }
+      DrawText(Xid, gc_, font_, TextLeft(), y, row);
+    }
+    PaintBar();
+    DrawSunkenEdge(Xid, gc_, 0, 0, Width, Height);
+  }
+
+  void Key(const TMsg& msg, unsigned state) override {
+    bool ctrl = state & ControlMask;
+    switch (msg.wParam) {
+      case kVkUp: ScrollTo(top_ - 1); break;
+      case kVkDown: ScrollTo(top_ + 1); break;
+      case kVkPrior: ScrollTo(top_ - VisibleRows()); break;
+      case kVkNext: ScrollTo(top_ + VisibleRows()); break;
+      case kVkHome: if (ctrl) ScrollTo(0); break;
+      case kVkEnd: if (ctrl) ScrollTo(MaxTop()); break;
+      case 'A':
+        if (ctrl) SetSelected(true);
+        break;
+      case 'C':
+        if (ctrl && selected_) CopyToClipboard(Text());
+        break;
+      default: break;
+    }
+  }
+
+  void Pointer(const TMsg& msg) override {
+    switch (msg.message) {
+      case WM_MOUSEWHEEL:
+        ScrollTo(top_ - static_cast<int16_t>(msg.wParam >> 16) / 120 * kWheelRows);
+        break;
+      case WM_LBUTTONDOWN: Press(static_cast<int16_t>(msg.lParam & 0xFFFF), static_cast<int16_t>(msg.lParam >> 16), msg.pt.Y); break;
+      case WM_LBUTTONUP: dragging_ = false; break;
+      case WM_MOUSEMOVE:
+        if (dragging_) Drag(msg.pt.Y);
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  int TextLeft() const { return kEdge + kMargin; }
+  int TextRight() const { return Width - kEdge - (HasBar() ? kBar : 0) - kMargin; }
+  bool HasBar() const {
+    auto s = memo_.Definition.ScrollBars;
+    return s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
+  }
+  int VisibleRows() const { return std::max(1, (Height - 2 * kEdge - 2) / std::max(1, font_.Height())); }
+  int MaxTop() const { return std::max(0, static_cast<int>(rows_.size()) - VisibleRows()); }
+  std::string Text() const {
+    std::string text;
+    for (size_t i = 0; i < memo_.Lines.size(); ++i) text += (i ? "\n" : "") + memo_.Lines[i];
+    return text;
+  }
+
+  // The scroll bar: the track between the two arrow buttons, the thumb's
+  // place and length in proportion to the rows shown.
+  int BarLeft() const { return Width - kEdge - kBar; }
+  int TrackTop() const { return kEdge + kBar; }
+  int TrackLength() const { return std::max(0, Height - 2 * kEdge - 2 * kBar); }
+  int ThumbLength() const {
+    int rows = std::max(1, static_cast<int>(rows_.size()));
+    return std::clamp(TrackLength() * VisibleRows() / rows, kMinThumb, TrackLength());
+  }
+  int ThumbTop() const {
+    int range = TrackLength() - ThumbLength();
+    return TrackTop() + (MaxTop() ? range * top_ / MaxTop() : 0);
+  }
+
+  void PaintBar() {
+    if (!HasBar()) return;
+    Display* dpy = Dpy();
+    const TSchemeColors& c = Scheme();
+    int x = BarLeft();
+    XSetForeground(dpy, gc_, c.Highlight);
+    XFillRectangle(dpy, Xid, gc_, x, TrackTop(), kBar, static_cast<unsigned>(TrackLength()));
+    PaintArrowButton(x, kEdge, true);
+    PaintArrowButton(x, Height - kEdge - kBar, false);
+    if (MaxTop() > 0) {
+      XSetForeground(dpy, gc_, c.Face);
+      XFillRectangle(dpy, Xid, gc_, x, ThumbTop(), kBar, static_cast<unsigned>(ThumbLength()));
+      DrawRaisedEdge(Xid, gc_, x, ThumbTop(), kBar, ThumbLength(), false);
+    }
+  }
+
+  void PaintArrowButton(int x, int y, bool up) {
+    Display* dpy = Dpy();
+    const TSchemeColors& c = Scheme();
+    XSetForeground(dpy, gc_, c.Face);
+    XFillRectangle(dpy, Xid, gc_, x, y, kBar, kBar);
+    DrawRaisedEdge(Xid, gc_, x, y, kBar, kBar, false);
+    int cx = x + kBar / 2, cy = y + kBar / 2;
+    XPoint points[3];
+    if (up) {
+      points[0] = {static_cast<short>(cx - 4), static_cast<short>(cy + 2)};
+      points[1] = {static_cast<short>(cx + 4), static_cast<short>(cy + 2)};
+      points[2] = {static_cast<short>(cx), static_cast<short>(cy - 2)};
+    } else {
+      points[0] = {static_cast<short>(cx - 4), static_cast<short>(cy - 2)};
+      points[1] = {static_cast<short>(cx + 4), static_cast<short>(cy - 2)};
+      points[2] = {static_cast<short>(cx), static_cast<short>(cy + 2)};
+    }
+    XSetForeground(dpy, gc_, c.Text);
+    XFillPolygon(dpy, Xid, gc_, points, 3, Convex, CoordModeOrigin);
+  }
+
+  void Press(int x, int y, int rootY) {
+    if (!HasBar() || x < BarLeft()) {
+      SetSelected(false);
+      return;
+    }
+    if (y < TrackTop())
+      ScrollTo(top_ - 1);
+    else if (y >= TrackTop() + TrackLength())
+      ScrollTo(top_ + 1);
+    else if (y < ThumbTop())
+      ScrollTo(top_ - VisibleRows());
+    else if (y >= ThumbTop() + ThumbLength())
+      ScrollTo(top_ + VisibleRows());
+    else {
+      dragging_ = true;
+      dragRootY_ = rootY;
+      dragTop_ = top_;
+    }
+  }
+
+  void Drag(int rootY) {
+    int range = TrackLength() - ThumbLength();
+    if (range <= 0) return;
+    ScrollTo(dragTop_ + (rootY - dragRootY_) * MaxTop() / range);
+  }
+
+  void ScrollTo(int top) {
+    top = std::clamp(top, 0, MaxTop());
+    if (top == top_) return;
+    top_ = top;
+    Paint();
+  }
+
+  void SetSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    Paint();
+  }
+
+  TMemo& memo_;
+  const TFont& font_;
+  GC gc_;
+  std::vector<std::string> rows_;
+  int top_ = 0;
+  bool selected_ = false;
+  bool dragging_ = false;
+  int dragRootY_ = 0, dragTop_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent) {
+  const TMemoDefinition& d = memo.Definition;
+  XSetWindowAttributes attrs{};
+  attrs.background_pixel = Scheme().Window;
+  attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask |
+                     KeyReleaseMask | StructureNotifyMask;
+  attrs.cursor = CurrentCursor();
+  Window xid = XCreateWindow(Dpy(), parent.Xid, d.Left, d.Top, static_cast<unsigned>(d.Width), static_cast<unsigned>(d.Height),
+                             0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWCursor, &attrs);
+  auto window = std::make_unique<TMemoWindow>(memo, xid);
+  window->Owner = &parent;
+  Register(window.get());
+  XMapWindow(Dpy(), xid);
+  return window;
+}
+
+}  // namespace Forms::X11

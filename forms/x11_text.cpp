@@ -1,0 +1,150 @@
+#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_text.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "forms/x11_props.h"
+
+namespace Forms::X11 {
+
+namespace {
+
+TFont Load(std::initializer_list<const char*> names) {
+  TFont font;
+  for (const char* name : names) {
+    font.Font = XLoadQueryFont(Dpy(), name);
+    if (font.Font) break;
+  }
+  if (!font.Font) font.Font = XLoadQueryFont(Dpy(), "fixed");
+  if (font.Font) {
+    font.Ascent = font.Font->ascent;
+    font.Descent = font.Font->descent;
+  }
+  return font;
+}
+
+}  // namespace
+
+int TFont::Width(std::string_view text) const {
+  if (!Font) return static_cast<int>(text.size()) * 6;
+  return XTextWidth(Font, text.data(), static_cast<int>(text.size()));
+}
+
+const TFont& UiFont() {
+  // 11 pixels high, proportional: the nearest to the forms' 8-point font.
+  static TFont font = Load({"-*-helvetica-medium-r-normal--11-*-*-*-p-*-iso8859-1",
+                            "-*-helvetica-medium-r-normal--12-*-*-*-p-*-iso8859-1",
+                            "-*-fixed-medium-r-semicondensed--13-*-*-*-*-*-iso8859-1"});
+  return font;
+}
+
+const TFont& FontFor(const TFontDefinition& definition) {
+  static std::map<std::string, TFont> fonts;
+  std::string key = std::string(definition.Name) + "/" + std::to_string(definition.Height);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  int px = definition.Height < 0 ? -definition.Height : definition.Height;
+  std::string size = std::to_string(px), larger = std::to_string(px + 1);
+  bool mono = std::strstr(definition.Name, "Courier") != nullptr;
+  std::string family = mono ? "courier" : "helvetica";
+  std::string spacing = mono ? "m" : "p";
+  std::string a = "-*-" + family + "-medium-r-normal--" + size + "-*-*-*-" + spacing + "-*-iso8859-1";
+  std::string b = "-*-" + family + "-medium-r-normal--" + larger + "-*-*-*-" + spacing + "-*-iso8859-1";
+  TFont font = mono ? Load({a.c_str(), b.c_str(), "6x13"}) : Load({a.c_str(), b.c_str()});
+  return fonts.emplace(key, font).first->second;
+}
+
+void DrawText(Drawable d, GC gc, const TFont& font, int x, int top, std::string_view text) {
+  if (font.Font) XSetFont(Dpy(), gc, font.Font->fid);
+  XDrawString(Dpy(), d, gc, x, top + font.Ascent, text.data(), static_cast<int>(text.size()));
+}
+
+const TSchemeColors& Scheme() {
+  static TSchemeColors colors = [] {
+    Colormap cm = DefaultColormap(Dpy(), ScreenNumber());
+    return TSchemeColors{
+        .Face = PixelOfRgb(212, 208, 200, cm),
+        .Highlight = PixelOfRgb(255, 255, 255, cm),
+        .Light = PixelOfRgb(212, 208, 200, cm),
+        .Shadow = PixelOfRgb(128, 128, 128, cm),
+        .DarkShadow = PixelOfRgb(64, 64, 64, cm),
+        .Window = PixelOfRgb(255, 255, 255, cm),
+        .Text = PixelOfRgb(0, 0, 0, cm),
+        .Selection = PixelOfRgb(10, 36, 106, cm),
+        .SelectionText = PixelOfRgb(255, 255, 255, cm),
+        .ErrorRed = PixelOfRgb(255, 0, 0, cm),
+    };
+  }();
+  return colors;
+}
+
+namespace {
+void Line(Drawable d, GC gc, unsigned long pixel, int x1, int y1, int x2, int y2) {
+  XSetForeground(Dpy(), gc, pixel);
+  XDrawLine(Dpy(), d, gc, x1, y1, x2, y2);
+}
+}  // namespace
+
+void DrawRaisedEdge(Drawable d, GC gc, int x, int y, int w, int h, bool pressed) {
+  const TSchemeColors& c = Scheme();
+  int r = x + w - 1, b = y + h - 1;
+  if (pressed) {
+    Line(d, gc, c.DarkShadow, x, y, r, y);
+    Line(d, gc, c.DarkShadow, x, y, x, b);
+    Line(d, gc, c.Shadow, x + 1, y + 1, r - 1, y + 1);
+    Line(d, gc, c.Shadow, x + 1, y + 1, x + 1, b - 1);
+    Line(d, gc, c.Highlight, x, b, r, b);
+    Line(d, gc, c.Highlight, r, y, r, b);
+    return;
+  }
+  Line(d, gc, c.Highlight, x, y, r - 1, y);
+  Line(d, gc, c.Highlight, x, y, x, b - 1);
+  Line(d, gc, c.DarkShadow, x, b, r, b);
+  Line(d, gc, c.DarkShadow, r, y, r, b);
+  Line(d, gc, c.Shadow, x + 1, b - 1, r - 1, b - 1);
+  Line(d, gc, c.Shadow, r - 1, y + 1, r - 1, b - 1);
+}
+
+void DrawSunkenEdge(Drawable d, GC gc, int x, int y, int w, int h) {
+  const TSchemeColors& c = Scheme();
+  int r = x + w - 1, b = y + h - 1;
+  Line(d, gc, c.Shadow, x, y, r - 1, y);
+  Line(d, gc, c.Shadow, x, y, x, b - 1);
+  Line(d, gc, c.DarkShadow, x + 1, y + 1, r - 2, y + 1);
+  Line(d, gc, c.DarkShadow, x + 1, y + 1, x + 1, b - 2);
+  Line(d, gc, c.Highlight, x, b, r, b);
+  Line(d, gc, c.Highlight, r, y, r, b);
+  Line(d, gc, c.Light, x + 1, b - 1, r - 1, b - 1);
+  Line(d, gc, c.Light, r - 1, y + 1, r - 1, b - 1);
+}
+
+void DrawButton(Drawable d, GC gc, int x, int y, int w, int h, std::string_view caption, bool pressed, bool focused) {
+  const TSchemeColors& c = Scheme();
+  Display* dpy = Dpy();
+  XSetForeground(dpy, gc, c.Face);
+  XFillRectangle(dpy, d, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (focused) {
+    XSetForeground(dpy, gc, c.Text);
+    XDrawRectangle(dpy, d, gc, x, y, static_cast<unsigned>(w - 1), static_cast<unsigned>(h - 1));
+    DrawRaisedEdge(d, gc, x + 1, y + 1, w - 2, h - 2, pressed);
+  } else {
+    DrawRaisedEdge(d, gc, x, y, w, h, pressed);
+  }
+  const TFont& font = UiFont();
+  int shift = pressed ? 1 : 0;
+  int tx = x + (w - font.Width(caption)) / 2 + shift;
+  int ty = y + (h - font.Height()) / 2 + shift;
+  XSetForeground(dpy, gc, c.Text);
+  DrawText(d, gc, font, tx, ty, caption);
+  if (focused) {
+    static const char dash[] = {1, 1};
+    XSetDashes(dpy, gc, 0, dash, 2);
+    XSetLineAttributes(dpy, gc, 1, LineOnOffDash, CapButt, JoinMiter);
+    XDrawRectangle(dpy, d, gc, x + 4, y + 4, static_cast<unsigned>(w - 9), static_cast<unsigned>(h - 9));
+    XSetLineAttributes(dpy, gc, 1, LineSolid, CapButt, JoinMiter);
+  }
+}
+
+}  // namespace Forms::X11

@@ -1,0 +1,41 @@
+// Core X fonts, text and the classic three-dimensional edges of buttons,
+// boxes and the memo. X11 code only.
+#pragma once
+#include "forms/forms.h"  // before Xlib, which defines None
+
+#include <X11/Xlib.h>
+
+#include <string_view>
+
+#include "forms/form_definition.h"
+
+namespace Forms::X11 {
+
+struct TFont {
+  XFontStruct* Font = nullptr;
+  int Ascent = 0, Descent = 0;
+  int Height() const { return Ascent + Descent; }
+  int Width(std::string_view text) const;
+};
+
+// The dialogs' font (the forms' "MS Sans Serif", 8 point) and the nearest
+// core font to a control's font definition; "fixed" is always there.
+const TFont& UiFont();
+const TFont& FontFor(const TFontDefinition& definition);
+
+void DrawText(Drawable d, GC gc, const TFont& font, int x, int top, std::string_view text);
+
+// Colours of the classic scheme in the default colormap.
+struct TSchemeColors {
+  unsigned long Face, Highlight, Light, Shadow, DarkShadow, Window, Text, Selection, SelectionText, ErrorRed;
+};
+const TSchemeColors& Scheme();
+
+// A raised edge (buttons, scroll-bar parts) or a sunken one (the memo).
+void DrawRaisedEdge(Drawable d, GC gc, int x, int y, int w, int h, bool pressed);
+void DrawSunkenEdge(Drawable d, GC gc, int x, int y, int w, int h);
+// A push button with its caption centred; focused buttons get the dotted
+// focus rectangle and a dark frame.
+void DrawButton(Drawable d, GC gc, int x, int y, int w, int h, std::string_view caption, bool pressed, bool focused);
+
+}  // namespace Forms::X11

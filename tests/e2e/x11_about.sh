@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The about dialog: caption, place and size, the picture, the read-only
+# memo's 32 lines, wrapped and scrolling, and Alt+F4.
+source "$(dirname "$0")/x11_lib.sh"
+start_display
+dir=$(install_copy about missing)  # the about dialog reads no library
+
+start_drelm "$dir" /c
+win=$(wait_window TConfigFrm --visible)
+expect_eq "the caption" "$(title_of "$win")" "Drelm Screensaver About"
+read -r x y w h <<<"$(geometry_of "$win")"
+expect_eq "the client area is 501 x 263" "$w $h" "501 263"
+if [[ $WM == none ]]; then
+  expect_eq "it stands where it was designed" "$x $y" "228 292"
+else
+  check "it stands about where it was designed" test $((x - 228)) -ge 0 -a $((x - 228)) -le 30 -a $((y - 292)) -ge 0 -a $((y - 292)) -le 40
+fi
+if [[ -f $HERE/../../resources/mainicon.ico ]]; then
+  check "its icon is set" bash -c "xprop -id $win _NET_WM_ICON | grep -q '= 32, 32'"
+fi
+
+text=$(copied_from "$win" ctrl+a ctrl+c)
+expect_eq "the memo holds 32 lines" "$(wc -l <<<"$text")" 32
+expect_eq "its first line" "$(head -1 <<<"$text")" " 3D DRELM SCREENSAVER - "
+expect_eq "its third line is thirty hyphens" "$(sed -n 3p <<<"$text")" "$(printf -- '-%.0s' {1..30})"
+check "its advice lines are at most 31 characters" test "$(sed -n '11,32p' <<<"$text" | awk '{ if (length($0) > m) m = length($0) } END { print m }')" -le 31
+
+memo="237x257+$((x + 264))+$((y + 4))"
+top=$(shot memo-top)
+xdotool key Next
+sleep 0.3
+paged=$(shot memo-paged)
+check "Page Down scrolls the memo" test "$(changed_pixels "$top" "$paged" "$memo")" -gt 200
+xdotool key ctrl+Home
+sleep 0.3
+check "Ctrl+Home scrolls back to the top" test "$(changed_pixels "$top" "$(shot memo-home)" "$memo")" -eq 0
+xdotool mousemove --window "$win" 380 150 click 5
+sleep 0.3
+check "the wheel scrolls it" test "$(changed_pixels "$top" "$(shot memo-wheel)" "$memo")" -gt 200
+
+if [[ -f $HERE/../../resources/about.bmp ]]; then
+  check "the picture is shown" test "$(convert "$top" -crop "256x256+$((x + 4))+$((y + 4))" +repage -format '%k' info:)" -gt 16
+fi
+
+xdotool windowfocus "$win" 2>/dev/null
+xdotool key alt+F4
+expect_eq "Alt+F4 closes it with code 0" "$(exit_code "$dir")" 0
+finish

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The demo: a 512 x 384 window in the middle of the screen, its caption
+# "MForm" and then the frame rate, the scene drawn, the information box on a
+# click with the scene moving behind it, any size, and Alt+F4 closes it.
+source "$(dirname "$0")/x11_lib.sh"
+start_display
+dir=$(install_copy demo valid)
+FPS_CAPTION='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
+
+# Every caption the window shows, from the moment it exists.
+"$PROBE" titles TMForm 4 >"$WORK/titles" &
+titles=$!
+PIDS+=($titles)
+wait_until 10 grep -q ready "$WORK/titles"
+start_drelm "$dir"
+win=$(wait_window TMForm)
+check "then it shows the frame rate" wait_until 5 title_matches "$win" "$FPS_CAPTION"
+wait_until 6 bash -c "! kill -0 $titles 2>/dev/null"
+expect_eq "its first caption is MForm" "$(sed -n 2p "$WORK/titles")" MForm
+check "its next caption is the frame rate" grep -qE "$FPS_CAPTION" <(sed -n 3p "$WORK/titles")
+read -r x y w h <<<"$(geometry_of "$win")"
+expect_eq "the client area is 512 x 384" "$w $h" "512 384"
+check "the window stands in the middle of the screen" test $((x + w / 2 - 512)) -le 8 -a $((512 - x - w / 2)) -le 8 \
+  -a $((y + h / 2 - 384)) -le 30 -a $((384 - y - h / 2)) -le 30
+check "the cursor is shown" bash -c "! $PROBE cursor-blank"
+png=$(shot demo)
+check "glowing points are drawn" test "$(region_max "$png" "${w}x${h}+$x+$y")" -gt 100
+check "the red figure stands in the upper left corner" test "$(red_pixels "$png" "60x30+$x+$y")" -gt 10
+
+# No input but closing ends the demo.
+xdotool mousemove --window "$win" 10 10 mousemove --window "$win" 300 200 key a key Escape click 3 click 4
+check "moves, keys and other buttons leave it running" still_running "$DRELM_PID"
+
+# A click shows the information box; the scene moves on behind it, the
+# window takes no clicks meanwhile, and Enter, Escape, Space or the close
+# button close the box.
+for closer in Return Escape space close; do
+  xdotool mousemove --window "$win" 200 150 click 1
+  box=$(wait_window TMessageForm --visible)
+  check "a click shows the information box ($closer)" test -n "$box"
+  [[ -n $box ]] || continue
+  if [[ $closer == Return ]]; then
+    expect_eq "the box is captioned with the title" "$(title_of "$box")" "Drelm 2 Screensaver"
+    text=$(box_text "$(copied_from "$box" ctrl+c)")
+    expect_eq "the box holds ten lines" "$(wc -l <<<"$text")" 10
+    check "its first line names the demo" grep -q '^DRELM DEMO - ' <<<"$text"
+    expect_eq "its fourth line" "$(sed -n 4p <<<"$text")" "Uses OpenGL for drelm, speed compensated. Runs about"
+    before=$(shot behind1)
+    sleep 0.5
+    after=$(shot behind2)
+    check "the scene moves behind the box" test "$(changed_pixels "$before" "$after" "${w}x${h}+$x+$y")" -gt 100
+    xdotool mousemove --window "$win" 20 20 click 1
+    sleep 0.3
+    expect_eq "the window takes no click while the box is open" "$(xdotool search --onlyvisible --classname '^TMessageForm$' | wc -l)" 1
+  fi
+  if [[ $closer == close ]]; then close_window "$box"; else xdotool windowfocus "$box" 2>/dev/null; xdotool key "$closer"; fi
+  check "$closer closes the box" wait_until 5 no_window TMessageForm
+  check "and the demo runs on" still_running "$DRELM_PID" 0.1
+done
+
+# Any size, the smallest included; the figure keeps to the upper left.
+for size in "1 1" "300 40" "800 600"; do
+  # shellcheck disable=SC2086
+  xdotool windowsize "$win" $size
+  check "a resize to $size leaves it running" still_running "$DRELM_PID" 0.5
+done
+wait_until 5 eval '[[ $(geometry_of "$win") == *"800 600" ]]'
+read -r x y w h <<<"$(geometry_of "$win")"
+sleep 0.5
+check "after the resize the figure is in the new corner" test "$(red_pixels "$(shot resized)" "80x40+$x+$y")" -gt 10
+
+xdotool windowfocus "$win" 2>/dev/null
+xdotool mousemove --window "$win" 100 100 key alt+F4
+expect_eq "Alt+F4 closes it with code 0" "$(exit_code "$dir")" 0
+finish

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The shape library: a missing one is reported in a message box and ends
+# the run with code 1, in the demo and in the saver (where a key closes the
+# box); a short one shows the error box, then a black window that never
+# starts the scene. The saver's boxes are read by their caption only: the
+# key that copies a box's text would end the saver.
+source "$(dirname "$0")/x11_lib.sh"
+start_display
+
+for mode in demo saver; do
+  dir=$(install_copy "missing-$mode" missing)
+  args=() title="Drelm 2 Screensaver"
+  [[ $mode == saver ]] && args=(/s) title="Drelm Screensaver"
+  start_drelm "$dir" "${args[@]}"
+  box=$(wait_window TMessageForm --visible)
+  check "$mode: a missing library is reported" test -n "$box"
+  expect_eq "$mode: the box is captioned with the title" "$(title_of "$box")" "$title"
+  if [[ $mode == demo ]]; then
+    copy=$(copied_from "$box" ctrl+c)
+    expect_eq "$mode: the box names the path" "$(box_text "$copy")" "Can not load the file \"$dir/DRELM2S.DAT\""
+  fi
+  check "$mode: no saver window is shown" test -z "$(find_window TMForm --visible)"
+  if [[ $mode == saver ]]; then xdotool key shift; else xdotool key Return; fi
+  expect_eq "$mode: closing the box ends with code 1" "$(exit_code "$dir")" 1
+done
+
+for kind in short tiny; do
+  for mode in demo saver; do
+    dir=$(install_copy "$kind-$mode" "$kind")
+    args=() title="Drelm 2 Screensaver"
+    [[ $mode == saver ]] && args=(/s) title="Drelm Screensaver"
+    start_drelm "$dir" "${args[@]}"
+    box=$(wait_window TMessageForm --visible)
+    check "$kind library, $mode: the error box shows" test -n "$box"
+    expect_eq "$kind library, $mode: its caption" "$(title_of "$box")" "$title"
+    if [[ $mode == demo ]]; then
+      copy=$(copied_from "$box" ctrl+c)
+      expect_eq "$kind library, $mode: its text" "$(box_text "$copy")" "Read beyond end of file."
+    fi
+    close_window "$box"
+    win=$(wait_window TMForm --visible)
+    check "$kind library, $mode: then the window opens" test -n "$win"
+    sleep 1.2
+    read -r x y w h <<<"$(geometry_of "$win")"
+    expect_eq "$kind library, $mode: and stays black" "$(region_max "$(shot "$kind-$mode")" "${w}x${h}+$x+$y")" 0
+    expect_eq "$kind library, $mode: its caption stays MForm" "$(title_of "$win")" MForm
+    if [[ $mode == saver ]]; then
+      xdotool key a
+    else
+      close_window "$win"
+    fi
+    expect_eq "$kind library, $mode: it ends with code 0" "$(exit_code "$dir")" 0
+  done
+done
+finish

@@ -1,0 +1,111 @@
+// The platform-neutral pieces the backends draw with: word wrapping and the
+// decoding of the stored pictures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "forms/picture.h"
+#include "forms/text_wrap.h"
+
+namespace {
+
+// Every character one unit wide.
+int Chars(std::string_view s) { return static_cast<int>(s.size()); }
+
+struct WrapCase {
+  const char* line;
+  int width;
+  std::vector<std::string> rows;
+};
+
+class WrapLineTest : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapLineTest, BreaksAsAnEditControl) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(Forms::WrapLine(c.line, c.width, Chars), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapLineTest,
+    testing::Values(WrapCase{"", 10, {""}},                                      // an empty line keeps its row
+                    WrapCase{"fits exactly", 12, {"fits exactly"}},              // no break when it fits
+                    WrapCase{"one two three", 8, {"one two", "three"}},          // after the last blank that fits
+                    WrapCase{"one two three", 7, {"one two", "three"}},          // the blank at the edge breaks
+                    WrapCase{"abcdefghij", 4, {"abcd", "efgh", "ij"}},           // a long word is cut
+                    WrapCase{"a   b", 2, {"a", "b"}},                            // blanks at a break vanish
+                    WrapCase{"         http://x.org/", 12, {"         htt", "p://x.org/"}},  // only blanks before: cut
+                    WrapCase{"x", 0, {"x"}}));                                   // at least one character a row
+
+// A bitmap file: 14-byte file header, 40-byte info header, palette, rows.
+std::vector<uint8_t> Bitmap(int width, int height, int bpp, const std::vector<uint32_t>& palette,
+                            const std::vector<uint8_t>& bits) {
+  std::vector<uint8_t> f(14 + 40);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(10, static_cast<uint32_t>(14 + 40 + palette.size() * 4));
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  put16(26, 1);
+  put16(28, static_cast<uint16_t>(bpp));
+  put32(46, static_cast<uint32_t>(palette.size()));
+  for (uint32_t c : palette)
+    for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(c >> (8 * i)));
+  f.insert(f.end(), bits.begin(), bits.end());
+  put32(2, static_cast<uint32_t>(f.size()));
+  return f;
+}
+
+TEST(DecodeBitmapFile, ReadsPalettedAndTrueColourRowsBottomUp) {
+  // 2 x 2, 8 bits: bottom row indices 0, 1; top row 1, 0; rows padded to 4 bytes.
+  auto paletted = Bitmap(2, 2, 8, {0x00FF0000, 0x000000FF}, {0, 1, 0, 0, 1, 0, 0, 0});
+  Forms::TPicture p = Forms::DecodeBitmapFile(paletted);
+  ASSERT_EQ(p.Width, 2);
+  ASSERT_EQ(p.Height, 2);
+  EXPECT_EQ(p.Pixels, (std::vector<uint32_t>{0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF}));
+
+  // 1 x 1, 24 bits, stored blue, green, red.
+  Forms::TPicture t = Forms::DecodeBitmapFile(Bitmap(1, 1, 24, {}, {0x30, 0x20, 0x10, 0}));
+  EXPECT_EQ(t.Pixels, std::vector<uint32_t>{0xFF102030});
+
+  // 4 bits: two pixels a byte, high nibble first.
+  Forms::TPicture n = Forms::DecodeBitmapFile(Bitmap(2, 1, 4, {0x000000, 0xFFFFFF}, {0x10, 0, 0, 0}));
+  EXPECT_EQ(n.Pixels, (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000}));
+}
+
+TEST(DecodeBitmapFile, RefusesWhatItCannotRead) {
+  auto good = Bitmap(2, 2, 8, {0, 0}, {0, 1, 0, 0, 1, 0, 0, 0});
+  auto truncated = good;
+  truncated.resize(truncated.size() - 1);
+  auto compressed = good;
+  compressed[14 + 16] = 1;  // BI_RLE8
+  auto notBitmap = good;
+  notBitmap[0] = 'X';
+  for (const auto& data : {truncated, compressed, notBitmap, std::vector<uint8_t>{}})
+    EXPECT_TRUE(Forms::DecodeBitmapFile(data).Empty());
+}
+
+TEST(DecodeIconFile, MasksTransparentPixels) {
+  // One 2 x 1 image of 4 bits: the DIB's height counts colour and mask rows.
+  auto dib = Bitmap(2, 2, 4, {0x000000, 0x00FF00}, {0x11, 0, 0, 0});
+  dib.erase(dib.begin(), dib.begin() + 14);  // no file header inside an icon
+  dib.push_back(0x40);                       // mask row: the second pixel is transparent
+  dib.insert(dib.end(), {0, 0, 0});
+  std::vector<uint8_t> ico = {0, 0, 1, 0, 1, 0, 2, 1, 2, 0, 1, 0, 4, 0};
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) ico.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put32(static_cast<uint32_t>(dib.size()));
+  put32(22);
+  ico.insert(ico.end(), dib.begin(), dib.end());
+  Forms::TPicture p = Forms::DecodeIconFile(ico);
+  ASSERT_EQ(p.Width, 2);
+  ASSERT_EQ(p.Height, 1);
+  EXPECT_EQ(p.Pixels, (std::vector<uint32_t>{0xFF00FF00, 0x00000000}));
+}
+
+}  // namespace

@@ -49,9 +49,11 @@ HWND CreateMemo(TMemo& memo, HWND parent, int id) {
                                    def.Width, def.Height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    Instance(), nullptr);
   if (!control) return nullptr;
+  // Fixed pitch: the about text is laid out in columns; where the named face
+  // is missing, the font mapper then picks another typewriter face.
   BYTE charset = def.Font.Charset == TFontCharset::ANSI_CHARSET ? kWinAnsiCharset : kWinDefaultCharset;
   HFONT font = ::CreateFontW(def.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                              Wide(def.Font.Name).c_str());
   if (font) {
     ::SetPropW(control, kGdiObject, font);

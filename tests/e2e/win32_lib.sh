@@ -85,7 +85,8 @@ start_wine() {
 # --- the program and its shape library ---------------------------------------
 
 # fixture_library FILE SHAPES [BYTES]: SHAPES records of 360 bright points
-# (a ring, a ring across it, a grid, a helix, ...), cut to BYTES if given.
+# (a yellow ring, an orange ring across it, a cyan grid, a pink helix, ...),
+# cut to BYTES if given.
 fixture_library() {
   perl -e '
     binmode STDOUT;
@@ -97,7 +98,8 @@ fixture_library() {
               : $k % 4 == 1 ? (150 * cos($a), 0, 150 * sin($a))
               : $k % 4 == 2 ? (($i % 19) * 16 - 144, int($i / 19) * 16 - 144, 0)
               :               (100 * cos($a * 4), 100 * sin($a * 4), $i - 180);
-        print pack("l<l<l<CCCC", int($p[0]), int($p[1]), int($p[2]), 255, 200 - 40 * ($k % 4), 60, 0);
+        my @c = ([255, 220, 80], [255, 140, 40], [80, 200, 255], [255, 80, 200])[$k % 4];
+        print pack("l<l<l<CCCC", int($p[0]), int($p[1]), int($p[2]), @{$c[0]}, 0);
       }
     }' "$2" >"$1"
   if [[ $# -ge 3 ]]; then truncate -s "$3" "$1"; fi
@@ -125,11 +127,27 @@ app() {
   printf '%s\n' "$dir"
 }
 
+RUNS=()
+
+# stop_runs: ends whatever a failed check left running, so that one failure
+# does not turn the next starts into refused second copies.
+stop_runs() {
+  local tag left=()
+  for tag in "${RUNS[@]}"; do running "$tag" && left+=("$tag"); done
+  ((${#left[@]})) || return 0
+  say "# ending what is still running: ${left[*]}"
+  wineserver -k >/dev/null 2>&1
+  for tag in "${left[@]}"; do exit_code "$tag" 10 >/dev/null; done
+  wineserver -p
+}
+
 # start TAG DIR ARGS...: runs DIR/drelm.scr in the background; its exit code
 # lands in $WORK/TAG.rc.
 start() {
   local tag=$1 dir=$2
   shift 2
+  stop_runs
+  RUNS+=("$tag")
   rm -f "$WORK/$tag.rc"
   (
     cd "$dir" && wine ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
@@ -186,6 +204,16 @@ gone() {
   done
 }
 
+# focused ID [SECONDS]: waits until the window has the keyboard focus (the
+# window manager gives it a moment after the window shows).
+focused() {
+  local deadline=$((SECONDS + ${2:-30}))
+  until [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
 name_of() { xdotool getwindowname "$1" 2>/dev/null; }
 
 # geometry ID: "X Y WIDTH HEIGHT" of the window's client area on the screen.
@@ -227,4 +255,58 @@ contains() { [[ $1 == *"$2"* ]]; }
 close_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1
   xdotool key --clearmodifiers alt+F4
+}
+
+# cursor: "visible X Y" or "hidden X Y", what the X server shows at the pointer.
+cursor() {
+  [[ -x $WORK/cursor_probe ]] || cc -O2 -o "$WORK/cursor_probe" "$E2E/cursor_probe.c" -lX11 -lXfixes || return 1
+  "$WORK/cursor_probe"
+}
+cursor_is() { [[ $(cursor) == "$1"* ]]; }
+
+# still_running TAG: input that must not end a run has had its time (frames
+# come every few milliseconds, so a second is plenty) and the run goes on.
+still_running() {
+  sleep 1
+  running "$1"
+}
+
+# probe_controls CLASS: the probe's lines for the controls of that window.
+probe_controls() {
+  probe windows | awk -F'\t' -v c="$1" '$1 == "window" {take = ($2 == c)} take && $1 == "  control" {print}'
+}
+
+# click_control CLASS TEXT: clicks the middle of that window's control.
+click_control() {
+  local rect
+  rect=$(probe_controls "$1" | awk -F'\t' -v t="$2" '$3 == t {sub("rect=", "", $6); print $6; exit}')
+  [[ $rect =~ ^(-?[0-9]+),(-?[0-9]+),([0-9]+)x([0-9]+)$ ]] || return 1
+  xdotool mousemove $((BASH_REMATCH[1] + BASH_REMATCH[3] / 2)) $((BASH_REMATCH[2] + BASH_REMATCH[4] / 2)) click 1
+}
+
+not_same_picture() { ! same_picture "$1" "$2"; }
+
+# eventually COMMAND...: polls the command until it succeeds, for 10 seconds.
+eventually() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# has_style PROBE_LINE MASK: the window's style has every bit of MASK.
+has_style() {
+  local style
+  style=$(sed -E 's/.*style=([0-9a-f]+).*/\1/' <<<"$1")
+  (((0x$style & $2) == $2))
+}
+
+# has_icon ID: the X window carries a 32 x 32 icon for the desktop to show.
+has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)'; }
+
+# centred X Y W H: the rectangle stands in the middle of the 1024 x 768 screen.
+centred() {
+  local cx=$(($1 + $3 / 2)) cy=$(($2 + $4 / 2))
+  ((cx >= 511 && cx <= 513 && cy >= 383 && cy <= 385))
 }

@@ -58,9 +58,9 @@ bool Ours(HWND window) {
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   RECT r;
   GetWindowRect(child, &r);
-  printf("  control\t%s\t%s\tstyle=%08lx\tid=%ld\tsize=%ldx%ld\n", Utf8(ClassOf(child)).c_str(), TextOf(child).c_str(),
-         static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)), static_cast<long>(GetDlgCtrlID(child)),
-         r.right - r.left, r.bottom - r.top);
+  printf("  control\t%s\t%s\tstyle=%08lx\tid=%ld\trect=%ld,%ld,%ldx%ld\n", Utf8(ClassOf(child)).c_str(),
+         TextOf(child).c_str(), static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)),
+         static_cast<long>(GetDlgCtrlID(child)), r.left, r.top, r.right - r.left, r.bottom - r.top);
   return TRUE;
 }
 
@@ -70,12 +70,10 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
   GetWindowRect(window, &r);
   GetClientRect(window, &c);
   LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
-  bool icon = GetClassLongPtrW(window, GCLP_HICON) != 0;
-  printf("window\t%s\t%s\t%s\t%s\t%s\touter=%ld,%ld,%ldx%ld\tclient=%ldx%ld\ticon=%d\tstyle=%08lx\n",
+  printf("window\t%s\t%s\t%s\t%s\t%s\touter=%ld,%ld,%ldx%ld\tclient=%ldx%ld\tstyle=%08lx\n",
          Utf8(ClassOf(window)).c_str(), TextOf(window).c_str(), IsWindowVisible(window) ? "visible" : "hidden",
          IsWindowEnabled(window) ? "enabled" : "disabled", (exStyle & WS_EX_TOPMOST) ? "topmost" : "normal", r.left,
-         r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, icon ? 1 : 0,
-         static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+         r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
   EnumChildWindows(window, PrintChild, 0);
   return TRUE;
 }

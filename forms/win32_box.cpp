@@ -74,11 +74,30 @@ void RegisterBoxClass() {
   ::RegisterClassExW(&wc);
 }
 
-HFONT MessageFont() {
+NONCLIENTMETRICSW Metrics() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
-  return ::CreateFontIndirectW(&metrics.lfMessageFont);
+  ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return metrics;
+}
+
+HFONT MessageFont() {
+  NONCLIENTMETRICSW metrics = Metrics();
+  return metrics.lfMessageFont.lfHeight ? ::CreateFontIndirectW(&metrics.lfMessageFont) : nullptr;
+}
+
+// Wide enough for the whole caption beside the caption's icon and buttons.
+int CaptionWidth(const std::wstring& title) {
+  NONCLIENTMETRICSW metrics = Metrics();
+  HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  if (font) ::DeleteObject(font);
+  return extent.cx + 4 * ::GetSystemMetrics(SM_CXSIZE);
 }
 
 // Line feeds become the system's line breaks.
@@ -99,7 +118,7 @@ struct TLayout {
 // The message dialog's proportions in dialog units of the message font:
 // margins of 8, spacing of 10, a 50 by 14 button, text at most half the
 // screen wide.
-TLayout LayOut(HFONT font, const std::wstring& text, bool withIcon) {
+TLayout LayOut(HFONT font, const std::wstring& title, const std::wstring& text, bool withIcon) {
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW tm{};
@@ -119,7 +138,7 @@ TLayout LayOut(HFONT font, const std::wstring& text, bool withIcon) {
   int contentHeight = std::max(iconSize, textHeight);
 
   TLayout l{};
-  l.client.cx = std::max(textLeft + textWidth + horzMargin, buttonWidth + 2 * horzMargin);
+  l.client.cx = std::max({textLeft + textWidth + horzMargin, buttonWidth + 2 * horzMargin, CaptionWidth(title)});
   l.client.cy = vertMargin + contentHeight + vertSpacing + buttonHeight + vertMargin;
   l.icon = {horzMargin, vertMargin, horzMargin + iconSize, vertMargin + iconSize};
   l.text = {textLeft, vertMargin, textLeft + textWidth, vertMargin + textHeight};
@@ -166,7 +185,8 @@ TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon
   box->font = MessageFont();
   std::wstring wideText = BoxText(text);
   bool withIcon = icon == TBoxIcon::Error;
-  TLayout layout = LayOut(box->font, wideText, withIcon);
+  std::wstring wideTitle = Wide(title);
+  TLayout layout = LayOut(box->font, wideTitle, wideText, withIcon);
 
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle = WS_EX_DLGMODALFRAME;
   RECT outer{0, 0, layout.client.cx, layout.client.cy};
@@ -177,7 +197,7 @@ TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon
   // Owned by the window that was active, so it stays above it, a topmost
   // saver window included.
   box->previousActive = ::GetActiveWindow();
-  box->window = ::CreateWindowExW(exStyle, kBoxClass, Wide(title).c_str(), style, x, y, width, height,
+  box->window = ::CreateWindowExW(exStyle, kBoxClass, wideTitle.c_str(), style, x, y, width, height,
                                   box->previousActive, nullptr, Instance(), box);
   if (withIcon) {
     if (HWND picture = Child(box->window, L"STATIC", nullptr, SS_ICON, layout.icon, -1, nullptr))

@@ -310,3 +310,12 @@ centred() {
   local cx=$(($1 + $3 / 2)) cy=$(($2 + $4 / 2))
   ((cx >= 511 && cx <= 513 && cy >= 383 && cy <= 385))
 }
+
+# lacks_style PROBE_LINE MASK: the window's style has no bit of MASK.
+lacks_style() {
+  local style
+  style=$(sed -E 's/.*style=([0-9a-f]+).*/\1/' <<<"$1")
+  (((0x$style & $2) == 0))
+}
+
+not() { ! "$@"; }

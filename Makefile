@@ -38,7 +38,7 @@ test: all asan
 	  (cd $$tree && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	done; exit $$status
 
-bench: linux
+bench: all
 	@bash scripts/bench.sh $(LINUX)
 
 clean:

@@ -26,3 +26,8 @@ add_executable(drelm_scr WIN32 app/main.cpp resources/drelm_win32.rc)
 target_include_directories(drelm_scr PRIVATE ${PROJECT_SOURCE_DIR}/resources)
 target_link_libraries(drelm_scr PRIVATE drelm_app)
 set_target_properties(drelm_scr PROPERTIES OUTPUT_NAME drelm SUFFIX .scr)
+
+# The benchmark's yardstick: the demo's frame with nothing around it
+# (scripts/bench.d/win32.sh runs it beside the demo).
+add_executable(drelm_bare_loop tests/bench/bare_loop_win32.cpp)
+target_link_libraries(drelm_bare_loop PRIVATE drelm_scene drelm_glwindow)

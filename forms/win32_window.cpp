@@ -7,7 +7,7 @@
 
 #include <map>
 #include <set>
-#include <stdexcept>
+#include <exception>
 
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
@@ -145,7 +145,8 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   } catch (const std::exception& e) {
     Application->ShowException(e);
   } catch (...) {
-    Application->ShowException(std::runtime_error("Unknown error"));
+    // Not an error of ours, and it must not unwind through the system.
+    std::terminate();
   }
   return 0;
 }

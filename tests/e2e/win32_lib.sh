@@ -1,8 +1,8 @@
 # Sourced by the Windows end-to-end tests: win32_THEME.sh SCR PROBE.
 #
-# Each test file gets its own X display (Xvfb, 1024x768, with openbox as the
-# window manager, as on a desktop), its own copy of the cached Wine prefix and
-# so its own Wine server: test files can run side by side without seeing one
+# Each test file gets its own X display (Xvfb, 1024x768 unless DRELM_SCREEN
+# says otherwise, with openbox as the window manager, as on a desktop), its
+# own copy of the cached Wine prefix and so its own Wine server: test files can run side by side without seeing one
 # another's windows, which the single-copy check would otherwise find. Waits
 # poll for what they wait for; checks count into a closing
 # "N passed, N failed" line, and the exit code tells whether all passed.
@@ -56,7 +56,7 @@ trap cleanup EXIT
 
 start_desktop() {
   # -displayfd: the server picks a free display number and tells it.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${DRELM_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   local deadline=$((SECONDS + 30))
   until [[ -s $WORK/display ]]; do
@@ -105,15 +105,33 @@ fixture_library() {
   if [[ $# -ge 3 ]]; then truncate -s "$3" "$1"; fi
 }
 
+# sphere_library FILE: two equal records of 360 points spread evenly over a
+# sphere: the cloud then looks alike from every side and at every step, so
+# every frame costs the same to draw (for the benchmark).
+sphere_library() {
+  perl -e '
+    binmode STDOUT;
+    for my $k (0, 1) {
+      for my $i (0 .. 359) {
+        my $y = 1 - 2 * ($i + 0.5) / 360;
+        my $r = sqrt(1 - $y * $y);
+        my $a = $i * 2.399963;
+        print pack("l<l<l<CCCC", int(150 * $r * cos($a)), int(150 * $y), int(150 * $r * sin($a)), 255, 180, 60, 0);
+      }
+    }' >"$1"
+}
+
 # app DIR LIBRARY: a folder with drelm.scr and, beside it, LIBRARY: "fixture"
 # (four shapes), "short" (one shape and one byte more), "missing", or
-# "shipped" (the tree's own DRELM2S.DAT where it has one, the fixture if not).
+# "sphere" (see above), or "shipped" (the tree's own DRELM2S.DAT where it has
+# one, the fixture if not).
 app() {
   local dir=$WORK/$1
   mkdir -p "$dir"
   cp "$SCR" "$dir/drelm.scr"
   case $2 in
     fixture) fixture_library "$dir/DRELM2S.DAT" 4 ;;
+    sphere) sphere_library "$dir/DRELM2S.DAT" ;;
     short) fixture_library "$dir/DRELM2S.DAT" 2 5761 ;;
     missing) ;;
     shipped)
@@ -149,10 +167,11 @@ start() {
   stop_runs
   RUNS+=("$tag")
   rm -f "$WORK/$tag.rc"
+  # Nothing of it holds the caller's output open: it may run in $(...).
   (
     cd "$dir" && wine ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
     echo $? >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
-  ) &
+  ) </dev/null >/dev/null 2>&1 &
 }
 
 # exit_code TAG [SECONDS]: waits for the run to end and prints its exit code;

@@ -2,6 +2,7 @@
 #   make         install what is missing, build build/linux and build/windows
 #   make test    the same, plus the sanitizer tree, then every test
 #   make bench   the benchmarks (figures printed, nothing asserted)
+#   make pictures  render the about picture, the icon and the README pictures anew
 #   make run     the demo on the current display
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -10,7 +11,7 @@ LINUX := build/linux
 WINDOWS := build/windows
 ASAN := build/linux-asan
 
-.PHONY: all deps linux windows asan test test-linux test-windows test-asan bench run clean
+.PHONY: all deps linux windows asan test test-linux test-windows test-asan bench run clean pictures
 
 all: linux windows
 
@@ -21,9 +22,13 @@ linux: deps
 	@[ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(LINUX) -j $(JOBS)
 
-windows: deps
+# The Windows tree runs the native tools of the Linux tree at build time
+# (drelm-shapes makes its DRELM2S.DAT), so the Linux tree is built first.
+HOST_TOOLS := -DDRELM_HOST_TOOLS_DIR=$(CURDIR)/$(LINUX)
+windows: deps linux
 	@[ -f $(WINDOWS)/build.ninja ] || cmake -S . -B $(WINDOWS) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(HOST_TOOLS)
+	@grep -q '^DRELM_HOST_TOOLS_DIR:PATH=/' $(WINDOWS)/CMakeCache.txt || cmake -S . -B $(WINDOWS) $(HOST_TOOLS)
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 # The platform-neutral code and its unit tests under AddressSanitizer and UBSan.
@@ -38,6 +43,11 @@ test: all asan
 	  (cd $$tree && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	done; exit $$status
 
+# Renders the about picture, the icon and the README's pictures anew.
+pictures: linux
+	cmake --build $(LINUX) --target pictures
+
+# The Windows figures (scripts/bench.d/win32.sh) need the Windows tree too.
 bench: all
 	@bash scripts/bench.sh $(LINUX)
 

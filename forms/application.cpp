@@ -57,9 +57,9 @@ void TApplication::Protect(const std::function<void()>& f) {
   try {
     f();
   } catch (const std::exception& e) {
+    // Errors of the run time and the framework; anything else is not ours
+    // to swallow.
     ShowException(e);
-  } catch (...) {
-    ShowException(std::runtime_error("Unknown error"));
   }
 }
 

@@ -1,8 +1,5 @@
 #include "saver/mform.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "forms/dialogs.h"
 #include "resources/definitions.h"
 #include "rtl/command_line.h"
@@ -10,6 +7,7 @@
 #include "rtl/tick.h"
 #include "saver/frame.h"
 #include "saver/input_filter.h"
+#include "saver/scene_gl.h"
 #include "saver/shapes.h"
 #include "saver/timeline.h"
 
@@ -49,14 +47,12 @@ void TMForm::FormCreate(Forms::TObject*) {
   Rtl::Randomize();
   LoadShapes(ShapeLibraryPath(Rtl::ParamStr(0)));
   InitGL();
-  glClearColor(0, 0, 0, 0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SceneGL::SetupBlending();
   SetupProjection();
   auto tick = static_cast<int32_t>(Rtl::GetTickCount());
   Start(tick);
   ResetTimeline(static_cast<uint32_t>(tick));
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SceneGL::ClearAll();
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 
@@ -64,15 +60,9 @@ void TMForm::FormResize(Forms::TObject*) { SetupProjection(); }
 
 void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
-  // context; its GL calls do nothing.
-  double w = ClientWidth(), h = ClientHeight();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(90, w / h, 0.1, 3000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
-  glClear(GL_COLOR_BUFFER_BIT);
+  // context; its GL calls do nothing. A height of 0 gives an infinite or
+  // undefined aspect, which raises nothing; the next resize mends it.
+  SceneGL::SetupProjection(ClientWidth(), ClientHeight());
 }
 
 void TMForm::MeasureFps(int32_t tick) {

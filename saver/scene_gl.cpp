@@ -1,0 +1,32 @@
+#include "saver/scene_gl.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace SceneGL {
+
+void SetupProjection(int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(90, static_cast<double>(width) / static_cast<double>(height), 0.1, 3000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, width, height);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void SetupBlending() {
+  glClearColor(0, 0, 0, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ClearAll() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void SetupSceneGL(int width, int height) {
+  SetupBlending();
+  SetupProjection(width, height);
+  ClearAll();
+}
+
+}  // namespace SceneGL

@@ -1,0 +1,25 @@
+// The OpenGL state the scene needs before its first frame, in the saver
+// form's order; shared by the form and by code that hosts the scene without
+// a form (the offscreen renderer and its tests).
+#pragma once
+
+namespace SceneGL {
+
+// The projection for a client area of width x height: a 90-degree vertical
+// field of view, near plane 0.1, far 3000; then the modelview, left current
+// and at the identity; the viewport; and a clear of the colour buffer.
+void SetupProjection(int width, int height);
+
+// Clear colour black and transparent, and blending SRC_ALPHA /
+// ONE_MINUS_SRC_ALPHA as the only capability.
+void SetupBlending();
+
+// The first clear, of colour and depth.
+void ClearAll();
+
+// All of it: blending, the projection, the first clear. (The form starts its
+// frame-rate meter and timeline between the projection and the clear;
+// neither touches OpenGL.)
+void SetupSceneGL(int width, int height);
+
+}  // namespace SceneGL

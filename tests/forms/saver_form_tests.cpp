@@ -1,0 +1,206 @@
+// The saver form on the in-memory window system and the recording GL: its
+// creation in both modes, the frame handler, the meter and caption, the
+// input filter, the information box, the library failures, destruction.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "rtl/command_line.h"
+#include "rtl/halt.h"
+#include "saver/mform.h"
+#include "tests/support/null_platform.h"
+#include "tests/support/scene_state.h"
+
+using namespace Forms;
+using Drelmu::MForm;
+
+namespace {
+
+struct Halted {
+  int code;
+};
+void ThrowOnHalt(int code) { throw Halted{code}; }
+
+class SaverFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NullPlatform::Reset();
+    TestScene::Reset(0);
+    delete Application;
+    Application = new TApplication;
+    Application->Initialize();
+    Application->Title = "Drelm 2 Screensaver";
+    Drelmu::ScreenSaverMode = false;
+    Rtl::SetHaltHook(ThrowOnHalt);
+    WriteLibrary(2 * 5760);
+  }
+  void TearDown() override {
+    Application->DestroyForms();
+    MForm = nullptr;
+    Rtl::SetHaltHook(nullptr);
+    std::filesystem::remove(LibraryPath());
+    TestScene::Restore();
+  }
+  static std::string LibraryPath() { return Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)); }
+  static void WriteLibrary(size_t bytes) {
+    std::ofstream out(LibraryPath(), std::ios::binary | std::ios::trunc);
+    out << std::string(bytes, '\x01');
+  }
+  static void Create() {
+    GlRecorder::Reset();
+    Application->CreateForm(MForm);
+  }
+  static std::vector<std::string>& Log() { return NullPlatform::Log; }
+  static bool Logged(const std::string& entry) {
+    return std::find(Log().begin(), Log().end(), entry) != Log().end();
+  }
+};
+
+TEST_F(SaverFormTest, DemoCreationLoadsShapesSetsUpGlAndStartsTheScene) {
+  TestScene::g_now = 5000;
+  Create();
+  EXPECT_EQ(Drelmu::Shapes.size(), 2u);
+  EXPECT_EQ(Drelmu::LastShape, 1);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"create TMForm", "pixel format 37", "make current", "show TMForm"}));
+  const std::vector<std::string> gl = {
+      "glClearColor(0, 0, 0, 0)", "glEnable(3042)", "glBlendFunc(770, 771)", "glMatrixMode(5889)",
+      "glLoadIdentity()", "gluPerspective(90, 1.43768116, 0.1, 3000)", "glMatrixMode(5888)",
+      "glLoadIdentity()", "glViewport(0, 0, 496, 345)", "glClear(16384)", "glClear(16640)"};
+  EXPECT_EQ(GlRecorder::CallsAsText(), gl);
+  EXPECT_EQ(MForm->Fps(), 1.0f);
+  EXPECT_EQ(Drelmu::LastStepTick, 5000u);
+  EXPECT_EQ(Drelmu::StepFrame, 0);
+  EXPECT_TRUE(Application->OnIdle);
+  EXPECT_FALSE(Application->OnMessage);
+  EXPECT_FALSE(NullPlatform::CursorHidden);
+  const auto& window = NullPlatform::WindowOf(*MForm);
+  EXPECT_EQ(window.Border, TBorderStyle::bsSizeable);
+  EXPECT_EQ(window.Caption, "MForm");
+}
+
+TEST_F(SaverFormTest, FramesMeasureTheRateAndTheDemoCaptionFollows) {
+  Create();
+  bool done = true;
+  for (int frame = 1; frame <= 30; ++frame) {
+    TestScene::g_now = static_cast<uint32_t>(frame * 20);  // 50 frames a second
+    GlRecorder::Reset();
+    MForm->AppIdle(nullptr, done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(GlRecorder::CountOf(GlRecorder::Fn::Begin), 1u + 3u + 360u);
+    EXPECT_EQ(NullPlatform::WindowOf(*MForm).Caption, frame < 26 ? "MForm" : "Drelm Demo (click 4 info) - 50 Fps")
+        << frame;
+  }
+  EXPECT_EQ(NullPlatform::PageFlips, 30u);
+  EXPECT_EQ(MForm->Fps(), 50.0f);
+}
+
+TEST_F(SaverFormTest, ResizeSetsTheProjectionAnew) {
+  Create();
+  GlRecorder::Reset();
+  NullPlatform::Post(MForm->Handle(), NullPlatform::kSize, 800 | 0 << 16);  // dragged down to its caption
+  Application->ProcessMessage();
+  auto calls = GlRecorder::CallsAsText();
+  ASSERT_EQ(calls.size(), 7u);
+  EXPECT_EQ(calls[2], "gluPerspective(90, inf, 0.1, 3000)");
+  EXPECT_EQ(calls[5], "glViewport(0, 0, 800, 0)");
+}
+
+TEST_F(SaverFormTest, SaverCreationHidesTheCursorAndEndsOnInput) {
+  Drelmu::ScreenSaverMode = true;
+  Application->Title = "Drelm Screensaver";
+  NullPlatform::CursorPos = {300, 200};
+  Create();
+  const auto& window = NullPlatform::WindowOf(*MForm);
+  EXPECT_EQ(window.Border, TBorderStyle::bsNone);
+  EXPECT_EQ(window.State, TWindowState::wsMaximized);
+  EXPECT_EQ(window.Style, TFormStyle::fsStayOnTop);
+  EXPECT_TRUE(NullPlatform::CursorHidden);
+  EXPECT_EQ(MForm->FCursorStart.X, 300);
+  ASSERT_TRUE(Application->OnMessage);
+
+  // Small moves and button releases leave it running; the caption never changes.
+  NullPlatform::QuitWhenIdle = false;
+  const TWindow w = MForm->Handle();
+  NullPlatform::Post(w, WM_MOUSEMOVE, MakePointParam(305, 195));
+  NullPlatform::Post(w, WM_LBUTTONUP);
+  NullPlatform::Post(w, WM_MOUSEWHEEL);
+  while (Application->ProcessMessage()) {
+  }
+  EXPECT_FALSE(Application->Terminated());
+  bool done;
+  for (int frame = 1; frame <= 40; ++frame) {
+    TestScene::g_now = static_cast<uint32_t>(frame * 20);
+    MForm->AppIdle(nullptr, done);
+  }
+  EXPECT_EQ(window.Caption, "MForm");
+  NullPlatform::Post(w, WM_MOUSEMOVE, MakePointParam(306, 200));
+  while (Application->ProcessMessage()) {
+  }
+  EXPECT_TRUE(Application->Terminated());
+
+  Application->DestroyForms();
+  EXPECT_FALSE(NullPlatform::CursorHidden);
+  EXPECT_FALSE(Application->OnIdle);
+}
+
+TEST_F(SaverFormTest, ClickShowsTheInformationBoxInTheDemoOnly) {
+  NullPlatform::OnBox = [](NullPlatform::Box& box) { box.Closed = true; };
+  Create();
+  NullPlatform::Post(MForm->Handle(), NullPlatform::kClick);
+  Application->ProcessMessage();
+  ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
+  EXPECT_EQ(NullPlatform::Boxes[0].Title, "Drelm 2 Screensaver");
+  EXPECT_EQ(NullPlatform::Boxes[0].Text, Drelmu::InfoText());
+  EXPECT_EQ(NullPlatform::Boxes[0].Text.substr(0, 13), "DRELM DEMO - ");
+  EXPECT_EQ(std::count(NullPlatform::Boxes[0].Text.begin(), NullPlatform::Boxes[0].Text.end(), '\n'), 9);
+
+  Drelmu::ScreenSaverMode = true;
+  NullPlatform::Post(MForm->Handle(), NullPlatform::kClick);
+  Application->ProcessMessage();
+  EXPECT_EQ(NullPlatform::Boxes.size(), 1u);
+}
+
+TEST_F(SaverFormTest, MissingLibraryIsReportedAndEndsWithCodeOneBeforeAnyContext) {
+  std::filesystem::remove(LibraryPath());
+  NullPlatform::OnBox = [](NullPlatform::Box& box) { box.Closed = true; };
+  try {
+    Create();
+    FAIL();
+  } catch (const Halted& h) {
+    EXPECT_EQ(h.code, 1);
+  }
+  ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
+  EXPECT_EQ(NullPlatform::Boxes[0].Text, "Can not load the file \"" + LibraryPath() + "\"");
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::None);
+  EXPECT_FALSE(Logged("make current"));
+  EXPECT_FALSE(Logged("show TMForm"));
+  // The orderly exit destroys the half-made form: no context to free.
+  Log().clear();
+  Application->DestroyForms();
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+TEST_F(SaverFormTest, ShortLibraryShowsTheErrorBoxAndTheSceneNeverStarts) {
+  WriteLibrary(5761);
+  NullPlatform::OnBox = [](NullPlatform::Box& box) { box.Closed = true; };
+  Create();
+  ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
+  EXPECT_EQ(NullPlatform::Boxes[0].Text, "Read beyond end of file.");
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::Error);
+  EXPECT_FALSE(Logged("make current"));
+  EXPECT_TRUE(Logged("show TMForm"));  // the window opens all the same, empty
+  EXPECT_FALSE(Application->OnIdle);
+  EXPECT_TRUE(GlRecorder::Calls().empty());
+}
+
+TEST_F(SaverFormTest, DestroyRunsTheHandlerWhileTheContextLives) {
+  Drelmu::ScreenSaverMode = true;
+  Create();
+  NullPlatform::Log.clear();
+  Application->DestroyForms();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"hide TMForm", "cursor shown", "free context", "release dc",
+                                             "destroy TMForm"}));
+}
+
+}  // namespace

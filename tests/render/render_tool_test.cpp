@@ -1,0 +1,168 @@
+// drelm-render as its users meet it: options, exit codes, messages and the
+// files it writes.
+#include "tools/render/render_tool.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rtl/halt.h"
+#include "tools/render/image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Halted {
+  int code;
+};
+void ThrowOnHalt(int code) { throw Halted{code}; }
+
+class RenderToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("drelm-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    Rtl::SetHaltHook(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  int Run(std::vector<std::string> args) {
+    err_.str("");
+    return RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, err_);
+  }
+  fs::path dir_;
+  std::ostringstream err_;
+};
+
+TEST_F(RenderToolTest, BadOptionsShowTheUsageAndExit2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--help"},
+      {"out.jpg"},
+      {"out"},
+      {"a.png", "b.png"},
+      {"--fps", "0", "out.png"},
+      {"--fps", "-5", "out.png"},
+      {"--fps", "fast", "out.png"},
+      {"--fps", "inf", "out.png"},
+      {"--size", "640", "out.png"},
+      {"--size", "0x10", "out.png"},
+      {"--size", "10x9999", "out.png"},
+      {"--frames", "0", "out.png"},
+      {"--frames", "12abc", "out.png"},
+      {"--every", "0", "out.gif"},
+      {"--every", "5", "--frames", "4", "out.gif"},
+      {"--start-tick", "4294967296", "out.png"},
+      {"--seed", "-1", "out.png"},
+      {"--size", "16x16", "out.ico"},
+      {"--colour", "red", "out.png"},
+      {"out.png", "--frames"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    EXPECT_EQ(Run(args), RenderTool::kExitUsage);
+    EXPECT_NE(err_.str().find("usage: drelm-render [options] OUT"), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists("out.png"));
+}
+
+TEST_F(RenderToolTest, ALibraryThatCannotBeOpenedGetsTheSaversMessageAndExit1) {
+  Rtl::SetHaltHook(ThrowOnHalt);
+  std::ostringstream console;
+  auto* saved = std::cerr.rdbuf(console.rdbuf());
+  int code = -1;
+  try {
+    Run({"--shapes", Path("missing.dat"), Path("out.png")});
+  } catch (const Halted& h) {
+    code = h.code;
+  }
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(console.str(), "Can not load the file \"" + Path("missing.dat") + "\"\n");
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+}
+
+TEST_F(RenderToolTest, APartialRecordIsTheSaversInputOutputError) {
+  std::ofstream(Path("short.dat"), std::ios::binary) << std::string(5761, '\0');
+  EXPECT_EQ(Run({"--shapes", Path("short.dat"), Path("out.png")}), RenderTool::kExitFailure);
+  EXPECT_EQ(err_.str(), "Read beyond end of file.\n");
+}
+
+TEST_F(RenderToolTest, WritesEachKindOfPicture) {
+  // PNG and BMP: the last frame at the given size; ICO: 32 x 32.
+  struct Still {
+    std::string name;
+    int width, height;
+  };
+  for (const Still& s : {Still{"out.png", 64, 48}, Still{"OUT.BMP", 64, 48}, Still{"out.ico", 32, 32}}) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(Run({"--seed", "3", "--frames", "5", "--size", "64x48", Path(s.name)}), 0) << err_.str();
+    Image::Rgb image;
+    if (s.name == "out.png") {
+      png_image png;
+      std::memset(&png, 0, sizeof png);
+      png.version = PNG_IMAGE_VERSION;
+      ASSERT_TRUE(png_image_begin_read_from_file(&png, Path(s.name).c_str()));
+      image.Width = int(png.width), image.Height = int(png.height);
+      png_image_free(&png);
+    } else if (s.name == "OUT.BMP") {
+      ASSERT_TRUE(Image::ReadBmp8(Path(s.name), image));
+    } else {
+      ASSERT_TRUE(Image::ReadIco4(Path(s.name), image));
+    }
+    EXPECT_EQ(image.Width, s.width);
+    EXPECT_EQ(image.Height, s.height);
+  }
+}
+
+TEST_F(RenderToolTest, GifKeepsEveryKthFrameWithTheMatchingDelay) {
+  struct Case {
+    const char* fps;
+    const char* every;
+    int frames, images;
+    std::vector<int> delays;  // hundredths of a second
+  };
+  const Case cases[] = {
+      {"50", "2", 7, 3, {4, 4, 4}},
+      {"60", "1", 4, 4, {2, 2, 2, 2}},     // 1.67 each, never below 2
+      {"30", "1", 3, 3, {3, 4, 3}},        // 3.33 each, the rounding carried
+      {"10", "5", 10, 2, {50, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fps) + " fps, every " + c.every);
+    ASSERT_EQ(Run({"--fps", c.fps, "--every", c.every, "--frames", std::to_string(c.frames), "--size", "40x30",
+                   "--seed", "9", Path("out.gif")}),
+              0)
+        << err_.str();
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(Path("out.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 40);
+    EXPECT_EQ(gif->SHeight, 30);
+    ASSERT_EQ(gif->ImageCount, c.images);
+    std::vector<int> delays;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      GraphicsControlBlock gcb;
+      ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &gcb), GIF_OK);
+      delays.push_back(gcb.DelayTime);
+    }
+    EXPECT_EQ(delays, c.delays);
+    DGifCloseFile(gif, &error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "tests/support/null_platform.h"
+
+#include "forms/platform.h"
+#include "glwindow/cgwindow.h"
+#include "glwindow/pixel_format.h"
+
+namespace NullPlatform {
+
+std::vector<Window> Windows;
+std::vector<Box> Boxes;
+std::deque<Forms::TMsg> Queue;
+std::vector<std::string> Log;
+bool CursorHidden = false;
+Forms::TPoint CursorPos{};
+size_t PageFlips = 0;
+std::function<void(Box&)> OnBox;
+bool QuitWhenIdle = true;
+
+void Reset() {
+  Windows.clear();
+  Boxes.clear();
+  Queue.clear();
+  Log.clear();
+  CursorHidden = false;
+  CursorPos = {};
+  PageFlips = 0;
+  OnBox = nullptr;
+  QuitWhenIdle = true;
+}
+
+Window& WindowOf(Forms::TForm& form) { return Windows.at(form.Handle() - 1); }
+
+void Post(Forms::TWindow window, uint32_t message, intptr_t lParam) {
+  Forms::TMsg msg;
+  msg.hwnd = window;
+  msg.message = message;
+  msg.lParam = lParam;
+  Queue.push_back(msg);
+}
+
+}  // namespace NullPlatform
+
+using namespace NullPlatform;
+
+namespace Forms::Platform {
+
+void Initialize() {}
+
+TWindow CreateFormWindow(TForm& form) {
+  Windows.push_back(Window{&form, form.ClassName(), form.Caption(), form.BorderStyle, form.WindowState,
+                           form.FormStyle});
+  Log.push_back(std::string("create ") + form.ClassName());
+  return Windows.size();
+}
+
+void DestroyFormWindow(TForm& form) {
+  WindowOf(form).Destroyed = true;
+  Log.push_back(std::string("destroy ") + form.ClassName());
+}
+
+void ShowFormWindow(TForm& form, bool visible) {
+  WindowOf(form).Visible = visible;
+  Log.push_back(std::string(visible ? "show " : "hide ") + form.ClassName());
+}
+
+void SetFormCaption(TForm& form, const std::string& caption) { WindowOf(form).Caption = caption; }
+
+void GetClientSize(TForm& form, int& width, int& height) {
+  Window& w = WindowOf(form);
+  width = w.ClientWidth;
+  height = w.ClientHeight;
+}
+
+bool PeekMessage(TMsg& msg) {
+  if (Queue.empty()) return false;
+  msg = Queue.front();
+  Queue.pop_front();
+  return true;
+}
+
+void WaitMessage() {
+  Log.push_back("wait");
+  if (Queue.empty() && QuitWhenIdle) Post(0, WM_QUIT);
+}
+
+void DispatchMessage(const TMsg& msg) {
+  if (msg.hwnd == 0 || msg.hwnd > Windows.size()) return;
+  Window& w = Windows[msg.hwnd - 1];
+  switch (msg.message) {
+    case kSize:
+      w.ClientWidth = static_cast<int>(msg.lParam & 0xFFFF);
+      w.ClientHeight = static_cast<int>((msg.lParam >> 16) & 0xFFFF);
+      w.Form->WindowResized();
+      break;
+    case kClick:
+      w.Form->WindowClicked();
+      break;
+    case kClose:
+      w.Form->WindowCloseRequested();
+      break;
+  }
+}
+
+void PostQuitMessage() { Post(0, WM_QUIT); }
+
+void SetCursorHidden(bool hidden) {
+  CursorHidden = hidden;
+  Log.push_back(hidden ? "cursor hidden" : "cursor shown");
+}
+
+TPoint GetCursorPos() { return CursorPos; }
+
+bool FindWindowByClass(const char* className) {
+  for (const Window& w : Windows)
+    if (!w.Destroyed && w.ClassName == className) return true;
+  return false;
+}
+
+struct TBox {
+  size_t Index;
+};
+
+TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon) {
+  Boxes.push_back(Box{title, text, icon});
+  Log.push_back("box " + text);
+  if (OnBox) OnBox(Boxes.back());
+  return new TBox{Boxes.size() - 1};
+}
+
+bool BoxClosed(TBox* box) { return Boxes[box->Index].Closed; }
+
+void DestroyBox(TBox* box) { delete box; }
+
+}  // namespace Forms::Platform
+
+namespace CgWindow {
+
+void SetupPixelFormat(THandle, THandle&) {
+  TPixelFormatRequest request = TakePixelFormatRequest();
+  Log.push_back("pixel format " + std::to_string(request.Flags));
+}
+
+void TCGForm::InitGL() {
+  FDC = Handle();
+  SetupPixelFormat(FDC, FPalette);
+  FRC = 1;
+  MakeCurrent();
+}
+
+void TCGForm::MakeCurrent() {
+  if (FDC && FRC) Log.push_back("make current");
+}
+
+void TCGForm::PageFlip() { ++PageFlips; }
+
+void TCGForm::FreeGL() {
+  if (FRC) Log.push_back("free context");
+  if (FDC) Log.push_back("release dc");
+}
+
+}  // namespace CgWindow

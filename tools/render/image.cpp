@@ -1,0 +1,291 @@
+#include "tools/render/image.h"
+
+#include <gif_lib.h>
+#include <libimagequant.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace Image {
+
+Indexed Quantize(const Rgb& image, int colours, float dither) {
+  std::vector<uint8_t> rgba;
+  rgba.reserve(image.Bytes.size() / 3 * 4);
+  for (size_t i = 0; i < image.Bytes.size(); i += 3) {
+    rgba.insert(rgba.end(), image.Bytes.begin() + static_cast<long>(i), image.Bytes.begin() + static_cast<long>(i) + 3);
+    rgba.push_back(255);
+  }
+  Indexed out{image.Width, image.Height, {}, std::vector<uint8_t>(static_cast<size_t>(image.Width) * image.Height)};
+  liq_attr* attr = liq_attr_create();
+  liq_set_max_colors(attr, colours);
+  liq_set_speed(attr, 3);
+  liq_image* input = liq_image_create_rgba(attr, rgba.data(), image.Width, image.Height, 0);
+  liq_result* result = nullptr;
+  if (liq_image_quantize(input, attr, &result) == LIQ_OK) {
+    liq_set_dithering_level(result, dither);
+    liq_write_remapped_image(result, input, out.Pixels.data(), out.Pixels.size());
+    const liq_palette* palette = liq_get_palette(result);
+    for (unsigned i = 0; i < palette->count; ++i)
+      out.Palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    liq_result_destroy(result);
+  }
+  liq_image_destroy(input);
+  liq_attr_destroy(attr);
+  if (out.Palette.empty()) out.Palette.push_back({0, 0, 0});
+  return out;
+}
+
+Rgb Downscale(const Rgb& image, int width, int height) {
+  Rgb out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int x0 = x * image.Width / width, x1 = std::max(x0 + 1, (x + 1) * image.Width / width);
+      int y0 = y * image.Height / height, y1 = std::max(y0 + 1, (y + 1) * image.Height / height);
+      long sum[3] = {0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int k = 0; k < 3; ++k) sum[k] += image.At(sx, sy)[k];
+      long count = static_cast<long>(x1 - x0) * (y1 - y0);
+      for (int k = 0; k < 3; ++k)
+        out.Bytes[(static_cast<size_t>(y) * width + x) * 3 + k] = static_cast<uint8_t>((sum[k] + count / 2) / count);
+    }
+  return out;
+}
+
+Rgb Brighten(const Rgb& image, double lift) {
+  uint8_t top = 1;
+  for (uint8_t v : image.Bytes) top = std::max(top, v);
+  Rgb out = image;
+  for (uint8_t& v : out.Bytes) v = static_cast<uint8_t>(std::lround(255 * std::pow(v / double(top), 1 / lift)));
+  return out;
+}
+
+bool WritePng(const std::string& path, const Rgb& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.Width);
+  png.height = static_cast<png_uint_32>(image.Height);
+  png.format = PNG_FORMAT_RGB;
+  bool ok = png_image_write_to_file(&png, path.c_str(), 0, image.Bytes.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return ok;
+}
+
+namespace {
+
+// Little-endian fields of the Windows bitmap headers.
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+uint32_t Get16(const std::vector<uint8_t>& b, size_t at) { return b[at] | uint32_t{b[at + 1]} << 8; }
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+
+constexpr uint32_t kInfoHeaderSize = 40;
+
+// BITMAPINFOHEADER, then the colour table as blue, green, red, 0.
+void PutInfoHeader(std::vector<uint8_t>& b, int width, int height, int bits, const Indexed& image, int entries,
+                   uint32_t image_size) {
+  Put32(b, kInfoHeaderSize);
+  Put32(b, static_cast<uint32_t>(width));
+  Put32(b, static_cast<uint32_t>(height));
+  Put16(b, 1);
+  Put16(b, static_cast<uint32_t>(bits));
+  Put32(b, 0);  // BI_RGB: uncompressed
+  Put32(b, image_size);
+  Put32(b, 2835);  // 72 dots per inch
+  Put32(b, 2835);
+  Put32(b, static_cast<uint32_t>(entries));
+  Put32(b, 0);
+  for (int i = 0; i < entries; ++i) {
+    std::array<uint8_t, 3> c = i < static_cast<int>(image.Palette.size()) ? image.Palette[static_cast<size_t>(i)]
+                                                                           : std::array<uint8_t, 3>{0, 0, 0};
+    b.insert(b.end(), {c[2], c[1], c[0], 0});
+  }
+}
+
+// Rows bottom-up, each padded to a multiple of 4 bytes.
+void PutRows(std::vector<uint8_t>& b, const Indexed& image, int bits) {
+  size_t stride = (static_cast<size_t>(image.Width) * bits + 31) / 32 * 4;
+  for (int y = image.Height - 1; y >= 0; --y) {
+    std::vector<uint8_t> row(stride, 0);
+    for (int x = 0; x < image.Width; ++x) {
+      uint8_t index = image.Pixels[static_cast<size_t>(y) * image.Width + x];
+      if (bits == 8) row[static_cast<size_t>(x)] = index;
+      else row[static_cast<size_t>(x) / 2] |= static_cast<uint8_t>(x % 2 ? index : index << 4);
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+}
+
+bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+bool Load(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Decodes a bottom-up palette image of bits 4 or 8 whose info header starts
+// at offset at and whose pixels start at pixels; rows is the number of
+// colour rows (an icon's header counts the mask too).
+bool DecodeDib(const std::vector<uint8_t>& b, size_t at, size_t pixels, int bits, int rows, Rgb& image) {
+  if (b.size() < at + kInfoHeaderSize || Get32(b, at) != kInfoHeaderSize || Get16(b, at + 14) != uint32_t(bits))
+    return false;
+  int width = static_cast<int>(Get32(b, at + 4));
+  size_t table = at + kInfoHeaderSize;
+  size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+  if (width <= 0 || rows <= 0 || b.size() < pixels + stride * rows) return false;
+  image = {width, rows, std::vector<uint8_t>(static_cast<size_t>(width) * rows * 3)};
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t byte = b[pixels + stride * (rows - 1 - y) + static_cast<size_t>(x) * bits / 8];
+      unsigned index = bits == 8 ? byte : (x % 2 ? byte & 0xF : byte >> 4);
+      for (int k = 0; k < 3; ++k)
+        image.Bytes[(static_cast<size_t>(y) * width + x) * 3 + k] = b[table + index * 4 + 2 - k];
+    }
+  return true;
+}
+
+}  // namespace
+
+bool WriteBmp8(const std::string& path, const Rgb& image) {
+  Indexed indexed = Quantize(image, 256, 1.0f);
+  uint32_t stride = (static_cast<uint32_t>(image.Width) + 3) / 4 * 4;
+  uint32_t pixels_at = 14 + kInfoHeaderSize + 256 * 4, image_size = stride * static_cast<uint32_t>(image.Height);
+  std::vector<uint8_t> b;
+  b.insert(b.end(), {'B', 'M'});
+  Put32(b, pixels_at + image_size);
+  Put32(b, 0);
+  Put32(b, pixels_at);
+  PutInfoHeader(b, image.Width, image.Height, 8, indexed, 256, image_size);
+  PutRows(b, indexed, 8);
+  return Save(path, b);
+}
+
+bool ReadBmp8(const std::string& path, Rgb& image) {
+  std::vector<uint8_t> b;
+  if (!Load(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  return DecodeDib(b, 14, Get32(b, 10), 8, static_cast<int>(Get32(b, 22)), image);
+}
+
+bool WriteIco4(const std::string& path, const Rgb& image) {
+  Indexed indexed = Quantize(image, 16, 1.0f);
+  uint32_t xor_size = (static_cast<uint32_t>(image.Width) * 4 + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
+  uint32_t and_size = (static_cast<uint32_t>(image.Width) + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
+  uint32_t dib_size = kInfoHeaderSize + 16 * 4 + xor_size + and_size;
+  std::vector<uint8_t> b;
+  Put16(b, 0);  // ICONDIR: reserved, type 1 (icon), one image
+  Put16(b, 1);
+  Put16(b, 1);
+  b.push_back(static_cast<uint8_t>(image.Width));  // ICONDIRENTRY
+  b.push_back(static_cast<uint8_t>(image.Height));
+  b.push_back(16);
+  b.push_back(0);
+  Put16(b, 1);  // planes
+  Put16(b, 4);  // bits per pixel
+  Put32(b, dib_size);
+  Put32(b, 6 + 16);
+  // The image's header counts the colour rows and the mask rows together.
+  PutInfoHeader(b, image.Width, image.Height * 2, 4, indexed, 16, xor_size + and_size);
+  PutRows(b, indexed, 4);
+  b.insert(b.end(), and_size, 0);  // every pixel opaque
+  return Save(path, b);
+}
+
+bool ReadIco4(const std::string& path, Rgb& image) {
+  std::vector<uint8_t> b;
+  if (!Load(path, b) || b.size() < 22 || Get16(b, 2) != 1 || Get16(b, 4) < 1) return false;
+  size_t at = Get32(b, 18);
+  if (b.size() < at + kInfoHeaderSize) return false;
+  return DecodeDib(b, at, at + kInfoHeaderSize + 16 * 4, 4, static_cast<int>(Get32(b, at + 8)) / 2, image);
+}
+
+struct GifWriter::State {
+  GifFileType* file = nullptr;
+  std::FILE* stream = nullptr;
+  int width = 0, height = 0;
+  static int Write(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto* stream = static_cast<std::FILE*>(gif->UserData);
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+  }
+  ~State() {
+    if (stream) std::fclose(stream);
+  }
+};
+
+GifWriter::GifWriter() : state_(std::make_unique<State>()) {}
+GifWriter::~GifWriter() { Close(); }
+
+bool GifWriter::Open(const std::string& path, int width, int height) {
+  // Written through our own stream rather than a file giflib creates, which
+  // it would make private to its owner.
+  state_->stream = std::fopen(path.c_str(), "wb");
+  if (!state_->stream) return false;
+  int error = 0;
+  state_->file = EGifOpen(state_->stream, &State::Write, &error);
+  if (!state_->file) return false;
+  state_->width = width;
+  state_->height = height;
+  EGifSetGifVersion(state_->file, true);
+  if (EGifPutScreenDesc(state_->file, width, height, 8, 0, nullptr) != GIF_OK) return false;
+  // The NETSCAPE2.0 application extension: loop for ever.
+  const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  const GifByteType loop[] = {1, 0, 0};
+  return EGifPutExtensionLeader(state_->file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(state_->file, sizeof app, app) == GIF_OK &&
+         EGifPutExtensionBlock(state_->file, sizeof loop, loop) == GIF_OK &&
+         EGifPutExtensionTrailer(state_->file) == GIF_OK;
+}
+
+bool GifWriter::Add(const Rgb& frame, int delay) {
+  if (!state_->file) return false;
+  Indexed indexed = Quantize(frame, 256, 1.0f);
+  GraphicsControlBlock gcb{};
+  gcb.DisposalMode = DISPOSE_DO_NOT;
+  gcb.DelayTime = delay;
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  size_t length = EGifGCBToExtension(&gcb, extension);
+  if (EGifPutExtension(state_->file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK)
+    return false;
+  // A colour table holds a power of two entries.
+  int size = 2;
+  while (size < static_cast<int>(indexed.Palette.size())) size *= 2;
+  ColorMapObject* map = GifMakeMapObject(size, nullptr);
+  if (!map) return false;
+  for (size_t i = 0; i < indexed.Palette.size(); ++i)
+    map->Colors[i] = {indexed.Palette[i][0], indexed.Palette[i][1], indexed.Palette[i][2]};
+  bool ok = EGifPutImageDesc(state_->file, 0, 0, frame.Width, frame.Height, false, map) == GIF_OK;
+  GifFreeMapObject(map);
+  for (int y = 0; ok && y < frame.Height; ++y)
+    ok = EGifPutLine(state_->file, &indexed.Pixels[static_cast<size_t>(y) * frame.Width], frame.Width) == GIF_OK;
+  return ok;
+}
+
+bool GifWriter::Close() {
+  if (!state_ || !state_->stream) return true;
+  int error = 0;
+  bool ok = !state_->file || EGifCloseFile(state_->file, &error) == GIF_OK;
+  state_->file = nullptr;
+  ok = std::fclose(state_->stream) == 0 && ok;
+  state_->stream = nullptr;
+  return ok;
+}
+
+}  // namespace Image

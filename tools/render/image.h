@@ -1,0 +1,65 @@
+// Pictures out of the renderer: PNG (libpng), animated GIF (giflib), and the
+// two Windows formats the program's resources need, an 8-bit BMP and a 4-bit
+// icon. Palettes come from libimagequant, whose dithering keeps the soft
+// glow and the fading trails smooth in few colours.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Image {
+
+struct Rgb {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Bytes;  // R, G, B per pixel, top row first
+  const uint8_t* At(int x, int y) const { return &Bytes[(static_cast<size_t>(y) * Width + x) * 3]; }
+};
+
+struct Indexed {
+  int Width = 0, Height = 0;
+  std::vector<std::array<uint8_t, 3>> Palette;
+  std::vector<uint8_t> Pixels;  // palette indices, top row first
+};
+
+// Reduces to at most colours colours; dither from 0 (none) to 1 (full).
+Indexed Quantize(const Rgb& image, int colours, float dither);
+
+// Averages boxes of pixels down to width x height.
+Rgb Downscale(const Rgb& image, int width, int height);
+
+// Stretches the levels so the brightest channel reaches 255, then lifts the
+// darker tones (gamma 1 / lift): the glow of a picture scaled down to an icon
+// would otherwise fade into the black.
+Rgb Brighten(const Rgb& image, double lift);
+
+bool WritePng(const std::string& path, const Rgb& image);
+
+// An uncompressed bottom-up Windows bitmap with a 256-entry colour table.
+bool WriteBmp8(const std::string& path, const Rgb& image);
+// Reads back what WriteBmp8 writes (8-bit, uncompressed); false otherwise.
+bool ReadBmp8(const std::string& path, Rgb& image);
+
+// A Windows icon of one 4-bit image (16 colours) with an all-opaque mask.
+bool WriteIco4(const std::string& path, const Rgb& image);
+// Reads back what WriteIco4 writes; false otherwise.
+bool ReadIco4(const std::string& path, Rgb& image);
+
+// An animated GIF written frame by frame, each frame with its own best
+// palette, looping for ever.
+class GifWriter {
+ public:
+  GifWriter();
+  ~GifWriter();
+  bool Open(const std::string& path, int width, int height);
+  // delay in hundredths of a second.
+  bool Add(const Rgb& frame, int delay);
+  bool Close();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace Image

@@ -1,0 +1,51 @@
+// The saver's scene on a simulated clock in an offscreen context: created as
+// the saver form creates it, then drawn one frame at a time with the form's
+// own frame-rate meter, timeline and frame code. The colour buffer is never
+// cleared between frames, so trails build up exactly as on screen.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "saver/fps_meter.h"
+#include "tools/render/offscreen.h"
+
+namespace SceneRun {
+
+struct Settings {
+  int Width = 512, Height = 384;
+  double Fps = 60;                     // simulated frames per second
+  uint32_t StartTick = 0;              // the tick count at the form's creation
+  std::optional<uint32_t> Seed;        // none: seeded from the clock, as the saver
+  std::string ShapesPath;              // the shape library to load
+};
+
+// The tick count at which frame k (k = 1, 2, ...) is drawn:
+// start + round(k * 1000 / fps), modulo 2^32.
+uint32_t FrameTick(uint32_t start, double fps, int64_t k);
+
+class Run {
+ public:
+  // Seeds the generator, loads the library (which ends the process with the
+  // saver's message and exit code 1 when it cannot be opened, and raises
+  // Rtl::EInOutError on a partial record), creates the context and sets up
+  // GL state, meter and timeline as the saver form does. Replaces the tick
+  // source for its lifetime. False when no context could be created.
+  bool Start(const Settings& settings);
+  ~Run();
+
+  // Draws the next frame: sets the clock, measures, draws, finishes.
+  void DrawNext();
+  int64_t FramesDrawn() const { return frame_; }
+  const Drelmu::TFpsMeter& Meter() const { return meter_; }
+  const Offscreen::Context& Context() const { return context_; }
+
+ private:
+  Settings settings_;
+  Offscreen::Context context_;
+  Drelmu::TFpsMeter meter_;
+  int64_t frame_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace SceneRun

@@ -1,0 +1,224 @@
+#include "tools/shapes/library.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+namespace ShapeLib {
+
+using Drelmu::kPointsPerShape;
+using Drelmu::kShapeRecordSize;
+using Drelmu::TShape;
+using Drelmu::TShapePoint;
+
+bool WriteLibrary(const std::string& path, const std::vector<TShape>& shapes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  // The records are the file's bytes (little-endian, as the loader reads
+  // them straight into memory); the spare bytes are written as 0.
+  for (const TShape& shape : shapes)
+    out.write(reinterpret_cast<const char*>(&shape), static_cast<std::streamsize>(kShapeRecordSize));
+  out.close();
+  return !out.fail();
+}
+
+std::optional<LibraryContents> ReadLibrary(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  LibraryContents contents;
+  size_t whole = bytes.size() / kShapeRecordSize;
+  contents.Shapes.resize(whole);
+  std::copy_n(bytes.data(), whole * kShapeRecordSize, reinterpret_cast<char*>(contents.Shapes.data()));
+  contents.PartialBytes = bytes.size() % kShapeRecordSize;
+  return contents;
+}
+
+namespace {
+
+int32_t Coord(const TShapePoint& p, int axis) { return axis == 0 ? p.X : axis == 1 ? p.Y : p.Z; }
+
+std::string Hex(int r, int g, int b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", r & 0xFF, g & 0xFF, b & 0xFF);
+  return text;
+}
+
+void PrintShape(std::ostream& out, size_t index, const TShape& shape) {
+  int32_t lo[3], hi[3];
+  int cmin[3] = {255, 255, 255}, cmax[3] = {0, 0, 0};
+  long sum[3] = {0, 0, 0};
+  std::set<uint32_t> distinct;
+  for (int axis = 0; axis < 3; ++axis) lo[axis] = hi[axis] = Coord(shape.Points[0], axis);
+  for (const TShapePoint& p : shape.Points) {
+    for (int axis = 0; axis < 3; ++axis) {
+      lo[axis] = std::min(lo[axis], Coord(p, axis));
+      hi[axis] = std::max(hi[axis], Coord(p, axis));
+    }
+    const int c[3] = {p.R, p.G, p.B};
+    for (int k = 0; k < 3; ++k) {
+      cmin[k] = std::min(cmin[k], c[k]);
+      cmax[k] = std::max(cmax[k], c[k]);
+      sum[k] += c[k];
+    }
+    distinct.insert(uint32_t{p.R} << 16 | uint32_t{p.G} << 8 | p.B);
+  }
+  out << "shape " << std::setw(3) << index << ":";
+  const char* names = "xyz";
+  for (int axis = 0; axis < 3; ++axis) out << "  " << names[axis] << " " << lo[axis] << ".." << hi[axis];
+  out << "  colours: mean " << Hex(sum[0] / kPointsPerShape, sum[1] / kPointsPerShape, sum[2] / kPointsPerShape)
+      << ", red " << cmin[0] << ".." << cmax[0] << ", green " << cmin[1] << ".." << cmax[1] << ", blue " << cmin[2]
+      << ".." << cmax[2] << ", " << distinct.size() << " distinct\n";
+  int64_t reach = 0;
+  for (int axis = 0; axis < 3; ++axis) reach = std::max({reach, std::abs(int64_t{lo[axis]}), std::abs(int64_t{hi[axis]})});
+  if (reach > kViewReach)
+    out << "note: shape " << index << " reaches " << reach << " units from the centre; beyond " << kViewReach
+        << " a turning shape may leave the view\n";
+}
+
+// The interpolation computes (target - source) x StepFrame in 32 bits. Any
+// two shapes may follow each other, so for every point and axis the widest
+// pair is the lowest and the highest value across all shapes.
+int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
+  constexpr int kShown = 10;
+  int found = 0;
+  if (shapes.size() < 2) return 0;
+  const char* names = "xyz";
+  for (int i = 0; i < kPointsPerShape; ++i)
+    for (int axis = 0; axis < 3; ++axis) {
+      size_t lo = 0, hi = 0;
+      for (size_t k = 1; k < shapes.size(); ++k) {
+        if (Coord(shapes[k].Points[i], axis) < Coord(shapes[lo].Points[i], axis)) lo = k;
+        if (Coord(shapes[k].Points[i], axis) > Coord(shapes[hi].Points[i], axis)) hi = k;
+      }
+      int64_t difference = int64_t{Coord(shapes[hi].Points[i], axis)} - Coord(shapes[lo].Points[i], axis);
+      if (difference <= kMaxSafeDifference) continue;
+      if (found++ < kShown) {
+        int64_t frames = ((int64_t{1} << 31) + difference - 1) / difference;
+        out << "warning: point " << i << " " << names[axis] << " differs by " << difference << " between shapes "
+            << std::min(lo, hi) << " and " << std::max(lo, hi) << "; the interpolation overflows at " << frames
+            << " frames per step or more (steps may last up to " << kMaxStepFrames << " frames)\n";
+      }
+    }
+  if (found > kShown) out << "warning: " << found - kShown << " more coordinates overflow the interpolation\n";
+  return found;
+}
+
+}  // namespace
+
+bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents& contents) {
+  const auto& shapes = contents.Shapes;
+  out << name << ": " << shapes.size() << " complete shape" << (shapes.size() == 1 ? "" : "s") << " ("
+      << shapes.size() * kShapeRecordSize + contents.PartialBytes << " bytes)\n";
+  for (size_t k = 0; k < shapes.size(); ++k) PrintShape(out, k, shapes[k]);
+  bool usable = true;
+  if (contents.PartialBytes) {
+    out << "warning: the file ends in a partial record of " << contents.PartialBytes << " bytes (records are "
+        << kShapeRecordSize << " bytes); the saver will show the input/output error \"Read beyond end of file\" "
+        << "and draw nothing\n";
+    usable = false;
+  }
+  if (shapes.size() < 2) {
+    out << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
+    usable = false;
+  }
+  if (PrintOverflows(out, shapes)) usable = false;
+  out << (usable ? "usable\n" : "not usable\n");
+  return usable;
+}
+
+namespace {
+
+// Strips a comment; reports whether anything but blanks was before it, and
+// whether the line had a comment at all.
+std::string Content(const std::string& line, bool& had_comment) {
+  size_t hash = line.find('#');
+  had_comment = hash != std::string::npos;
+  return line.substr(0, hash);
+}
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char ch) { return std::isspace(ch); });
+}
+
+}  // namespace
+
+std::optional<std::vector<TShape>> ParseText(std::istream& in, const std::string& name, std::string& error) {
+  std::vector<TShape> shapes;
+  std::vector<TShapePoint> current;
+  int line_number = 0, shape_line = 0;
+  auto fail = [&](int line, const std::string& what) {
+    error = name + ":" + std::to_string(line) + ": " + what;
+    return std::nullopt;
+  };
+  // Ends the shape being read; last_line is its last point's line.
+  int last_line = 0;
+  auto finish = [&]() -> bool {
+    if (current.empty()) return true;
+    if (current.size() != static_cast<size_t>(kPointsPerShape)) {
+      error = name + ":" + std::to_string(last_line) + ": shape " + std::to_string(shapes.size() + 1) +
+              " (from line " + std::to_string(shape_line) + ") has " + std::to_string(current.size()) +
+              " points; a shape needs exactly " + std::to_string(kPointsPerShape);
+      return false;
+    }
+    shapes.emplace_back();
+    std::copy(current.begin(), current.end(), shapes.back().Points);
+    current.clear();
+    return true;
+  };
+  std::string line;
+  while (std::getline(in, line)) {
+    ++line_number;
+    bool had_comment = false;
+    std::string text = Content(line, had_comment);
+    if (IsBlank(text)) {
+      if (!had_comment && !finish()) return std::nullopt;
+      continue;
+    }
+    std::istringstream fields(text);
+    long long v[6];
+    int count = 0;
+    std::string word;
+    while (fields >> word) {
+      size_t used = 0;
+      long long value = 0;
+      try {
+        value = std::stoll(word, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != word.size()) return fail(line_number, "\"" + word + "\" is not a whole number");
+      if (count < 6) v[count] = value;
+      ++count;
+    }
+    if (count != 6)
+      return fail(line_number, "expected 6 numbers \"x y z r g b\", found " + std::to_string(count));
+    const char* names[6] = {"x", "y", "z", "red", "green", "blue"};
+    for (int k = 0; k < 6; ++k) {
+      long long limit = k < 3 ? kMaxTextCoordinate : 255, low = k < 3 ? -kMaxTextCoordinate : 0;
+      if (v[k] < low || v[k] > limit)
+        return fail(line_number, std::string(names[k]) + " " + std::to_string(v[k]) + " is out of range (" +
+                                     std::to_string(low) + " to " + std::to_string(limit) + ")");
+    }
+    if (current.empty()) shape_line = line_number;
+    if (current.size() == static_cast<size_t>(kPointsPerShape))
+      return fail(line_number, "shape " + std::to_string(shapes.size() + 1) + " (from line " +
+                                   std::to_string(shape_line) + ") has more than " +
+                                   std::to_string(kPointsPerShape) + " points; end each shape with a blank line");
+    current.push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                       static_cast<uint8_t>(v[3]), static_cast<uint8_t>(v[4]), static_cast<uint8_t>(v[5]), 0});
+    last_line = line_number;
+  }
+  if (!finish()) return std::nullopt;
+  return shapes;
+}
+
+}  // namespace ShapeLib

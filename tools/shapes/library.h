@@ -1,0 +1,48 @@
+// Shape library files as drelm-shapes sees them: written from shapes,
+// inspected for what would trouble the saver, and built from text.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "saver/shapes.h"
+
+namespace ShapeLib {
+
+// The longest step the interpolation must survive: (target - source) x
+// frames per step stays below 2^31 up to this many frames.
+constexpr int64_t kMaxStepFrames = 10000;
+// The largest coordinate difference that survives a step of kMaxStepFrames.
+constexpr int64_t kMaxSafeDifference = ((int64_t{1} << 31) - 1) / kMaxStepFrames;
+// Text input keeps every coordinate within this, so no two shapes can differ
+// by more than kMaxSafeDifference.
+constexpr int32_t kMaxTextCoordinate = 100000;
+// How far a coordinate may reach and the shape still stay in view.
+constexpr int32_t kViewReach = 250;
+
+// Writes the shapes back to back, 5760 bytes each. Returns false when the
+// file cannot be written.
+bool WriteLibrary(const std::string& path, const std::vector<Drelmu::TShape>& shapes);
+
+// What a library file holds: its complete records and the length of a
+// partial last record (0 when there is none).
+struct LibraryContents {
+  std::vector<Drelmu::TShape> Shapes;
+  size_t PartialBytes = 0;
+};
+std::optional<LibraryContents> ReadLibrary(const std::string& path);
+
+// Prints the report of `drelm-shapes info` for the contents of the file named
+// name; returns true when the saver can use the library.
+bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents& contents);
+
+// Parses shapes from text: one point a line as "x y z r g b" (integers;
+// coordinates within +-kMaxTextCoordinate, colours 0 to 255), a blank line
+// between shapes, and "#" starting a comment to the end of its line. A line
+// holding only a comment neither ends a shape nor counts as a point. On an
+// error, returns nothing and sets error to "<name>:<line>: <what>".
+std::optional<std::vector<Drelmu::TShape>> ParseText(std::istream& in, const std::string& name, std::string& error);
+
+}  // namespace ShapeLib

@@ -1,0 +1,86 @@
+#include "tools/shapes/shapes_tool.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "tools/shapes/catalogue.h"
+#include "tools/shapes/library.h"
+
+namespace ShapesTool {
+
+namespace {
+
+const char kUsage[] =
+    "usage: drelm-shapes make OUT              write the shape library Drelm ships\n"
+    "       drelm-shapes make-emblem OUT       write the two shapes the about picture and icon show\n"
+    "       drelm-shapes info FILE             report on a library; exit 0 when the saver can use it\n"
+    "       drelm-shapes from-text IN OUT      build a library from text: one point a line,\n"
+    "                                          \"x y z r g b\", a blank line between shapes, # comments\n";
+
+int Usage(std::ostream& err) {
+  err << kUsage;
+  return kExitUsage;
+}
+
+int Write(const std::string& path, const std::vector<ShapeGen::NamedShape>& named, std::ostream& out,
+          std::ostream& err) {
+  std::vector<Drelmu::TShape> shapes;
+  for (const auto& n : named) shapes.push_back(n.Shape);
+  if (!ShapeLib::WriteLibrary(path, shapes)) {
+    err << "drelm-shapes: cannot write \"" << path << "\"\n";
+    return kExitProblem;
+  }
+  out << path << ": " << shapes.size() << " shapes:";
+  for (size_t k = 0; k < named.size(); ++k) out << (k ? ", " : " ") << named[k].Name;
+  out << "\n";
+  return kExitOk;
+}
+
+int Info(const std::string& path, std::ostream& out, std::ostream& err) {
+  auto contents = ShapeLib::ReadLibrary(path);
+  if (!contents) {
+    err << "drelm-shapes: cannot read \"" << path << "\"\n";
+    return kExitProblem;
+  }
+  return ShapeLib::PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
+}
+
+int FromText(const std::string& in_path, const std::string& out_path, std::ostream& out, std::ostream& err) {
+  std::ifstream in(in_path);
+  if (!in) {
+    err << "drelm-shapes: cannot read \"" << in_path << "\"\n";
+    return kExitProblem;
+  }
+  std::string error;
+  auto shapes = ShapeLib::ParseText(in, in_path, error);
+  if (!shapes) {
+    err << error << "\n";
+    return kExitProblem;
+  }
+  if (shapes->empty()) {
+    err << in_path << ": no shapes\n";
+    return kExitProblem;
+  }
+  if (!ShapeLib::WriteLibrary(out_path, *shapes)) {
+    err << "drelm-shapes: cannot write \"" << out_path << "\"\n";
+    return kExitProblem;
+  }
+  out << out_path << ": " << shapes->size() << " shape" << (shapes->size() == 1 ? "" : "s") << "\n";
+  if (shapes->size() < 2) {
+    err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
+    return kExitProblem;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 2 && args[0] == "make") return Write(args[1], ShapeGen::ShippedShapes(), out, err);
+  if (args.size() == 2 && args[0] == "make-emblem") return Write(args[1], ShapeGen::EmblemShapes(), out, err);
+  if (args.size() == 2 && args[0] == "info") return Info(args[1], out, err);
+  if (args.size() == 3 && args[0] == "from-text") return FromText(args[1], args[2], out, err);
+  return Usage(err);
+}
+
+}  // namespace ShapesTool

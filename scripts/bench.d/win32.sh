@@ -94,6 +94,54 @@ rates "full" 1024 768
 queue=$(wine "$bare_exe" queue 2>/dev/null | tr -d '\r')
 echo "one empty-queue check (PeekMessage), the loop's only addition per frame: $queue us"
 
+# The saver itself, full screen on a 1024 x 768 desktop: no caption there, so
+# the rate is read off its own red figure, seven segments at a time.
+wineserver -k >/dev/null 2>&1
+kill "$WM_PID" "$XVFB_PID" 2>/dev/null
+wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+DRELM_SCREEN=1024x768 start_desktop
+wineserver -p
+# figure FILE: the three digits of the figure in a screenshot's upper left
+# corner, each segment lit where the red is strong around its middle.
+figure() {
+  convert "$1" -crop 64x40+0+0 -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 { red[$1, $2] = $3 }
+    function lit(x, y, i, j, m) {
+      m = 0
+      for (i = -1; i <= 1; i++) for (j = -1; j <= 1; j++) if (red[int(x) + i, int(y) + j] > m) m = red[int(x) + i, int(y) + j]
+      return m > 150
+    }
+    END {
+      split("0 .4|.2 .2|.2 -.2|0 -.4|-.2 -.2|-.2 .2|0 0", seg, "|")
+      split("1111110 0110000 1101101 1111001 0110011 1011011 1011111 1110000 1111111 1111011", shape, " ")
+      out = ""
+      for (k = 2; k >= 0; k--) {
+        cx = -0.875 - 0.03 * (k + 1); bits = ""
+        for (s = 1; s <= 7; s++) {
+          split(seg[s], o, " ")
+          bits = bits lit((1 + cx + 0.05 * o[1]) / 2 * 1024, (1 - 0.95 - 0.05 * o[2]) / 2 * 768)
+        }
+        digit = "?"
+        for (d = 1; d <= 10; d++) if (shape[d] == bits) digit = d - 1
+        out = out digit
+      }
+      print out
+    }'
+}
+xdotool mousemove 5 5
+start saver "$dir" /s
+window '^MForm$' >/dev/null
+sleep 2
+readings=()
+for ((i = 0; i < 2 * measure; i++)); do
+  shot "$WORK/figure.png" 0 0 64 40
+  readings+=("$(figure "$WORK/figure.png" | sed 's/^0*//')")
+  sleep 0.5
+done
+xdotool mousemove 100 100
+exit_code saver >/dev/null
+echo "== Windows: drelm.scr /s full screen at 1024 x 768, its figure read $((2 * measure)) times: ${readings[*]}"
+
 # Memory: the demo's resident size over a long run, sampled every 10 s.
 open_demo
 pid=

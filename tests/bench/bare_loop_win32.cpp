@@ -14,12 +14,11 @@
 #include "glwindow/cgwindow.h"
 #include "saver/fps_meter.h"
 #include "saver/frame.h"
+#include "saver/scene_gl.h"
 #include "saver/shapes.h"
 #include "saver/timeline.h"
 
 #include <windows.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,16 +100,7 @@ int main(int argc, char** argv) {
 
   RECT client;
   GetClientRect(window, &client);
-  glClearColor(0, 0, 0, 0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(90, static_cast<double>(client.right) / client.bottom, 0.1, 3000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, client.right, client.bottom);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SceneGL::SetupSceneGL(client.right, client.bottom);
 
   // The same frame as the demo's idle handler: meter, scene, swap.
   Drelmu::TFpsMeter meter;

@@ -5,9 +5,9 @@
 // into the form's events.
 #include <windowsx.h>
 
+#include <exception>
 #include <map>
 #include <set>
-#include <exception>
 
 #include "forms/platform.h"
 #include "forms/win32_backend.h"

@@ -10,10 +10,12 @@ start_wine
 dir=$(app demo shipped)
 caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 
+watch_names "$WORK/names" 60
 start demo "$dir"
-id=$(window '^(MForm|Drelm Demo .*)$')
-check "the caption reads MForm before the first measurement" equals "$(name_of "$id")" MForm
-check "then the frame rate" window "$caption_re"
+id=$(window "$caption_re")
+captions=$(awk -v id="$id" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$WORK/names" | uniq)
+check "the caption reads MForm before the first measurement" equals "$(head -n1 <<<"$captions")" MForm
+check "then the frame rate" matches "$(sed -n 2p <<<"$captions")" "$caption_re"
 line=$(probe_window TMForm)
 check "a 512 x 384 window of class TMForm in the middle of the screen" \
   matches "$line" $'\tvisible\tenabled\tnormal\touter=256,192,512x384\t'

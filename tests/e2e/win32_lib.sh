@@ -276,10 +276,20 @@ close_window() {
   xdotool key --clearmodifiers alt+F4
 }
 
+# x_probe ARGS...: the X side's view (see x_probe.c), built on first use.
+x_probe() {
+  [[ -x $WORK/x_probe ]] || cc -O2 -o "$WORK/x_probe" "$E2E/x_probe.c" -lX11 -lXfixes || return 1
+  "$WORK/x_probe" "$@"
+}
+
 # cursor: "visible X Y" or "hidden X Y", what the X server shows at the pointer.
-cursor() {
-  [[ -x $WORK/cursor_probe ]] || cc -O2 -o "$WORK/cursor_probe" "$E2E/cursor_probe.c" -lX11 -lXfixes || return 1
-  "$WORK/cursor_probe"
+cursor() { x_probe cursor; }
+
+# watch_names FILE SECONDS: records in the background every name that windows
+# made from now on take ("WINDOW NAME" lines); returns once it is watching.
+watch_names() {
+  x_probe names "$2" >"$1" 2>/dev/null &
+  until grep -q '^watching$' "$1" 2>/dev/null; do sleep 0.02; done
 }
 cursor_is() { [[ $(cursor) == "$1"* ]]; }
 

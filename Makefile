@@ -47,7 +47,8 @@ test: all asan
 pictures: linux
 	cmake --build $(LINUX) --target pictures
 
-bench: linux
+# The Windows figures (scripts/bench.d/win32.sh) need the Windows tree too.
+bench: all
 	@bash scripts/bench.sh $(LINUX)
 
 # The demo on the current display; without one, a preview picture instead.

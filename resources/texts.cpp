@@ -1,10 +1,11 @@
 // The program's own texts: author, contact, the about text and the demo's
 // information box.
+#include "resources/author.h"
 #include "resources/definitions.h"
 
 namespace Resources {
 
-const char* const kAuthorName = "The Drelm Project";
+const char* const kAuthorName = DRELM_AUTHOR_NAME;
 const char* const kAuthorEmail = "drelm@example.org";
 
 namespace {

@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick openbox
-  libxfixes-dev xclip xfonts-base xfonts-75dpi
+  libxfixes-dev xclip xfonts-base xfonts-75dpi procps
 )
 
 missing=()

@@ -1,0 +1,77 @@
+// Win32 backend: the message queue, the application's cursor, the cursor's
+// position and the search for a running copy's windows.
+#include "forms/platform.h"
+#include "forms/win32_backend.h"
+#include "rtl/utf.h"
+
+namespace Forms::Win32 {
+
+namespace {
+bool g_cursorHidden = false;
+}  // namespace
+
+HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
+
+std::wstring Wide(const std::string& text) { return Rtl::Utf8ToWide(text); }
+
+bool HideCursorFor(UINT message) {
+  if (message != WM_SETCURSOR || !g_cursorHidden) return false;
+  ::SetCursor(nullptr);
+  return true;
+}
+
+}  // namespace Forms::Win32
+
+namespace Forms::Platform {
+
+void Initialize() {}
+
+bool PeekMessage(TMsg& msg) {
+  MSG m;
+  // PM_NOYIELD: the frames are drawn back to back from the idle handler; an
+  // empty queue must cost one look and no give-away of the time slice.
+  if (!::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) return false;
+  msg.hwnd = reinterpret_cast<TWindow>(m.hwnd);
+  msg.message = m.message;
+  msg.wParam = m.wParam;
+  msg.lParam = m.lParam;
+  msg.time = m.time;
+  msg.pt = {m.pt.x, m.pt.y};
+  return true;
+}
+
+void WaitMessage() { ::WaitMessage(); }
+
+void DispatchMessage(const TMsg& msg) {
+  MSG m{};
+  m.hwnd = reinterpret_cast<HWND>(msg.hwnd);
+  m.message = msg.message;
+  m.wParam = msg.wParam;
+  m.lParam = msg.lParam;
+  m.time = msg.time;
+  m.pt = {msg.pt.X, msg.pt.Y};
+  if (Win32::BoxDialogMessage(m)) return;
+  ::TranslateMessage(&m);
+  ::DispatchMessageW(&m);
+}
+
+void PostQuitMessage() { ::PostQuitMessage(0); }
+
+void SetCursorHidden(bool hidden) {
+  Win32::g_cursorHidden = hidden;
+  // Takes effect at once where the cursor stands over one of our windows;
+  // elsewhere the next WM_SETCURSOR does it.
+  ::SetCursor(hidden ? nullptr : ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TPoint GetCursorPos() {
+  POINT p{};
+  ::GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+// FindWindow sees top-level windows of every process on the desktop, hidden
+// ones included.
+bool FindWindowByClass(const char* className) { return ::FindWindowA(className, nullptr) != nullptr; }
+
+}  // namespace Forms::Platform

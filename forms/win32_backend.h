@@ -1,0 +1,50 @@
+// What the Win32 backend's files share among themselves: the module handle,
+// text conversion, the application's cursor, the form windows and their
+// controls, and the open message boxes. Included by win32_*.cpp only.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// <windows.h> spells two character sets as macros whose names the
+// framework's font definition uses as enumerators: keep the values, drop the
+// macros before the framework's headers come in.
+constexpr BYTE kWinAnsiCharset = ANSI_CHARSET;
+constexpr BYTE kWinDefaultCharset = DEFAULT_CHARSET;
+#undef ANSI_CHARSET
+#undef DEFAULT_CHARSET
+// Likewise two of the backend's own operations (the system's are called by
+// their W names).
+#undef PeekMessage
+#undef DispatchMessage
+
+#include "forms/forms.h"
+
+namespace Forms::Win32 {
+
+HINSTANCE Instance();
+std::wstring Wide(const std::string& text);
+
+// Screen.Cursor = crNone: every window of the application answers
+// WM_SETCURSOR with no cursor. Returns true when it answered.
+bool HideCursorFor(UINT message);
+
+// The form's window, also while CreateWindowEx is still making it (the
+// framework learns the handle only when that returns); null when none.
+HWND WindowOf(TForm& form);
+
+// The native parts of a form's controls, made with its window; destroyed,
+// with their fonts and bitmaps, just before it.
+void CreateControls(TForm& form, HWND parent);
+void DestroyControls(TForm& form);
+// Gives focus to the control first in tab order, if any takes focus.
+void FocusFirstControl(TForm& form);
+// WM_CTLCOLORSTATIC from a control: a read-only memo keeps the window
+// colour instead of the dialog face. Null when the control is not ours.
+HBRUSH ControlColor(TForm& form, HWND control, HDC dc);
+
+// When msg is for the innermost open box or one of its children, lets the
+// box handle its dialog keys (Enter, Escape, Space on OK). True when handled.
+bool BoxDialogMessage(MSG& msg);
+
+}  // namespace Forms::Win32

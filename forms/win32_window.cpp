@@ -1,0 +1,232 @@
+// Win32 backend: form windows. A form's window class bears the form's class
+// name; its styles come from the border style, window state and form style
+// set before the window is made; its size is the definition's outer size or
+// client area; the window procedure turns sizes, clicks and close requests
+// into the form's events.
+#include <windowsx.h>
+
+#include <exception>
+#include <map>
+#include <set>
+
+#include "forms/platform.h"
+#include "forms/win32_backend.h"
+
+namespace Forms::Win32 {
+
+namespace {
+
+// The window CreateWindowEx is making for a form, known from WM_NCCREATE on;
+// the framework gets the handle only when CreateWindowEx returns, and
+// WM_SIZE (and with it OnResize) comes before that.
+std::map<const TForm*, HWND> g_creating;
+
+// The window that took the left button down; a release over its client area
+// is a click.
+HWND g_clickWindow = nullptr;
+
+TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+HBRUSH ColorBrush(TColor color) {
+  if (IsSystemColor(color)) return ::GetSysColorBrush(static_cast<int>(color & 0xFF));
+  // One brush per class, kept for the life of the process like the class.
+  return ::CreateSolidBrush(static_cast<COLORREF>(color));
+}
+
+void StylesOf(const TForm& form, DWORD& style, DWORD& exStyle) {
+  // GL windows need their children and siblings clipped; no harm elsewhere.
+  style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  exStyle = 0;
+  switch (form.BorderStyle) {
+    case TBorderStyle::bsNone:
+      style |= WS_POPUP;
+      break;
+    case TBorderStyle::bsSingle:
+      style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+      break;
+    case TBorderStyle::bsSizeable:
+      style |= WS_OVERLAPPEDWINDOW;
+      break;
+    case TBorderStyle::bsDialog:
+      // Fixed size, caption with the system menu and close button only.
+      style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
+      exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+  if (form.WindowState == TWindowState::wsMaximized) style |= WS_MAXIMIZE;
+  if (form.WindowState == TWindowState::wsMinimized) style |= WS_MINIMIZE;
+  if (form.FormStyle == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+}
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+const wchar_t* RegisterFormClass(const TForm& form) {
+  static std::set<std::wstring> registered;
+  auto [it, inserted] = registered.insert(Wide(form.ClassName()));
+  if (inserted) {
+    const TFormDefinition& def = form.Definition();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // A private DC: the GL form holds its DC from InitGL to FreeGL.
+    wc.style = CS_DBLCLKS | CS_OWNDC;
+    wc.lpfnWndProc = FormWindowProc;
+    wc.hInstance = Instance();
+    if (def.Icon) {
+      std::wstring icon = Wide(def.Icon);
+      wc.hIcon = ::LoadIconW(Instance(), icon.c_str());
+      wc.hIconSm = static_cast<HICON>(::LoadImageW(Instance(), icon.c_str(), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                   ::GetSystemMetrics(SM_CYSMICON), 0));
+    }
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = ColorBrush(def.Color);
+    wc.lpszClassName = it->c_str();
+    ::RegisterClassExW(&wc);
+  }
+  return it->c_str();
+}
+
+LRESULT HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HideCursorFor(message)) return TRUE;
+  switch (message) {
+    case WM_SIZE:
+      form.WindowResized();
+      return 0;
+    case WM_LBUTTONDOWN:
+      g_clickWindow = window;
+      ::SetCapture(window);
+      return 0;
+    case WM_LBUTTONUP:
+      if (g_clickWindow == window) {
+        g_clickWindow = nullptr;
+        ::ReleaseCapture();
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT client;
+        ::GetClientRect(window, &client);
+        if (::PtInRect(&client, p)) form.WindowClicked();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != window) g_clickWindow = nullptr;
+      break;
+    case WM_CLOSE:
+      // The framework decides: the main form ends the application, any other
+      // form hides.
+      form.WindowCloseRequested();
+      return 0;
+    case WM_ACTIVATE: {
+      LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
+      if (LOWORD(wParam) != WA_INACTIVE) FocusFirstControl(form);
+      return result;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH brush = ControlColor(form, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+        return reinterpret_cast<LRESULT>(brush);
+      break;
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      form.WindowDestroyed();
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    g_creating[form] = window;
+  }
+  TForm* form = FormOf(window);
+  if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
+  // No exception may cross the system's frames; the form's events already
+  // run under the error box, this catches the rest.
+  try {
+    return HandleFormMessage(*form, window, message, wParam, lParam);
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    // Not an error of ours, and it must not unwind through the system.
+    std::terminate();
+  }
+  return 0;
+}
+
+int ShowCommand(TWindowState state) {
+  switch (state) {
+    case TWindowState::wsMaximized:
+      return SW_SHOWMAXIMIZED;
+    case TWindowState::wsMinimized:
+      return SW_SHOWMINIMIZED;
+    case TWindowState::wsNormal:
+      break;
+  }
+  return SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+HWND WindowOf(TForm& form) {
+  if (form.HandleAllocated()) return reinterpret_cast<HWND>(form.Handle());
+  auto it = g_creating.find(&form);
+  return it == g_creating.end() ? nullptr : it->second;
+}
+
+}  // namespace Forms::Win32
+
+namespace Forms::Platform {
+
+using namespace Win32;
+
+TWindow CreateFormWindow(TForm& form) {
+  const TFormDefinition& def = form.Definition();
+  const wchar_t* className = RegisterFormClass(form);
+  DWORD style, exStyle;
+  StylesOf(form, style, exStyle);
+
+  int width = def.Width, height = def.Height;
+  if (def.SizeIsClientArea) {
+    RECT r{0, 0, width, height};
+    ::AdjustWindowRectEx(&r, style & ~(WS_MAXIMIZE | WS_MINIMIZE), FALSE, exStyle);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+  }
+  int x = def.Left, y = def.Top;
+  if (def.Position == TPosition::poDesktopCenter) {
+    x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+    y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+  }
+
+  HWND window = ::CreateWindowExW(exStyle, className, Wide(form.Caption()).c_str(), style, x, y, width, height, nullptr,
+                                  nullptr, Instance(), &form);
+  if (window) CreateControls(form, window);
+  g_creating.erase(&form);
+  return reinterpret_cast<TWindow>(window);
+}
+
+void DestroyFormWindow(TForm& form) {
+  HWND window = WindowOf(form);
+  if (!window) return;
+  DestroyControls(form);
+  ::DestroyWindow(window);
+}
+
+void ShowFormWindow(TForm& form, bool visible) {
+  if (HWND window = WindowOf(form)) ::ShowWindow(window, visible ? ShowCommand(form.WindowState) : SW_HIDE);
+}
+
+void SetFormCaption(TForm& form, const std::string& caption) {
+  if (HWND window = WindowOf(form)) ::SetWindowTextW(window, Wide(caption).c_str());
+}
+
+void GetClientSize(TForm& form, int& width, int& height) {
+  RECT r{};
+  if (HWND window = WindowOf(form)) {
+    ::GetClientRect(window, &r);
+  } else if (form.Definition().SizeIsClientArea) {
+    r = {0, 0, form.Definition().Width, form.Definition().Height};
+  }
+  width = r.right - r.left;
+  height = r.bottom - r.top;
+}
+
+}  // namespace Forms::Platform

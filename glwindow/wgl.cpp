@@ -1,0 +1,97 @@
+// TCGForm on WGL: the window's DC, its pixel format and (for a palette-based
+// format) a logical palette, the rendering context, SwapBuffers. No result is
+// tested: without a context the window simply stays without a picture.
+// The framework's headers first: <windows.h> has macros named like some of
+// their enumerators.
+#include "glwindow/cgwindow.h"
+#include "glwindow/pixel_format.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace CgWindow {
+
+namespace {
+
+HDC Dc(THandle h) { return reinterpret_cast<HDC>(h); }
+HGLRC Rc(THandle h) { return reinterpret_cast<HGLRC>(h); }
+template <class T>
+THandle H(T handle) {
+  return reinterpret_cast<THandle>(handle);
+}
+
+// The palette of a palette-based format, built in a scratch block from the
+// process heap that goes back as soon as the palette exists. Formats whose
+// palette cannot be described (see BuildPalette) get none.
+void BuildFormatPalette(HDC dc, const PIXELFORMATDESCRIPTOR& pfd, THandle& palette) {
+  std::vector<TPaletteEntry> entries;
+  TChannelLayout layout{pfd.cRedBits, pfd.cRedShift, pfd.cGreenBits, pfd.cGreenShift, pfd.cBlueBits, pfd.cBlueShift};
+  if (!BuildPalette(pfd.cColorBits, layout, entries)) return;
+
+  HANDLE heap = ::GetProcessHeap();
+  SIZE_T size = offsetof(LOGPALETTE, palPalEntry) + entries.size() * sizeof(PALETTEENTRY);
+  auto* log = static_cast<LOGPALETTE*>(::HeapAlloc(heap, 0, size));
+  if (!log) return;
+  log->palVersion = 0x300;
+  log->palNumEntries = static_cast<WORD>(entries.size());
+  PALETTEENTRY* out = log->palPalEntry;
+  for (size_t i = 0; i < entries.size(); ++i) out[i] = {entries[i].Red, entries[i].Green, entries[i].Blue, entries[i].Flags};
+  HPALETTE pal = ::CreatePalette(log);
+  ::HeapFree(heap, 0, log);
+  palette = H(pal);
+  if (pal) {
+    ::SelectPalette(dc, pal, FALSE);
+    ::RealizePalette(dc);
+  }
+}
+
+}  // namespace
+
+void SetupPixelFormat(THandle dcHandle, THandle& palette) {
+  HDC dc = Dc(dcHandle);
+  TPixelFormatRequest request = TakePixelFormatRequest();
+  PIXELFORMATDESCRIPTOR pfd{};
+  static_assert(sizeof pfd == 40);
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = request.Flags;
+  pfd.iPixelType = request.PixelType;
+  pfd.cColorBits = request.ColorBits;
+  pfd.cDepthBits = request.DepthBits;
+  pfd.cStencilBits = request.StencilBits;
+  pfd.iLayerType = PFD_MAIN_PLANE;
+
+  int index = ::ChoosePixelFormat(dc, &pfd);
+  ::SetPixelFormat(dc, index, &pfd);
+  // From here on the descriptor tells the format that was set.
+  ::DescribePixelFormat(dc, index, sizeof pfd, &pfd);
+  if (pfd.dwFlags & PFD_NEED_PALETTE) BuildFormatPalette(dc, pfd, palette);
+}
+
+void TCGForm::InitGL() {
+  // Asking for the handle makes the window, with the styles set before.
+  FDC = H(::GetDC(reinterpret_cast<HWND>(Handle())));
+  SetupPixelFormat(FDC, FPalette);
+  FRC = H(::wglCreateContext(Dc(FDC)));
+  MakeCurrent();
+}
+
+void TCGForm::MakeCurrent() {
+  if (FDC && FRC) ::wglMakeCurrent(Dc(FDC), Rc(FRC));
+}
+
+void TCGForm::PageFlip() { ::SwapBuffers(Dc(FDC)); }
+
+void TCGForm::FreeGL() {
+  if (FRC) {
+    ::wglMakeCurrent(nullptr, nullptr);
+    ::wglDeleteContext(Rc(FRC));
+  }
+  if (FPalette) ::DeleteObject(reinterpret_cast<HGDIOBJ>(FPalette));
+  // Never makes a window: a form whose InitGL never ran has no DC to give.
+  ::ReleaseDC(HandleAllocated() ? reinterpret_cast<HWND>(Handle()) : nullptr, Dc(FDC));
+}
+
+}  // namespace CgWindow

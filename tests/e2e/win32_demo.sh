@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The demo: a 512 x 384 window in the middle of the screen whose caption reads
+# "MForm" until the first measurement and the frame rate from then on; the
+# glowing points and the red figure; a click shows the information box while
+# the scene goes on moving behind it; OK, Enter, Escape and Space close the
+# box; resizing never stops it; closing the window ends it with 0.
+source "$(dirname "$0")/win32_lib.sh"
+start_desktop
+start_wine
+dir=$(app demo shipped)
+caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
+
+watch_names "$WORK/names" 60
+start demo "$dir"
+id=$(window "$caption_re")
+captions=$(awk -v id="$id" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$WORK/names" | uniq)
+check "the caption reads MForm before the first measurement" equals "$(head -n1 <<<"$captions")" MForm
+check "then the frame rate" matches "$(sed -n 2p <<<"$captions")" "$caption_re"
+line=$(probe_window TMForm)
+check "a 512 x 384 window of class TMForm in the middle of the screen" \
+  matches "$line" $'\tvisible\tenabled\tnormal\touter=256,192,512x384\t'
+# WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise.
+check "sizeable, with caption, system menu, minimise and maximise buttons" has_style "$line" 0x00cf0000
+check "the desktop shows its 32 x 32 icon" has_icon "$id"
+rate=$(name_of "$id" | sed -E 's/.* - ([0-9]+) Fps$/\1/')
+say "# the demo draws $rate frames per second"
+check "a frame rate above 10 (motion blur on)" at_least "$rate" 11
+
+read -r x y w h < <(geometry "$id")
+# Below the figure's corner: only the cloud lights pixels there.
+shot "$WORK/demo1.png" "$x" $((y + 30)) "$w" $((h - 30))
+check "glowing points in the window" at_least "$(count_pixels "$WORK/demo1.png" 'r + g + b > 150')" 200
+shot "$WORK/figure.png" "$x" "$y" 40 24
+check "the red frame-rate figure in its upper left corner" \
+  at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
+
+# info_box: clicks the scene, waits for the box; its probe line.
+info_box() {
+  xdotool mousemove $((x + w / 2)) $((y + 20)) click 1
+  window '^Drelm 2 Screensaver$' >/dev/null && probe_window TMessageForm
+}
+box=$(info_box)
+check "a click shows the information box, captioned with the title, in the middle of the screen" \
+  matches "$box" $'^window\tTMessageForm\tDrelm 2 Screensaver\tvisible\t'
+read -r bx by bw bh < <(sed -E 's/.*outer=(-?[0-9]+),(-?[0-9]+),([0-9]+)x([0-9]+).*/\1 \2 \3 \4/' <<<"$box")
+check "the box is centred on the screen" centred "$bx" "$by" "$bw" "$bh"
+controls=$(probe_controls TMessageForm)
+text=$(awk -F'\t' '$2 == "Static" {print $3; exit}' <<<"$controls")
+check "its text is the ten lines of the information" \
+  matches "$text" '^DRELM DEMO - The Drelm Project\\n {11}\(drelm@example\.org\)\\n\\nUses OpenGL.*fps>10ish :\)\\nAnnoying smudge.*\\nRun a bit slower - turn on v\.sync, or just maximise$'
+check "one OK button and no icon" \
+  equals "$(awk -F'\t' '{print $2 ":" $3}' <<<"$controls" | sort | tr '\n' ' ')" "Button:OK Static:$text "
+check "the demo window is disabled behind it" matches "$(probe_window TMForm)" $'\tvisible\tdisabled\t'
+shot "$WORK/behind1.png" "$x" "$y" "$w" "$h"
+sleep 0.3
+shot "$WORK/behind2.png" "$x" "$y" "$w" "$h"
+check "the scene goes on moving behind the box" not_same_picture "$WORK/behind1.png" "$WORK/behind2.png"
+first_caption=$(name_of "$id")
+changed_caption() { [[ $(name_of "$id") != "$first_caption" ]]; }
+check "and the caption goes on changing" eventually changed_caption
+check "OK closes the box" click_control TMessageForm OK
+check "the box is gone" gone '^Drelm 2 Screensaver$'
+check "the demo is enabled again" matches "$(probe_window TMForm)" $'\tvisible\tenabled\t'
+
+for key in Return Escape space; do
+  info_box >/dev/null
+  xdotool key "$key"
+  check "$key closes the box" gone '^Drelm 2 Screensaver$'
+done
+check "the demo runs on" running demo
+
+# Down to a client area one pixel high and back: nothing stops it.
+xdotool windowsize "$id" 300 1
+sleep 0.5
+xdotool windowsize "$id" 640 400
+check "after resizing it runs on" running demo
+sleep 1
+read -r x y w h < <(geometry "$id")
+shot "$WORK/resized.png" "$x" "$y" "$w" "$h"
+check "and draws in the new size" at_least "$(count_pixels "$WORK/resized.png" 'r + g + b > 200')" 200
+check "the client area follows" equals "$w x $h" "640 x 400"
+
+close_window "$id"
+check "closing the window ends the demo with 0" ends_with 0 demo
+finish

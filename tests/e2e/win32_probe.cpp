@@ -1,0 +1,137 @@
+// What the end-to-end tests read from the Windows side, the way an
+// accessibility tool would: the program's top-level windows with their
+// classes, captions, states, rectangles and controls (texts through
+// WM_GETTEXT, which crosses processes), the focus of a window's thread, and
+// the resources of an executable. Runs under the same Wine server as the
+// program it looks at.
+//
+//   drelm_e2e_probe windows          one line per window, one per control
+//   drelm_e2e_probe focus CLASS      the class of the control with the focus
+//   drelm_e2e_probe resources FILE   DESCRIPTION, the icon, the about picture
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+// Line breaks shown as \n, so that one control stays on one line.
+std::string TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                      &got);
+  text.resize(got);
+  std::string out;
+  for (char c : Utf8(text)) {
+    if (c == '\r') continue;
+    if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool Ours(HWND window) {
+  std::wstring cls = ClassOf(window);
+  return cls == L"TMForm" || cls == L"TConfigFrm" || cls == L"TMessageForm";
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  RECT r;
+  GetWindowRect(child, &r);
+  printf("  control\t%s\t%s\tstyle=%08lx\tid=%ld\trect=%ld,%ld,%ldx%ld\n", Utf8(ClassOf(child)).c_str(),
+         TextOf(child).c_str(), static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)),
+         static_cast<long>(GetDlgCtrlID(child)), r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return TRUE;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
+  if (!Ours(window)) return TRUE;
+  RECT r, c;
+  GetWindowRect(window, &r);
+  GetClientRect(window, &c);
+  LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  printf("window\t%s\t%s\t%s\t%s\t%s\touter=%ld,%ld,%ldx%ld\tclient=%ldx%ld\tstyle=%08lx\n",
+         Utf8(ClassOf(window)).c_str(), TextOf(window).c_str(), IsWindowVisible(window) ? "visible" : "hidden",
+         IsWindowEnabled(window) ? "enabled" : "disabled", (exStyle & WS_EX_TOPMOST) ? "topmost" : "normal", r.left,
+         r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+  EnumChildWindows(window, PrintChild, 0);
+  return TRUE;
+}
+
+int Focus(const char* className) {
+  HWND window = FindWindowA(className, nullptr);
+  if (!window) return 1;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) {
+    printf("none\n");
+    return 0;
+  }
+  printf("%s\n", Utf8(ClassOf(info.hwndFocus)).c_str());
+  return 0;
+}
+
+int Resources(const char* file) {
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return 1;
+  if (HRSRC res = FindResourceW(module, L"DESCRIPTION", MAKEINTRESOURCEW(10))) {  // RT_RCDATA
+    DWORD size = SizeofResource(module, res);
+    const auto* text = static_cast<const wchar_t*>(LockResource(LoadResource(module, res)));
+    printf("description\t%s\tbytes=%lu\n", Utf8(std::wstring(text, size / sizeof(wchar_t))).c_str(),
+           static_cast<unsigned long>(size));
+  }
+  // The icon group's directory: width, height and colour count of each image.
+  if (HRSRC res = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14))) {  // RT_GROUP_ICON
+    const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
+    int count = dir[4] | dir[5] << 8;
+    for (int i = 0; i < count; ++i) {
+      const BYTE* entry = dir + 6 + i * 14;
+      printf("icon\t%dx%d\tcolors=%d\tbits=%d\n", entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256, entry[2],
+             entry[6] | entry[7] << 8);
+    }
+  }
+  if (HRSRC res = FindResourceW(module, L"ABOUTBMP", MAKEINTRESOURCEW(2))) {  // RT_BITMAP
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, res)));
+    printf("bitmap\t%ldx%ld\tbits=%d\n", info->biWidth, info->biHeight, info->biBitCount);
+  }
+  wchar_t name[256] = {};
+  if (LoadStringW(module, 1, name, 256)) printf("name\t%s\n", Utf8(name).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  int result = 2;
+  if (command == "windows") {
+    EnumWindows(PrintWindow, 0);
+    result = 0;
+  } else if (command == "focus" && argc > 2) {
+    result = Focus(argv[2]);
+  } else if (command == "resources" && argc > 2) {
+    result = Resources(argv[2]);
+  }
+  fflush(stdout);
+  return result;
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The saver: it covers the screen on top of everything and hides the cursor;
+# the pointer may wander up to 5 pixels from where it stood; a 6-pixel move,
+# a key (pressed or only released) and a mouse button end it; a wheel turn
+# does not; the cursor shows again afterwards.
+source "$(dirname "$0")/win32_lib.sh"
+start_desktop
+start_wine
+dir=$(app saver shipped)
+
+# saver TAG: starts the saver with the pointer at 500,400 (over the place of
+# the hidden about dialog too) and waits for its window to take the focus.
+saver() {
+  local id
+  xdotool mousemove 500 400
+  start "$1" "$dir" /s
+  id=$(window '^MForm$') && focused "$id"
+}
+
+check "the saver's window comes up" saver move
+line=$(probe_window TMForm)
+check "it covers the screen, borderless and topmost" \
+  matches "$line" $'\tvisible\tenabled\ttopmost\touter=0,0,1024x768\tclient=1024x768\t'
+check "it hides the cursor" cursor_is hidden
+# Give the scene time for its first measurement: the figure then reads the rate.
+sleep 1.5
+shot "$WORK/saver.png" 0 40 1024 728
+check "glowing points on the screen" at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 200
+shot "$WORK/figure.png" 0 0 64 32
+check "the red frame-rate figure in the screen's upper left corner" \
+  at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
+xdotool mousemove 505 405 mousemove 495 395 mousemove 505 395 mousemove 500 400
+check "moves of 5 pixels on both axes leave it running" still_running move
+check "the cursor stays hidden" cursor_is hidden
+xdotool mousemove 506 400
+check "a move of 6 pixels on one axis ends it with 0" ends_with 0 move
+check "the cursor shows again" cursor_is visible
+
+saver wheel
+xdotool click 4 click 5
+check "a wheel turn leaves it running" still_running wheel
+xdotool key a
+check "a key ends it" ends_with 0 wheel
+
+xdotool keydown shift
+saver release
+xdotool keyup shift
+check "releasing a key held down since before the start ends it" ends_with 0 release
+
+saver system
+xdotool key alt
+check "a system key (Alt) ends it" ends_with 0 system
+
+for button in 1 3 2; do
+  saver "button$button"
+  xdotool click "$button"
+  check "mouse button $button ends it" ends_with 0 "button$button"
+done
+check "the cursor shows again after a button" cursor_is visible
+
+finish

@@ -56,6 +56,7 @@ trap cleanup EXIT
 
 start_desktop() {
   # -displayfd: the server picks a free display number and tells it.
+  rm -f "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${DRELM_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   local deadline=$((SECONDS + 30))

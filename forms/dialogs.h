@@ -1,7 +1,7 @@
 // The framework's plain message box: modal, centred on the screen, captioned
-// with the application's title, one OK button, no icon. Each backend
-// (win32_dialogs.cpp, x11_dialogs.cpp) supplies it; unit tests link a
-// recording stand-in.
+// with the application's title, one OK button, no icon. Its loop is the
+// application's, so the scene goes on moving behind it (forms/application.cpp);
+// unit tests of the scene link a recording stand-in.
 #pragma once
 #include <string>
 

@@ -2,3 +2,4 @@
 // script (windres reads this through the C preprocessor, so plain macros only).
 #pragma once
 #define DRELM_AUTHOR_NAME "The Drelm Project"
+#define DRELM_AUTHOR_EMAIL "drelm@example.org"

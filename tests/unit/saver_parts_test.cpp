@@ -87,7 +87,7 @@ TEST(Texts, AboutTextHasItsShape) {
   EXPECT_EQ(std::string(lines[5]).find_first_not_of(' '), 9u);
   EXPECT_STREQ(lines[6], "    -or- ");
   EXPECT_STREQ(lines[9], "");
-  for (size_t i = 10; i < lines.size(); ++i) EXPECT_LE(std::string(lines[i]).size(), 31u) << i;
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_LE(std::string(lines[i]).size(), 30u) << i;  // none wraps
   EXPECT_EQ(Resources::InfoLines().size(), 10u);
   EXPECT_EQ(Resources::Description(), std::string("ZODORID ") + Resources::kAuthorName);
 }

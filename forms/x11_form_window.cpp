@@ -111,11 +111,12 @@ TWindow Adopt(TForm& form, Window foreign) {
   form.AdoptHandle(foreign);
   auto* window = new TFormWindow(form, foreign, None);
   window->Foreign = true;
+  // Listening first, then asking: a change between the two still arrives.
+  XSelectInput(Dpy(), foreign, StructureNotifyMask);
   XWindowAttributes attrs{};
   XGetWindowAttributes(Dpy(), foreign, &attrs);
   window->Width = attrs.width;
   window->Height = attrs.height;
-  XSelectInput(Dpy(), foreign, StructureNotifyMask);
   Register(window);
   return foreign;
 }

@@ -8,8 +8,8 @@ tree=${1:-build/linux}
 seconds=${BENCH_SECONDS:-5}
 rounds=${BENCH_ROUNDS:-3}
 soak=${BENCH_SOAK_SECONDS:-60}
-if [[ ! -x $tree/drelm || ! -x $tree/drelm_bare_loop ]]; then
-  echo "== X11: $tree/drelm or drelm_bare_loop missing, skipped"
+if [[ ! -x $tree/drelm || ! -x $tree/drelm_bare_loop || ! -f $tree/libdrelm_swap_counter.so ]]; then
+  echo "== X11: $tree/drelm, drelm_bare_loop or libdrelm_swap_counter.so missing, skipped"
   exit 0
 fi
 work=$(mktemp -d /tmp/drelm-bench.XXXXXX)
@@ -33,10 +33,13 @@ else
   perl tests/e2e/x11_make_library.pl "$work/DRELM2S.DAT" 8
 fi
 
-# The demo's own figure: the mean of the rates its caption shows over the
-# run, after a second to settle.
+# The demo's frames counted by its swaps (a preloaded counter, nothing
+# polling beside it): the mean of the per-second rates after it settled.
+counter=$(realpath "$tree/libdrelm_swap_counter.so")
+mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.0f", n ? s / n : 0 }' "$1"; }
 demo_fps() {  # demo_fps WIDTH HEIGHT
-  "$work/drelm" >/dev/null 2>&1 &
+  rm -f "$work/swaps"
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
   local pid=$! win=
   pids+=($pid)
   for _ in $(seq 100); do
@@ -45,16 +48,10 @@ demo_fps() {  # demo_fps WIDTH HEIGHT
     sleep 0.1
   done
   xdotool windowsize "$win" "$1" "$2" windowmove "$win" 0 0
-  sleep 1.1
-  local sum=0 n=0 end=$((SECONDS + seconds)) rate
-  while ((SECONDS < end)); do
-    rate=$(xdotool getwindowname "$win" | sed -n 's/.* - \([0-9]*\) Fps$/\1/p')
-    [[ -n $rate ]] && { sum=$((sum + rate)); n=$((n + 1)); }
-    sleep 0.5
-  done
+  sleep $((seconds + 2))
   kill "$pid"
   wait "$pid" 2>/dev/null
-  ((n)) && echo $((sum / n)) || echo 0
+  mean_rate "$work/swaps" 2
 }
 bare_fps() { "$tree/drelm_bare_loop" "$work/DRELM2S.DAT" "$1" "$2" "$seconds" 2>"$work/renderer"; }
 
@@ -74,18 +71,15 @@ for size in "512 384" "1024 768"; do
 done
 echo "   renderer: $(head -1 "$work/renderer")"
 
-# The saver full screen, counted by swaps (it shows no caption).
-if [[ -f $tree/libdrelm_swap_counter.so ]]; then
-  xdotool mousemove 10 10
-  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$(realpath "$tree/libdrelm_swap_counter.so") "$work/drelm" /s >/dev/null 2>&1 &
-  pid=$!
-  pids+=($pid)
-  sleep $((seconds * rounds + 1))
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-  # The first second settles; the mean of the others.
-  awk 'NR > 1 { s += $1; n++ } END { if (n) printf "   saver full screen 1024x768: %.0f frames per second\n", s / n }' "$work/swaps"
-fi
+# The saver full screen, counted the same way (it shows no caption).
+xdotool mousemove 10 10
+DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" /s >/dev/null 2>&1 &
+pid=$!
+pids+=($pid)
+sleep $((seconds * rounds + 2))
+kill "$pid"
+wait "$pid" 2>/dev/null
+echo "   saver full screen 1024x768: $(mean_rate "$work/swaps" 2) frames per second"
 
 echo "== X11 memory of the demo: resident kB, 10 s after the start and then every $((soak / 4)) s"
 "$work/drelm" >/dev/null 2>&1 &

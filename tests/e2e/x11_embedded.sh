@@ -44,6 +44,8 @@ for how in "--window-id" "-window-id" "-root with XSCREENSAVER_WINDOW"; do
 done
 
 # The window's size changes are followed: the figure moves to the new corner.
+xdotool windowunmap --sync "$target" windowmap --sync "$target"
+wait_until 5 eval '! drawn_in "$target"'
 start_drelm "$dir" --window-id "$target"
 wait_until 10 drawn_in "$target"
 xdotool windowsize "$target" 640 480

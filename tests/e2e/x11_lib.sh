@@ -31,6 +31,8 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A test killed from outside (a timeout) still takes its servers down.
+trap "exit 1" TERM INT HUP
 
 say() { echo "[$WM] $*"; }
 fail() { say "FAIL: $*"; FAILURES=$((FAILURES + 1)); }

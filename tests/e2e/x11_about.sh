@@ -16,7 +16,8 @@ else
   check "it stands about where it was designed" test $((x - 228)) -ge 0 -a $((x - 228)) -le 30 -a $((y - 292)) -ge 0 -a $((y - 292)) -le 40
 fi
 if [[ -f $HERE/../../resources/mainicon.ico ]]; then
-  check "its icon is set" bash -c "xprop -id $win _NET_WM_ICON | grep -q '= 32, 32'"
+  # xprop draws an icon it can read; older ones list its numbers.
+  check "its icon is set" bash -c "xprop -id $win _NET_WM_ICON | grep -qE '= 32, 32|Icon \\(32 x 32\\)'"
 fi
 
 text=$(copied_from "$win" ctrl+a ctrl+c)

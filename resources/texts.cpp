@@ -19,7 +19,7 @@ const char* const kAboutLines[] = {
     "------------------------------",
     "Contact: ",
     DRELM_AUTHOR_EMAIL,
-    "         www.example.org",
+    "         http://example.org",
     "    -or- ",
     "http://drelm.example.org/",
     "savers/index.html",

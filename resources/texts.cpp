@@ -26,7 +26,7 @@ const char* const kAboutLines[] = {
     "",
     "I hope you like the way it",
     "looks. Full screen at",
-    "1024x768 it ran at about 120",
+    "1024x768 it ran at about 190",
     "frames per second on our",
     "test machine, in software.",
     "It wants a 3D accelerator",

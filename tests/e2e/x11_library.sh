@@ -7,14 +7,20 @@
 source "$(dirname "$0")/x11_lib.sh"
 start_display
 
-for mode in demo saver; do
-  dir=$(install_copy "missing-$mode" missing)
-  args=() title="Drelm 2 Screensaver"
+# Starts the copy in dir in the mode and waits for its box: sets box, and
+# checks that it shows, captioned with the mode's title.
+open_box() {
+  local label=$1 dir=$2 mode=$3 args=() title="Drelm 2 Screensaver"
   [[ $mode == saver ]] && args=(/s) title="Drelm Screensaver"
   start_drelm "$dir" "${args[@]}"
   box=$(wait_window TMessageForm --visible)
-  check "$mode: a missing library is reported" test -n "$box"
-  expect_eq "$mode: the box is captioned with the title" "$(title_of "$box")" "$title"
+  check "$label: the box shows" test -n "$box"
+  expect_eq "$label: the box is captioned with the title" "$(title_of "$box")" "$title"
+}
+
+for mode in demo saver; do
+  dir=$(install_copy "missing-$mode" missing)
+  open_box "$mode: a missing library" "$dir" "$mode"
   if [[ $mode == demo ]]; then
     copy=$(copied_from "$box" ctrl+c)
     expect_eq "$mode: the box names the path" "$(box_text "$copy")" "Can not load the file \"$dir/DRELM2S.DAT\""
@@ -27,12 +33,7 @@ done
 for kind in short tiny; do
   for mode in demo saver; do
     dir=$(install_copy "$kind-$mode" "$kind")
-    args=() title="Drelm 2 Screensaver"
-    [[ $mode == saver ]] && args=(/s) title="Drelm Screensaver"
-    start_drelm "$dir" "${args[@]}"
-    box=$(wait_window TMessageForm --visible)
-    check "$kind library, $mode: the error box shows" test -n "$box"
-    expect_eq "$kind library, $mode: its caption" "$(title_of "$box")" "$title"
+    open_box "$kind library, $mode: the error" "$dir" "$mode"
     if [[ $mode == demo ]]; then
       copy=$(copied_from "$box" ctrl+c)
       expect_eq "$kind library, $mode: its text" "$(box_text "$copy")" "Read beyond end of file."

@@ -1,0 +1,66 @@
+# The two helpers every folder builds its targets with, so that each folder
+# says in one place what it builds on every platform (the way GLFW's
+# src/CMakeLists.txt lists the shared and the per-platform files of one
+# target together).
+#
+# A tree has a set of platform keys: POSIX or WIN32 for the operating system's
+# run time, X11 for the window system (none in the platform-neutral tree).
+
+if(WIN32)
+  set(DRELM_PLATFORM win32)
+  set(DRELM_PLATFORM_KEYS WIN32)
+else()
+  set(DRELM_PLATFORM x11)
+  set(DRELM_PLATFORM_KEYS POSIX)
+  if(NOT DRELM_UNIT_ONLY)
+    list(APPEND DRELM_PLATFORM_KEYS X11)
+  endif()
+endif()
+
+# The window system's libraries, found once for every folder (imported
+# targets are seen only below the folder that finds them).
+if("X11" IN_LIST DRELM_PLATFORM_KEYS)
+  find_package(X11 REQUIRED)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+endif()
+
+#   drelm_platform_sources(<target> [WIN32 files...] [POSIX files...] [X11 files...]
+#                          [LIBS_WIN32 libs...] [LIBS_POSIX libs...] [LIBS_X11 libs...])
+# Adds the files (privately) and the libraries (publicly) of this tree's keys.
+function(drelm_platform_sources target)
+  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;LIBS_WIN32;LIBS_POSIX;LIBS_X11" ${ARGN})
+  foreach(key IN LISTS DRELM_PLATFORM_KEYS)
+    if(arg_${key})
+      target_sources(${target} PRIVATE ${arg_${key}})
+    endif()
+    if(arg_LIBS_${key})
+      target_link_libraries(${target} PUBLIC ${arg_LIBS_${key}})
+    endif()
+  endforeach()
+endfunction()
+
+#   drelm_add_gtest(<target> [WORKING_DIRECTORY dir] [PROPERTIES prop value...])
+# Registers a GoogleTest executable with CTest in either tree: each test case
+# on its own natively, the whole executable under Wine in the Windows tree
+# (listing the cases would start Wine once more for every build), named
+# without the drelm_ prefix.
+function(drelm_add_gtest target)
+  cmake_parse_arguments(arg "" "WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
+  if(NOT arg_WORKING_DIRECTORY)
+    set(arg_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    string(REGEX REPLACE "^drelm_" "" name ${target})
+    add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
+    if(arg_PROPERTIES)
+      set_tests_properties(${name} PROPERTIES ${arg_PROPERTIES})
+    endif()
+  else()
+    include(GoogleTest)
+    if(arg_PROPERTIES)
+      set(properties PROPERTIES ${arg_PROPERTIES})
+    endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY}
+      DISCOVERY_TIMEOUT 60 ${properties})
+  endif()
+endfunction()

@@ -4,6 +4,9 @@
 #   make bench   the benchmarks (figures printed, nothing asserted)
 #   make pictures  render the about picture, the icon and the README pictures anew
 #   make run     the demo on the current display
+#   make install install the Linux build (PREFIX=/usr/local, DESTDIR honoured)
+#   make package build/drelm_<version>_amd64.deb, build/drelm-<version>-win64.zip
+#                and build/drelm-<version>-setup.exe
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
@@ -11,7 +14,7 @@ LINUX := build/linux
 WINDOWS := build/windows
 ASAN := build/linux-asan
 
-.PHONY: all deps linux windows asan test test-linux test-windows test-asan bench run clean pictures
+.PHONY: all deps linux windows asan test test-linux test-windows test-asan bench run clean pictures install package
 
 all: linux windows
 
@@ -62,6 +65,22 @@ run: linux
 	else \
 	  echo "No X display to show the demo on, and no $(LINUX)/drelm-render to draw $(PREVIEW) instead."; \
 	fi
+
+# The Linux build where XScreenSaver and mate-screensaver find it (under
+# PREFIX, inside DESTDIR if given), executables stripped.
+PREFIX ?= /usr/local
+install: linux
+	DESTDIR="$(DESTDIR)" cmake --install $(LINUX) --prefix "$(PREFIX)"
+
+# The packages are made in their trees and copied up to build/.
+package: linux windows
+	cmake --build $(LINUX) --target package
+	cmake --build $(WINDOWS) --target packages
+	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(LINUX)/CMakeCache.txt); \
+	for f in $(LINUX)/drelm_$${version}_amd64.deb $(WINDOWS)/drelm-$${version}-win64.zip \
+	         $(WINDOWS)/drelm-$${version}-setup.exe; do \
+	  cp "$$f" build/ && echo "package: build/$$(basename "$$f")" || exit 1; \
+	done
 
 clean:
 	rm -rf build

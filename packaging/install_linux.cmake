@@ -1,0 +1,71 @@
+# Run by cmake --install (and by CPack) after the files of linux.cmake are in
+# place: writes the files that name installed paths, for the prefix of this
+# installation, links bin/drelm to the hack and strips the executables.
+# DESTDIR is honoured throughout.
+
+function(drelm_full out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+drelm_full(hack_dir "${DRELM_HACK_DIR}")
+drelm_full(bin_dir "${DRELM_BIN_DIR}")
+drelm_full(data_dir "${DRELM_DATA_DIR}")
+drelm_full(man_dir "${DRELM_MAN_DIR}")
+drelm_full(doc_dir "${DRELM_DOC_DIR}")
+set(DRELM_HACK "${hack_dir}/drelm")
+set(DRELM_BIN "${bin_dir}/drelm")
+set(DRELM_LIBRARY "${hack_dir}/DRELM2S.DAT")
+set(DRELM_XML "${data_dir}/xscreensaver/config/drelm.xml")
+set(DRELM_DESKTOP "${data_dir}/applications/screensavers/drelm.desktop")
+
+file(REMOVE_RECURSE "${DRELM_WORK}")
+file(MAKE_DIRECTORY "${DRELM_WORK}")
+
+# drelm_gzip FILE: compressed as Debian wants it (best, no name or time stamp,
+# so the same input always gives the same bytes).
+function(drelm_gzip file)
+  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endfunction()
+
+foreach(page drelm.6 drelm-shapes.1 drelm-render.1)
+  configure_file("${DRELM_SOURCE}/${page}.in" "${DRELM_WORK}/${page}" @ONLY)
+  drelm_gzip("${DRELM_WORK}/${page}")
+  string(REGEX REPLACE ".*\\." "" section "${page}")
+  file(INSTALL "${DRELM_WORK}/${page}.gz" DESTINATION "${man_dir}/man${section}")
+endforeach()
+
+configure_file("${DRELM_SOURCE}/drelm.desktop.in" "${DRELM_WORK}/drelm.desktop" @ONLY)
+file(INSTALL "${DRELM_WORK}/drelm.desktop" DESTINATION "${data_dir}/applications/screensavers")
+
+configure_file("${DRELM_SOURCE}/changelog" "${DRELM_WORK}/changelog" COPYONLY)
+drelm_gzip("${DRELM_WORK}/changelog")
+file(INSTALL "${DRELM_WORK}/changelog.gz" DESTINATION "${doc_dir}")
+
+# bin/drelm: a relative link, so the installed tree may be moved as a whole;
+# the program resolves it (/proc/self/exe) and finds its library.
+file(RELATIVE_PATH link_target "${bin_dir}" "${DRELM_HACK}")
+set(link "$ENV{DESTDIR}${DRELM_BIN}")
+message(STATUS "Installing: ${link} -> ${link_target}")
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${bin_dir}")
+file(CREATE_LINK "${link_target}" "${link}" SYMBOLIC)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+
+# The build keeps its debug information; the installed programs do not need it.
+set(programs "$ENV{DESTDIR}${DRELM_HACK}")
+foreach(tool ${DRELM_TOOLS})
+  list(APPEND programs "$ENV{DESTDIR}${bin_dir}/${tool}")
+endforeach()
+foreach(program ${programs})
+  execute_process(COMMAND "${DRELM_STRIP}" --strip-unneeded --remove-section=.comment --remove-section=.note
+    "${program}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "stripping ${program} failed")
+  endif()
+endforeach()

@@ -65,3 +65,14 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
 include(CPack)
+
+# The package's tests: the .deb is built first (cpack, as make package does),
+# then unpacked and run, and checked by lintian.
+set(deb ${CMAKE_BINARY_DIR}/drelm_${PROJECT_VERSION}_amd64.deb)
+add_test(NAME package_deb_build COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME package_deb
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package_deb.sh --deb ${deb} --version ${PROJECT_VERSION})
+add_test(NAME package_lintian COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package_lintian.sh ${deb})
+set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP drelm_deb TIMEOUT 300 LABELS "e2e;package")
+set_tests_properties(package_deb package_lintian PROPERTIES FIXTURES_REQUIRED drelm_deb TIMEOUT 300 LABELS "e2e;package")

@@ -56,3 +56,17 @@ if(DRELM_MAKENSIS)
   list(APPEND outputs ${setup})
 endif()
 add_custom_target(packages DEPENDS ${outputs})
+
+# The packages' tests: both are built first (the `packages` target, as make
+# package does), then the zip is opened and the installer run under Wine.
+add_test(NAME win32_packages_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target packages)
+add_test(NAME win32_package_zip
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_package_zip.sh ${zip} ${PROJECT_VERSION} ${DRELM_SHAPE_LIBRARY})
+set_tests_properties(win32_packages_build PROPERTIES FIXTURES_SETUP drelm_win32_packages TIMEOUT 300 LABELS "e2e;package")
+set_tests_properties(win32_package_zip PROPERTIES FIXTURES_REQUIRED drelm_win32_packages TIMEOUT 300 LABELS "e2e;package")
+if(DRELM_MAKENSIS)
+  add_test(NAME win32_installer
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_installer.sh ${setup} $<TARGET_FILE:drelm_e2e_probe>
+      ${stage}/drelm.scr ${PROJECT_VERSION})
+  set_tests_properties(win32_installer PROPERTIES FIXTURES_REQUIRED drelm_win32_packages TIMEOUT 400 LABELS "e2e;package")
+endif()

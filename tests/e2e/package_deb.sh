@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Debian package as make package builds it: unpacked with dpkg-deb -x it
+# holds every file of the installed layout in its place (stripped programs,
+# compressed manual pages, the link bin/drelm to the hack), its control
+# fields name the package properly with dependencies from the binaries, and
+# the unpacked `drelm --root` finds its library through the link and draws
+# the scene on the root window until SIGTERM.
+#   package_deb.sh --deb PATH --version VERSION
+set -uo pipefail
+DEB= VERSION=
+while (($#)); do
+  case $1 in
+    --deb) DEB=$2; shift 2 ;;
+    --version) VERSION=$2; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+set -- --wm none
+source "$(dirname "$0")/x11_lib.sh"
+
+check "the package is named drelm_VERSION_amd64.deb" test "$(basename "$DEB")" = "drelm_${VERSION}_amd64.deb"
+ROOT=$WORK/root
+dpkg-deb -x "$DEB" "$ROOT" || { fail "dpkg-deb -x"; finish; }
+
+hack=usr/libexec/xscreensaver/drelm
+# path, then what it must be: program (stripped ELF), link (to the hack),
+# gzip (compressed as Debian wants: no name, no time stamp), or text.
+files="
+$hack program
+usr/libexec/xscreensaver/DRELM2S.DAT data
+usr/bin/drelm link
+usr/bin/drelm-shapes program
+usr/bin/drelm-render program
+usr/share/xscreensaver/config/drelm.xml text
+usr/share/applications/screensavers/drelm.desktop text
+usr/share/man/man6/drelm.6.gz gzip
+usr/share/man/man1/drelm-shapes.1.gz gzip
+usr/share/man/man1/drelm-render.1.gz gzip
+usr/share/doc/drelm/README.md text
+usr/share/doc/drelm/copyright text
+usr/share/doc/drelm/changelog.gz gzip"
+while read -r path kind; do
+  [[ -n $path ]] || continue
+  f=$ROOT/$path
+  case $kind in
+    program) check "$path: a stripped program" bash -c "file -b '$f' | grep -q 'ELF.*, stripped' && ! readelf -S '$f' | grep -q '\.debug_'" ;;
+    link) expect_eq "$path: a relative link to the hack" "$(readlink "$f")" ../libexec/xscreensaver/drelm ;;
+    gzip) check "$path: gzip -9n" bash -c "gzip -t '$f' && [[ \$(od -An -tu1 -j3 -N5 '$f' | tr -s ' ') == ' 0 0 0 0 0' ]]" ;;
+    data) check "$path: 20 shapes of 360 points" test "$(stat -c %s "$f")" = $((20 * 360 * 16)) ;;
+    text) check "$path: present" test -s "$f" ;;
+  esac
+done <<<"$files"
+# Nothing beyond the table.
+expect_eq "no other files" "$(cd "$ROOT" && find . ! -type d | sed 's|^\./||' | sort | tr '\n' ' ')" \
+  "$(awk 'NF {print $1}' <<<"$files" | sort | tr '\n' ' ')"
+
+man_errors=$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man6/drelm.6.gz" 2>&1 >/dev/null)
+expect_eq "drelm(6) formats without warnings" "$man_errors" ""
+check "drelm(6) names the installed library" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '^\.I /usr/libexec/xscreensaver/DRELM2S.DAT'"
+check "drelm(6) carries the version" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '\"Drelm $VERSION\"'"
+desktop=$ROOT/usr/share/applications/screensavers/drelm.desktop
+for line in "Exec=/usr/$(dirname "$hack" | sed 's|^usr/||')/drelm --root" "TryExec=/$hack" "Categories=Screensaver;" "Type=Application"; do
+  check "the desktop entry has $line" grep -qxF "$line" "$desktop"
+done
+check "the XScreenSaver description says who wrote it" grep -q 'Written by The Drelm Project; 2026\.' "$ROOT/usr/share/xscreensaver/config/drelm.xml"
+check "the copyright file is machine-readable" \
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$ROOT/usr/share/doc/drelm/copyright"
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+expect_eq "Package" "$(field Package)" drelm
+expect_eq "Version" "$(field Version)" "$VERSION"
+expect_eq "Architecture" "$(field Architecture)" amd64
+expect_eq "Section" "$(field Section)" x11
+expect_eq "Maintainer" "$(field Maintainer)" "The Drelm Project <drelm@example.org>"
+# Computed from the binaries: each library the programs link is there.
+for lib in libc6 libx11-6 libstdc++6 libglx0 libpng16-16; do
+  check "Depends names $lib" bash -c "dpkg-deb -f '$DEB' Depends | grep -q '\\b$lib\\b'"
+done
+check "a description of more than one line" test "$(field Description | wc -l)" -gt 3
+
+# The unpacked program, through its link, as a host would run it.
+start_display
+"$ROOT/usr/bin/drelm" --root >"$WORK/drelm.log" 2>&1 &
+pid=$!
+PIDS+=("$pid")
+lit() { [[ $(region_max "$(shot root)" 1024x700+0+68) -gt 100 ]]; }
+figure() { [[ $(red_pixels "$(shot corner)" 160x70+0+0) -gt 10 ]]; }
+check "drelm --root from the package draws lit points on the root window" wait_until 15 lit
+check "and the red frame-rate figure in its corner" wait_until 5 figure
+kill -TERM "$pid"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+check "SIGTERM ends it" wait_until 5 ended
+check "without a word on stderr" test ! -s "$WORK/drelm.log"
+finish

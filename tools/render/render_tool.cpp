@@ -9,6 +9,7 @@
 #include "rtl/inout_error.h"
 #include "tools/render/image.h"
 #include "tools/render/scene_run.h"
+#include "tools/render/sheet.h"
 
 namespace RenderTool {
 
@@ -16,6 +17,7 @@ namespace {
 
 const char kUsage[] =
     "usage: drelm-render [options] OUT\n"
+    "       drelm-render --sheet OUT.png [--size WxH] [--columns N] [--shapes FILE]\n"
     "Draws the saver's frames offscreen on a simulated clock and writes OUT:\n"
     "  OUT.png  the last frame          OUT.gif  every K-th frame, animated\n"
     "  OUT.bmp  the last frame, 8-bit   OUT.ico  the last frame as a 32x32 16-colour icon\n"
@@ -26,18 +28,25 @@ const char kUsage[] =
     "  --frames N       frames to draw (default 240)\n"
     "  --every K        GIF: keep every K-th frame (default 1)\n"
     "  --seed S         seed of the random choices, 0 to 4294967295 (default: from the clock)\n"
-    "  --shapes FILE    shape library (default: DRELM2S.DAT beside this program)\n";
+    "  --shapes FILE    shape library (default: DRELM2S.DAT beside this program)\n"
+    "  --sheet OUT.png  every shape of the library at rest in a grid, each labelled with its number;\n"
+    "                   --size is then one cell's (default 192x144), --columns N the grid's width\n";
 
 constexpr int kIconSize = 32;
 constexpr double kIconLift = 1.6;
 constexpr int kMaxSide = 8192;
+constexpr int kSheetCellWidth = 192, kSheetCellHeight = 144;
+constexpr int64_t kMaxSheetSide = 32768;
 
 struct Options {
   SceneRun::Settings Scene;
   int64_t Frames = 240;
   int64_t Every = 1;
   std::string Out;
-  std::string Kind;  // png, gif, bmp, ico
+  std::string Kind;  // png, gif, bmp, ico, sheet
+  bool SizeGiven = false;
+  int64_t Columns = 0;        // sheet: 0 chooses
+  std::string AnimationOption;  // the first option given that only a run of frames uses
 };
 
 bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int64_t& value) {
@@ -62,7 +71,7 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
     if (arg.rfind("--", 0) != 0) {
-      if (!o.Out.empty()) return "more than one output file";
+      if (!o.Out.empty()) return o.Kind == "sheet" ? "--sheet names the output file; no other is wanted" : "more than one output file";
       o.Out = arg;
       continue;
     }
@@ -76,6 +85,9 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     }
     int64_t n = 0;
     if (arg == "--help") return "help";
+    if (o.AnimationOption.empty() &&
+        (arg == "--fps" || arg == "--start-tick" || arg == "--seed" || arg == "--frames" || arg == "--every"))
+      o.AnimationOption = arg;
     if (arg == "--fps") {
       char* end = nullptr;
       double f = std::strtod(value.c_str(), &end);
@@ -102,11 +114,25 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         return "bad --size \"" + value + "\" (want WxH, 1 to 8192 each)";
       o.Scene.Width = static_cast<int>(w);
       o.Scene.Height = static_cast<int>(h);
+      o.SizeGiven = true;
+    } else if (arg == "--sheet") {
+      if (o.Kind == "sheet" || !o.Out.empty()) return "more than one output file";
+      if (Extension(value) != "png") return "the sheet is a picture ending in .png";
+      o.Out = value;
+      o.Kind = "sheet";
+    } else if (arg == "--columns") {
+      if (!ParseInt(value, 1, 1000, o.Columns)) return "bad --columns \"" + value + "\" (1 to 1000)";
     } else {
       return "unknown option " + arg;
     }
   }
   if (o.Out.empty()) return "no output file";
+  if (o.Kind == "sheet") {
+    if (!o.AnimationOption.empty()) return o.AnimationOption + " has no meaning for a sheet: it shows every shape at rest";
+    if (!o.SizeGiven) o.Scene.Width = kSheetCellWidth, o.Scene.Height = kSheetCellHeight;
+    return "";
+  }
+  if (o.Columns) return "--columns is for a sheet (--sheet OUT.png)";
   o.Kind = Extension(o.Out);
   if (o.Kind != "png" && o.Kind != "gif" && o.Kind != "bmp" && o.Kind != "ico")
     return "the output file must end in .png, .gif, .bmp or .ico";
@@ -146,6 +172,40 @@ bool WriteStill(const Options& o, const Image::Rgb& frame) {
   return Image::WriteIco4(o.Out, Image::Brighten(Image::Downscale(frame, kIconSize, kIconSize), kIconLift));
 }
 
+// The library loads as the saver loads it: the same message and exit code
+// for a file that cannot be opened, the same error for a partial record.
+int RunSheet(const Options& o, std::ostream& err) {
+  try {
+    Drelmu::LoadShapes(o.Scene.ShapesPath);
+  } catch (const Rtl::EInOutError& e) {
+    err << e.what() << ".\n";
+    return kExitFailure;
+  }
+  const std::vector<Drelmu::TShape> shapes = Drelmu::Shapes;
+  if (shapes.empty()) {
+    err << "drelm-render: \"" << o.Scene.ShapesPath << "\" holds no shape to draw\n";
+    return kExitFailure;
+  }
+  Sheet::Layout layout = Sheet::Arrange(shapes.size(), o.Scene.Width, o.Scene.Height, static_cast<int>(o.Columns));
+  if (int64_t{layout.Columns} * layout.CellWidth > kMaxSheetSide ||
+      int64_t{layout.Rows} * layout.CellHeight > kMaxSheetSide) {
+    err << "drelm-render: a sheet of " << shapes.size() << " shapes in " << layout.Columns << " columns of "
+        << layout.CellWidth << "x" << layout.CellHeight << " would exceed " << kMaxSheetSide
+        << " pixels a side; choose a smaller --size or other --columns\n";
+    return kExitFailure;
+  }
+  Image::Rgb sheet;
+  if (!Sheet::Draw(shapes, layout, sheet)) {
+    err << "drelm-render: cannot create an offscreen OpenGL context\n";
+    return kExitFailure;
+  }
+  if (!Image::WritePng(o.Out, sheet)) {
+    err << "drelm-render: cannot write \"" << o.Out << "\"\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& err) {
@@ -157,6 +217,8 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
     err << kUsage;
     return kExitUsage;
   }
+
+  if (o.Kind == "sheet") return RunSheet(o, err);
 
   SceneRun::Run run;
   try {

@@ -29,6 +29,14 @@ bool WriteLibrary(const std::string& path, const std::vector<TShape>& shapes) {
   return !out.fail();
 }
 
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return !out.fail();
+}
+
 std::optional<LibraryContents> ReadLibrary(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -219,6 +227,22 @@ std::optional<std::vector<TShape>> ParseText(std::istream& in, const std::string
   }
   if (!finish()) return std::nullopt;
   return shapes;
+}
+
+std::string FormatText(const std::vector<TShape>& shapes) {
+  std::string text;
+  text.reserve(shapes.size() * kPointsPerShape * 24);
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    if (k) text += '\n';
+    for (const TShapePoint& p : shapes[k].Points) {
+      for (long long v : {static_cast<long long>(p.X), static_cast<long long>(p.Y), static_cast<long long>(p.Z)}) {
+        text += std::to_string(v);
+        text += ' ';
+      }
+      text += std::to_string(p.R) + ' ' + std::to_string(p.G) + ' ' + std::to_string(p.B) + '\n';
+    }
+  }
+  return text;
 }
 
 }  // namespace ShapeLib

@@ -45,4 +45,14 @@ bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents
 // error, returns nothing and sets error to "<name>:<line>: <what>".
 std::optional<std::vector<Drelmu::TShape>> ParseText(std::istream& in, const std::string& name, std::string& error);
 
+// The text ParseText reads back into the same shapes: "x y z r g b" with one
+// blank between numbers, one point a line, one empty line between shapes,
+// no comments. Spare bytes are not written (nothing reads them, and the text
+// has no place for them), so for a library whose spare bytes are 0 the text
+// and the library are each other's exact image.
+std::string FormatText(const std::vector<Drelmu::TShape>& shapes);
+
+// Writes text to path as it stands. Returns false when it cannot be written.
+bool WriteText(const std::string& path, const std::string& text);
+
 }  // namespace ShapeLib

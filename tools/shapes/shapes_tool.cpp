@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "tools/shapes/catalogue.h"
+#include "tools/shapes/commands.h"
 #include "tools/shapes/library.h"
 
 namespace ShapesTool {
@@ -15,7 +16,18 @@ const char kUsage[] =
     "       drelm-shapes make-emblem OUT       write the two shapes the about picture and icon show\n"
     "       drelm-shapes info FILE             report on a library; exit 0 when the saver can use it\n"
     "       drelm-shapes from-text IN OUT      build a library from text: one point a line,\n"
-    "                                          \"x y z r g b\", a blank line between shapes, # comments\n";
+    "                                          \"x y z r g b\", a blank line between shapes, # comments\n"
+    "       drelm-shapes to-text FILE OUT      write a library as that text (from-text reads it back)\n"
+    "       drelm-shapes cat A B ... OUT       join libraries\n"
+    "       drelm-shapes pick FILE 3,1,7 OUT   keep those shapes, in that order (numbers as info prints them)\n"
+    "       drelm-shapes from-mesh MODEL... OUT [options]\n"
+    "                                          one shape per 3D model (OBJ, PLY, STL, glTF, 3DS, FBX...):\n"
+    "         --seed N                         other points from the same model (default 1)\n"
+    "         --rotate x90,y-45                turn the model first, about x, y or z in degrees, left to right\n"
+    "         --colours NAME                   a ramp from bottom to top instead of the model's colours:\n"
+    "                                          rainbow, fire, ice, sunset, forest, ocean, gold, white\n"
+    "         --points surface|vertices        spread over the faces (default when there are any) or\n"
+    "                                          choose among the vertices (a point cloud)\n";
 
 int Usage(std::ostream& err) {
   err << kUsage;
@@ -61,25 +73,34 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
     err << in_path << ": no shapes\n";
     return kExitProblem;
   }
-  if (!ShapeLib::WriteLibrary(out_path, *shapes)) {
-    err << "drelm-shapes: cannot write \"" << out_path << "\"\n";
+  return WriteBuilt(out_path, *shapes, out, err);
+}
+
+}  // namespace
+
+int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::ostream& out,
+               std::ostream& err) {
+  if (!ShapeLib::WriteLibrary(path, shapes)) {
+    err << "drelm-shapes: cannot write \"" << path << "\"\n";
     return kExitProblem;
   }
-  out << out_path << ": " << shapes->size() << " shape" << (shapes->size() == 1 ? "" : "s") << "\n";
-  if (shapes->size() < 2) {
+  out << path << ": " << shapes.size() << " shape" << (shapes.size() == 1 ? "" : "s") << "\n";
+  if (shapes.size() < 2) {
     err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
     return kExitProblem;
   }
   return kExitOk;
 }
 
-}  // namespace
-
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 2 && args[0] == "make") return Write(args[1], ShapeGen::ShippedShapes(), out, err);
   if (args.size() == 2 && args[0] == "make-emblem") return Write(args[1], ShapeGen::EmblemShapes(), out, err);
   if (args.size() == 2 && args[0] == "info") return Info(args[1], out, err);
   if (args.size() == 3 && args[0] == "from-text") return FromText(args[1], args[2], out, err);
+  if (args.size() == 3 && args[0] == "to-text") return ToText(args[1], args[2], out, err);
+  if (args.size() >= 3 && args[0] == "cat") return Cat({args.begin() + 1, args.end()}, out, err);
+  if (args.size() == 4 && args[0] == "pick") return Pick(args[1], args[2], args[3], out, err);
+  if (!args.empty() && args[0] == "from-mesh") return FromMesh({args.begin() + 1, args.end()}, out, err);
   return Usage(err);
 }
 

@@ -1,0 +1,100 @@
+// from-mesh MODEL... OUT [options]: one shape per model, in the order given.
+// Every model is read and turned into its shape before anything is written,
+// so one bad model leaves OUT as it was.
+#include <cstdlib>
+#include <ostream>
+
+#include "tools/shapes/commands.h"
+#include "tools/shapes/mesh_reader.h"
+#include "tools/shapes/mesh_sampling.h"
+#include "tools/shapes/shapes_tool.h"
+
+namespace ShapesTool {
+
+namespace {
+
+// An empty string when the options parse, else what was wrong.
+std::string ParseOptions(const std::vector<std::string>& args, MeshShape::Options& options,
+                         std::vector<std::string>& files) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      files.push_back(arg);
+      continue;
+    }
+    std::string value;
+    size_t eq = arg.find('=');
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    } else {
+      if (i + 1 >= args.size()) return arg + " needs a value";
+      value = args[++i];
+    }
+    if (arg == "--seed") {
+      char* end = nullptr;
+      unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || value[0] == '-' || *end != '\0' || seed > 4294967295ULL)
+        return "bad --seed \"" + value + "\" (want 0 to 4294967295)";
+      options.Seed = static_cast<uint32_t>(seed);
+    } else if (arg == "--rotate") {
+      if (!MeshShape::ParseTurns(value, options.Rotate))
+        return "bad --rotate \"" + value + "\" (want turns about x, y or z in degrees, such as x90 or x-90,y45)";
+    } else if (arg == "--colours" || arg == "--colors") {
+      if (!MeshShape::IsRamp(value)) {
+        std::string names;
+        for (const auto& name : MeshShape::RampNames()) names += (names.empty() ? "" : ", ") + name;
+        return "unknown --colours \"" + value + "\" (want one of " + names + ")";
+      }
+      options.Ramp = value;
+    } else if (arg == "--points") {
+      if (value == "surface") options.Points = MeshShape::PointSource::Surface;
+      else if (value == "vertices") options.Points = MeshShape::PointSource::Vertices;
+      else return "bad --points \"" + value + "\" (want surface or vertices)";
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  if (files.size() < 2) return "from-mesh needs at least one model and the output file";
+  return "";
+}
+
+}  // namespace
+
+int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  MeshShape::Options options;
+  std::vector<std::string> files;
+  std::string problem = ParseOptions(args, options, files);
+  if (!problem.empty()) {
+    err << "drelm-shapes: " << problem << "\n"
+        << "usage: drelm-shapes from-mesh MODEL... OUT [--seed N] [--rotate x90,y-45] [--colours NAME]"
+           " [--points surface|vertices]\n";
+    return kExitUsage;
+  }
+  if (!MeshShape::ModelReaderAvailable()) {
+    std::string error;
+    std::vector<std::string> notes;
+    MeshShape::ReadModel(files[0], error, notes);
+    err << "drelm-shapes: " << error << "\n";
+    return kExitProblem;
+  }
+  const std::string out_path = files.back();
+  files.pop_back();
+  std::vector<Drelmu::TShape> shapes;
+  for (const std::string& path : files) {
+    std::string error;
+    std::vector<std::string> notes;
+    auto model = MeshShape::ReadModel(path, error, notes);
+    for (const auto& note : notes) err << path << ": note: " << note << "\n";
+    std::optional<Drelmu::TShape> shape;
+    if (model) shape = MeshShape::ShapeFromModel(*model, options, error);
+    if (!shape) {
+      err << path << ": " << error << "\n";
+      return kExitProblem;
+    }
+    shapes.push_back(*shape);
+  }
+  return WriteBuilt(out_path, shapes, out, err);
+}
+
+}  // namespace ShapesTool

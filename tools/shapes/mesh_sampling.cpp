@@ -1,0 +1,321 @@
+#include "tools/shapes/mesh_sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+namespace MeshShape {
+
+using Drelmu::kPointsPerShape;
+
+namespace {
+
+// SplitMix64: our own generator, so that a seed gives the same shape from
+// every compiler and standard library (std:: distributions do not).
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(0x5DEECE66DULL ^ (uint64_t{seed} << 17 | seed)) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
+  size_t Below(size_t n) { return static_cast<size_t>(Uniform() * static_cast<double>(n)) % n; }
+
+ private:
+  uint64_t state_;
+};
+
+bool Finite(V3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Where a candidate lies: which surface, and on it either a triangle with
+// barycentric weights or one vertex (Triangle is then the vertex's index).
+struct Place {
+  uint32_t Surface = 0;
+  uint32_t Index = 0;
+  bool OnTriangle = false;
+  double B1 = 0, B2 = 0;  // weights of the second and third corner
+};
+
+struct Candidates {
+  std::vector<V3> Points;
+  std::vector<Place> Places;
+  double Area = 0;  // 0 for vertices
+};
+
+double TriangleArea(const Surface& s, const std::array<uint32_t, 3>& t) {
+  V3 a = s.Positions[t[0]], b = s.Positions[t[1]], c = s.Positions[t[2]];
+  double area = 0.5 * ShapeGen::Length(ShapeGen::Cross(b - a, c - a));
+  return std::isfinite(area) ? area : 0;
+}
+
+// Area-weighted candidates on the triangles.
+bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std::string& error) {
+  std::vector<double> running;  // running total of the areas, triangle by triangle
+  std::vector<std::pair<uint32_t, uint32_t>> which;
+  double total = 0;
+  for (uint32_t s = 0; s < model.Surfaces.size(); ++s) {
+    const Surface& surface = model.Surfaces[s];
+    for (uint32_t t = 0; t < surface.Triangles.size(); ++t) {
+      double area = TriangleArea(surface, surface.Triangles[t]);
+      if (!(area > 0)) continue;
+      total += area;
+      running.push_back(total);
+      which.emplace_back(s, t);
+    }
+  }
+  if (running.empty() || !std::isfinite(total)) {
+    error = "its faces enclose no area (every triangle is flat or out of range): no surface to spread points over";
+    return false;
+  }
+  const size_t count = size_t{kPointsPerShape} * kCandidatesPerPoint;
+  out.Area = total;
+  for (size_t k = 0; k < count; ++k) {
+    double at = random.Uniform() * total;
+    size_t i = std::min<size_t>(std::upper_bound(running.begin(), running.end(), at) - running.begin(),
+                                running.size() - 1);
+    // Uniform over the triangle: the square root spreads the first weight
+    // so that the far corner is not crowded.
+    double r1 = std::sqrt(random.Uniform()), r2 = random.Uniform();
+    Place place{which[i].first, which[i].second, true, r1 * (1 - r2), r1 * r2};
+    const Surface& surface = model.Surfaces[place.Surface];
+    const auto& tri = surface.Triangles[place.Index];
+    V3 a = surface.Positions[tri[0]], b = surface.Positions[tri[1]], c = surface.Positions[tri[2]];
+    out.Points.push_back(a * (1 - place.B1 - place.B2) + b * place.B1 + c * place.B2);
+    out.Places.push_back(place);
+  }
+  return true;
+}
+
+// The distinct vertices, or a random choice of them when there are many.
+bool VertexCandidates(const Model& model, Random& random, Candidates& out, std::string& error) {
+  std::vector<std::pair<V3, Place>> all;
+  for (uint32_t s = 0; s < model.Surfaces.size(); ++s) {
+    const auto& positions = model.Surfaces[s].Positions;
+    for (uint32_t v = 0; v < positions.size(); ++v)
+      if (Finite(positions[v])) all.push_back({positions[v], Place{s, v, false, 0, 0}});
+  }
+  auto key = [](const V3& p) { return std::tie(p.x, p.y, p.z); };
+  std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+  all.erase(std::unique(all.begin(), all.end(), [&](const auto& a, const auto& b) { return key(a.first) == key(b.first); }),
+            all.end());
+  if (all.size() < size_t{kPointsPerShape}) {
+    error = "it has " + std::to_string(all.size()) + " distinct vertices; " + std::to_string(kPointsPerShape) +
+            " distinct points cannot be placed on them";
+    return false;
+  }
+  const size_t count = std::min(all.size(), size_t{kPointsPerShape} * kCandidatesPerPoint);
+  // A partial shuffle picks count of them, each equally likely.
+  for (size_t k = 0; k < count; ++k) std::swap(all[k], all[k + random.Below(all.size() - k)]);
+  for (size_t k = 0; k < count; ++k) {
+    out.Points.push_back(all[k].first);
+    out.Places.push_back(all[k].second);
+  }
+  return true;
+}
+
+bool ModelHasColour(const Model& model) {
+  for (const Surface& s : model.Surfaces)
+    if (!s.Colours.empty() || s.Diffuse || (s.TextureIndex >= 0 && !s.Uvs.empty())) return true;
+  return false;
+}
+
+// A surface without a colour of its own in a model that has colours
+// elsewhere: the neutral grey model viewers show it in.
+constexpr Col kPlainGrey{153, 153, 153};
+
+Col ModelColour(const Model& model, const Place& place) {
+  const Surface& s = model.Surfaces[place.Surface];
+  std::array<uint32_t, 3> corners{place.Index, place.Index, place.Index};
+  if (place.OnTriangle) corners = s.Triangles[place.Index];
+  const double w[3] = {1 - place.B1 - place.B2, place.B1, place.B2};
+  if (!s.Colours.empty()) {
+    Col c;
+    for (int k = 0; k < 3; ++k) c = {c.r + s.Colours[corners[k]].r * w[k], c.g + s.Colours[corners[k]].g * w[k],
+                                     c.b + s.Colours[corners[k]].b * w[k]};
+    return c;
+  }
+  if (s.TextureIndex >= 0 && static_cast<size_t>(s.TextureIndex) < model.Textures.size() && !s.Uvs.empty()) {
+    double u = 0, v = 0;
+    for (int k = 0; k < 3; ++k) {
+      u += s.Uvs[corners[k]][0] * w[k];
+      v += s.Uvs[corners[k]][1] * w[k];
+    }
+    return model.Textures[static_cast<size_t>(s.TextureIndex)].At(u, v);
+  }
+  return s.Diffuse ? *s.Diffuse : kPlainGrey;
+}
+
+}  // namespace
+
+Col Texture::At(double u, double v) const {
+  if (Width <= 0 || Height <= 0 || !std::isfinite(u) || !std::isfinite(v)) return kPlainGrey;
+  u -= std::floor(u);
+  v -= std::floor(v);
+  int x = std::min(Width - 1, static_cast<int>(u * Width));
+  int y = std::min(Height - 1, static_cast<int>((1 - v) * Height));
+  const uint8_t* p = &Rgb[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 3];
+  return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
+}
+
+const std::vector<std::string>& RampNames() {
+  static const std::vector<std::string> names = {"rainbow", "fire", "ice", "sunset", "forest", "ocean", "gold", "white"};
+  return names;
+}
+
+bool IsRamp(const std::string& name) {
+  const auto& names = RampNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Col RampColour(const std::string& name, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  using ShapeGen::Gradient;
+  if (name == "rainbow") return ShapeGen::Hsv(0.8 * (1 - t), 0.85, 1);  // violet at the bottom, red on top
+  if (name == "fire") return Gradient({{120, 0, 0}, {230, 40, 0}, {255, 150, 0}, {255, 230, 120}}, t);
+  if (name == "ice") return Gradient({{20, 60, 200}, {80, 170, 255}, {200, 240, 255}, {255, 255, 255}}, t);
+  if (name == "sunset") return Gradient({{60, 20, 120}, {200, 40, 110}, {255, 120, 50}, {255, 210, 90}}, t);
+  if (name == "forest") return Gradient({{90, 50, 20}, {40, 120, 30}, {90, 200, 60}, {190, 240, 120}}, t);
+  if (name == "ocean") return Gradient({{0, 30, 90}, {0, 110, 170}, {0, 200, 200}, {170, 255, 240}}, t);
+  if (name == "gold") return Gradient({{130, 70, 0}, {220, 150, 20}, {255, 215, 80}, {255, 245, 190}}, t);
+  return {240, 240, 240};
+}
+
+bool ParseTurns(const std::string& text, std::vector<Turn>& turns) {
+  turns.clear();
+  for (size_t start = 0; start <= text.size();) {
+    size_t comma = std::min(text.find(',', start), text.size());
+    std::string item = text.substr(start, comma - start);
+    if (item.size() < 2) return false;
+    char axis = static_cast<char>(std::tolower(static_cast<unsigned char>(item[0])));
+    if (axis != 'x' && axis != 'y' && axis != 'z') return false;
+    const char* number = item.c_str() + 1;
+    if (std::isspace(static_cast<unsigned char>(*number))) return false;
+    char* end = nullptr;
+    double degrees = std::strtod(number, &end);
+    if (*end != '\0' || !std::isfinite(degrees)) return false;
+    turns.push_back({axis, degrees});
+    start = comma + 1;
+  }
+  return true;
+}
+
+std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area) {
+  const size_t n = points.size();
+  std::vector<size_t> kept;
+  if (n <= keep) {
+    for (size_t i = 0; i < n; ++i) kept.push_back(i);
+    return kept;
+  }
+  if (!(area > 0)) {
+    // From the spacing of the candidates: for points strewn at random over an
+    // area A, the mean distance to the nearest one is sqrt(A / n) / 2.
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double nearest = INFINITY;
+      for (size_t j = 0; j < n; ++j)
+        if (j != i) nearest = std::min(nearest, ShapeGen::Length(points[i] - points[j]));
+      sum += nearest;
+    }
+    double mean = sum / static_cast<double>(n);
+    area = 4 * static_cast<double>(n) * mean * mean;
+  }
+  // Yuksel's constants for samples on a surface: the radius of the densest
+  // packing of `keep` disks, and a floor that keeps close pairs from
+  // outweighing everything else.
+  const double r_max = std::sqrt(area / (2 * std::sqrt(3.0) * static_cast<double>(keep)));
+  const double r_min = r_max * (1 - std::pow(static_cast<double>(keep) / static_cast<double>(n), 1.5)) * 0.65;
+  auto weight = [&](double d) { return std::pow(1 - std::max(d, r_min) / (2 * r_max), 8); };
+
+  std::vector<std::vector<std::pair<size_t, double>>> neighbours(n);
+  std::vector<double> w(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      double d = ShapeGen::Length(points[i] - points[j]);
+      if (!(d < 2 * r_max)) continue;
+      double wij = weight(d);
+      neighbours[i].push_back({j, wij});
+      neighbours[j].push_back({i, wij});
+      w[i] += wij;
+      w[j] += wij;
+    }
+  // The most crowded first; ties by index, so the order is the same everywhere.
+  auto heavier = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  };
+  std::set<std::pair<double, size_t>, decltype(heavier)> queue(heavier);
+  for (size_t i = 0; i < n; ++i) queue.insert({w[i], i});
+  std::vector<bool> gone(n, false);
+  for (size_t left = n; left > keep; --left) {
+    size_t i = queue.begin()->second;
+    queue.erase(queue.begin());
+    gone[i] = true;
+    for (auto [j, wij] : neighbours[i]) {
+      if (gone[j]) continue;
+      queue.erase({w[j], j});
+      w[j] -= wij;
+      queue.insert({w[j], j});
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!gone[i]) kept.push_back(i);
+  return kept;
+}
+
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error) {
+  bool any_triangle = false, any_vertex = false;
+  for (const Surface& s : model.Surfaces) {
+    any_triangle = any_triangle || !s.Triangles.empty();
+    any_vertex = any_vertex || !s.Positions.empty();
+  }
+  if (!any_vertex) {
+    error = "it holds no geometry (no vertices)";
+    return std::nullopt;
+  }
+  PointSource source = options.Points;
+  if (source == PointSource::Auto) source = any_triangle ? PointSource::Surface : PointSource::Vertices;
+  if (source == PointSource::Surface && !any_triangle) {
+    error = "it has no faces to spread points over (a point cloud?); --points vertices chooses among its vertices";
+    return std::nullopt;
+  }
+  Random random(options.Seed);
+  Candidates candidates;
+  bool ok = source == PointSource::Surface ? SurfaceCandidates(model, random, candidates, error)
+                                           : VertexCandidates(model, random, candidates, error);
+  if (!ok) return std::nullopt;
+
+  std::vector<size_t> kept = EliminateSamples(candidates.Points, kPointsPerShape, candidates.Area);
+  const bool from_model = options.Ramp.empty() && ModelHasColour(model);
+  ShapeGen::Cloud cloud;
+  for (size_t i : kept)
+    cloud.push_back({candidates.Points[i], from_model ? ModelColour(model, candidates.Places[i]) : Col{}});
+  for (const Turn& turn : options.Rotate) {
+    if (turn.Axis == 'x') ShapeGen::RotateX(cloud, turn.Degrees);
+    if (turn.Axis == 'y') ShapeGen::RotateY(cloud, turn.Degrees);
+    if (turn.Axis == 'z') ShapeGen::RotateZ(cloud, turn.Degrees);
+  }
+  ShapeGen::Fit(cloud);
+  if (!from_model) {
+    const std::string ramp = options.Ramp.empty() ? "rainbow" : options.Ramp;
+    double lo = cloud.front().p.y, hi = lo;
+    for (const auto& pt : cloud) lo = std::min(lo, pt.p.y), hi = std::max(hi, pt.p.y);
+    for (auto& pt : cloud) pt.c = RampColour(ramp, hi > lo ? (pt.p.y - lo) / (hi - lo) : 0.5);
+  }
+  ShapeGen::OrderPoints(cloud);
+  Drelmu::TShape shape = ShapeGen::ToShape(cloud);
+
+  std::set<std::tuple<int32_t, int32_t, int32_t>> distinct;
+  for (const auto& p : shape.Points) distinct.insert({p.X, p.Y, p.Z});
+  if (distinct.size() < size_t{kPointsPerShape}) {
+    error = "it is too thin or too small beside its extent: scaled into view, its points fall on only " +
+            std::to_string(distinct.size()) + " distinct places of the " + std::to_string(kPointsPerShape) + " needed";
+    return std::nullopt;
+  }
+  return shape;
+}
+
+}  // namespace MeshShape

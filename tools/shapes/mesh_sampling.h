@@ -1,0 +1,51 @@
+// From a model to one shape: 360 points spread evenly over its surface (or
+// chosen among its vertices), coloured from the model or a ramp, fitted into
+// the view and put into the library's point order.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "saver/shapes.h"
+#include "tools/shapes/mesh_model.h"
+
+namespace MeshShape {
+
+enum class PointSource { Auto, Surface, Vertices };
+
+struct Turn {
+  char Axis;  // 'x', 'y' or 'z'
+  double Degrees;
+};
+
+struct Options {
+  uint32_t Seed = 1;
+  PointSource Points = PointSource::Auto;  // Auto: the surface when there are triangles
+  std::vector<Turn> Rotate;                // applied in order before fitting
+  std::string Ramp;                        // empty: the model's colours, else rainbow
+};
+
+// Candidates drawn per point kept: the elimination that spaces the points
+// evenly needs several to choose from.
+constexpr int kCandidatesPerPoint = 8;
+
+// The named colour ramps, from the bottom of the shape to its top.
+const std::vector<std::string>& RampNames();
+bool IsRamp(const std::string& name);
+Col RampColour(const std::string& name, double t);  // t from 0 (bottom) to 1 (top)
+
+// "x90,y-45": turns about the axes, left to right. False on anything else.
+bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
+
+// The shape, or nothing with error set to why the model gives none (no
+// geometry, no surface, too few distinct points).
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error);
+
+// Yuksel's weighted sample elimination: keeps `keep` of the points so that
+// they lie as evenly apart as the candidates allow. area is the extent of the
+// surface the candidates cover (0: estimated from their spacing). Returns the
+// indices kept, ascending.
+std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area);
+
+}  // namespace MeshShape

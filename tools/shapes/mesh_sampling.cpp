@@ -305,6 +305,9 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
     for (const auto& pt : cloud) lo = std::min(lo, pt.p.y), hi = std::max(hi, pt.p.y);
     for (auto& pt : cloud) pt.c = RampColour(ramp, hi > lo ? (pt.p.y - lo) / (hi - lo) : 0.5);
   }
+  // Ordered on the whole units the file holds, so the order holds exactly
+  // there (adding 0 turns a rounded -0 into the 0 the file will hold).
+  for (auto& pt : cloud) pt.p = {std::round(pt.p.x) + 0.0, std::round(pt.p.y) + 0.0, std::round(pt.p.z) + 0.0};
   ShapeGen::OrderPoints(cloud);
   Drelmu::TShape shape = ShapeGen::ToShape(cloud);
 

@@ -26,7 +26,7 @@ TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
   const fs::path dir = fs::temp_directory_path() / "drelm-pictures-test";
   fs::create_directories(dir);
   int checked = 0;
-  for (const Pictures::Job& job : Pictures::ProjectPictures(DRELM_EMBLEM_LIBRARY, "unused")) {
+  for (const Pictures::Job& job : Pictures::ProjectPictures(DRELM_EMBLEM_LIBRARY, "unused", "unused")) {
     if (!job.Resource) continue;
     SCOPED_TRACE(job.Path);
     std::string fresh_path = (dir / fs::path(job.Path).filename()).string();

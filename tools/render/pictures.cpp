@@ -2,7 +2,7 @@
 
 namespace Pictures {
 
-std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& shipped) {
+std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& shipped, const std::string& model) {
   // The emblem's first transition, swirl to sunburst, 80 frames in at 40 fps:
   // the rays are out and trailing.
   const std::vector<std::string> emblem_run = {"--shapes", emblem, "--seed", "1", "--fps", "40", "--frames", "80"};
@@ -10,7 +10,7 @@ std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& s
     args.insert(args.end(), more);
     return args;
   };
-  return {
+  std::vector<Job> jobs = {
       {"resources/about.bmp", with(emblem_run, {"--size", "256x256"}), true},
       // Drawn at 64 x 64 and averaged down: the stars stay visible, and the
       // frame-rate figure shrinks below a pixel.
@@ -22,7 +22,12 @@ std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& s
       // The torus turning, its trails behind it.
       {"docs/drelm.png", {"--shapes", shipped, "--seed", "2", "--fps", "60", "--frames", "230", "--size", "512x384"},
        false},
+      // Every shipped shape at rest, numbered.
+      {"docs/sheet.png", {"--shapes", shipped, "--sheet"}, false},
   };
+  // The toadstool from-mesh makes of the model in the tests' fixtures.
+  if (!model.empty()) jobs.push_back({"docs/from-mesh.png", {"--shapes", model, "--size", "384x288", "--sheet"}, false});
+  return jobs;
 }
 
 }  // namespace Pictures

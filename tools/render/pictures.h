@@ -1,6 +1,7 @@
 // The project's pictures and the drelm-render runs that make them: the about
 // dialog's picture and the application icon (from the two emblem shapes) and
-// the README's animation and still (from the shipped library). Kept in one
+// the README's animation, still and sheet (from the shipped library) and the
+// picture of a shape made from a model (model_library; none when empty). Kept in one
 // list so that `make pictures` and the test that checks the committed files
 // run exactly the same renders.
 #pragma once
@@ -15,6 +16,7 @@ struct Job {
   bool Resource;                  // committed for the Windows resource script
 };
 
-std::vector<Job> ProjectPictures(const std::string& emblem_library, const std::string& shipped_library);
+std::vector<Job> ProjectPictures(const std::string& emblem_library, const std::string& shipped_library,
+                                 const std::string& model_library = "");
 
 }  // namespace Pictures

@@ -22,31 +22,35 @@ set(DRELM_LIBRARY "${hack_dir}/DRELM2S.DAT")
 set(DRELM_XML "${data_dir}/xscreensaver/config/drelm.xml")
 set(DRELM_DESKTOP "${data_dir}/applications/screensavers/drelm.desktop")
 
-file(REMOVE_RECURSE "${DRELM_WORK}")
-file(MAKE_DIRECTORY "${DRELM_WORK}")
-
-# drelm_gzip FILE: compressed as Debian wants it (best, no name or time stamp,
-# so the same input always gives the same bytes).
-function(drelm_gzip file)
-  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "gzip ${file} failed")
+# drelm_install_written TEMPLATE DIR NAME [gzip]: TEMPLATE with the paths
+# above filled in, written straight into its place (nothing is written into
+# the build tree, which the installing user may not own), compressed as
+# Debian wants it when asked (best, no name or time stamp: the same input
+# always gives the same bytes).
+function(drelm_install_written template dir name)
+  set(file "$ENV{DESTDIR}${dir}/${name}")
+  if(ARGN STREQUAL "gzip")
+    message(STATUS "Installing: ${file}.gz")
+  else()
+    message(STATUS "Installing: ${file}")
   endif()
+  configure_file("${DRELM_SOURCE}/${template}" "${file}" @ONLY)
+  if(ARGN STREQUAL "gzip")
+    execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip ${file} failed")
+    endif()
+    set(file "${file}.gz")
+  endif()
+  file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} "${file}" PARENT_SCOPE)
 endfunction()
 
-foreach(page drelm.6 drelm-shapes.1 drelm-render.1)
-  configure_file("${DRELM_SOURCE}/${page}.in" "${DRELM_WORK}/${page}" @ONLY)
-  drelm_gzip("${DRELM_WORK}/${page}")
-  string(REGEX REPLACE ".*\\." "" section "${page}")
-  file(INSTALL "${DRELM_WORK}/${page}.gz" DESTINATION "${man_dir}/man${section}")
-endforeach()
-
-configure_file("${DRELM_SOURCE}/drelm.desktop.in" "${DRELM_WORK}/drelm.desktop" @ONLY)
-file(INSTALL "${DRELM_WORK}/drelm.desktop" DESTINATION "${data_dir}/applications/screensavers")
-
-configure_file("${DRELM_SOURCE}/changelog" "${DRELM_WORK}/changelog" COPYONLY)
-drelm_gzip("${DRELM_WORK}/changelog")
-file(INSTALL "${DRELM_WORK}/changelog.gz" DESTINATION "${doc_dir}")
+drelm_install_written(drelm.6.in "${man_dir}/man6" drelm.6 gzip)
+drelm_install_written(drelm-shapes.1.in "${man_dir}/man1" drelm-shapes.1 gzip)
+drelm_install_written(drelm-render.1.in "${man_dir}/man1" drelm-render.1 gzip)
+drelm_install_written(drelm.desktop.in "${data_dir}/applications/screensavers" drelm.desktop)
+drelm_install_written(changelog "${doc_dir}" changelog gzip)
 
 # bin/drelm: a relative link, so the installed tree may be moved as a whole;
 # the program resolves it (/proc/self/exe) and finds its library.

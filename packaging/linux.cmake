@@ -23,7 +23,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md copyright DESTINATION ${DRELM_DOC_
 # The rest is made by install_linux.cmake when installing, from these.
 install(CODE "
   set(DRELM_SOURCE \"${CMAKE_CURRENT_SOURCE_DIR}\")
-  set(DRELM_WORK \"${CMAKE_CURRENT_BINARY_DIR}/install-time\")
   set(DRELM_VERSION \"${PROJECT_VERSION}\")
   set(DRELM_AUTHOR \"${DRELM_AUTHOR}\")
   set(DRELM_EMAIL \"${DRELM_EMAIL}\")

@@ -59,9 +59,10 @@ expect_eq "drelm(6) formats without warnings" "$man_errors" ""
 check "drelm(6) names the installed library" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '^\.I /usr/libexec/xscreensaver/DRELM2S.DAT'"
 check "drelm(6) carries the version" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '\"Drelm $VERSION\"'"
 desktop=$ROOT/usr/share/applications/screensavers/drelm.desktop
-for line in "Exec=/usr/$(dirname "$hack" | sed 's|^usr/||')/drelm --root" "TryExec=/$hack" "Categories=Screensaver;" "Type=Application"; do
+for line in "Exec=/$hack --root" "TryExec=/$hack" "Categories=Screensaver;" "OnlyShowIn=MATE;" "Type=Application"; do
   check "the desktop entry has $line" grep -qxF "$line" "$desktop"
 done
+check "desktop-file-validate finds no error in it" bash -c "! desktop-file-validate '$desktop' | grep -q 'error:'"
 check "the XScreenSaver description says who wrote it" grep -q 'Written by The Drelm Project; 2026\.' "$ROOT/usr/share/xscreensaver/config/drelm.xml"
 check "the copyright file is machine-readable" \
   grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$ROOT/usr/share/doc/drelm/copyright"

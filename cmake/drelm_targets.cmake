@@ -4,11 +4,16 @@
 # target together).
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
-# run time, X11 for the window system (none in the platform-neutral tree).
+# run time, X11 for the window system (none in the platform-neutral tree and
+# in the browser's, whose page owns the canvas).
 
 if(WIN32)
   set(DRELM_PLATFORM win32)
   set(DRELM_PLATFORM_KEYS WIN32)
+elseif(EMSCRIPTEN)
+  # emscripten's run time is POSIX's (clock_gettime, open, read).
+  set(DRELM_PLATFORM web)
+  set(DRELM_PLATFORM_KEYS POSIX)
 else()
   set(DRELM_PLATFORM x11)
   set(DRELM_PLATFORM_KEYS POSIX)

@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, as a visitor sees it.
+
+usage: page_test.py CASE SITE_DIR DRELM_RENDER
+  draws      the scene fills the window: lit points and the red figure in the
+             upper left corner; the frame's own work is printed
+  drops      a library dropped on the page plays at once
+  bad-files  a file that is no usable library shows the tools' message and
+             the scene goes on with the library it had
+  agrees     frames on a simulated clock match drelm-render's
+
+Exit code 77 (skipped) when the site is not built (`make web`)."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import WINDOW, Browser, Failure, Image, Server, lit, red, wait_for  # noqa: E402
+
+POINTS = 360
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print('ok: ' + what)
+
+
+def shape_text(centre, colour, spread):
+    """One shape of 360 points about centre, within spread units."""
+    lines = []
+    for i in range(POINTS):
+        d = (i % 7 - 3) * spread // 3, (i // 7 % 7 - 3) * spread // 3, (i // 49 % 7 - 3) * spread // 3
+        lines.append('%d %d %d %d %d %d' % ((centre[0] + d[0], centre[1] + d[1], centre[2] + d[2]) + colour))
+    return '\n'.join(lines) + '\n'
+
+
+def record(x, y, z, colour=(255, 255, 255)):
+    """One binary shape record with every point at (x, y, z)."""
+    return struct.pack('<iiiBBBB', x, y, z, *colour, 0) * POINTS
+
+
+def case_draws(site, render, fixtures):
+    browser = Browser()
+    try:
+        browser.open(SERVER.url('?timing'))
+        browser.frames_later(90)
+        page = browser.page()
+        check(page['state'] == 'running' and page['library'] == 'DRELM2S.DAT', 'the shipped library plays')
+        size = browser.evaluate('[document.getElementById("scene").width, document.getElementById("scene").height]')
+        window = browser.evaluate('[innerWidth, innerHeight]')
+        check(size == window, 'the canvas has the window\'s size (%s)' % size)
+        shot = browser.screenshot()
+        note = browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
+                                '(document.getElementById("note").getBoundingClientRect())')
+        w, h = shot.width, shot.height
+        corner = (0, 0, w // 6, h // 10)
+        scene = shot.count(lit) - shot.count(lit, corner) - shot.count(lit, tuple(note))
+        check(scene > 300, 'the points light %d pixels' % scene)
+        figure = shot.count(red, corner)
+        check(figure > 40, 'the red figure lights %d pixels in the upper left corner' % figure)
+        check(shot.count(red, (w // 6, h // 10, w, h)) < figure, 'the figure is in the corner, not elsewhere')
+        check(page['fps'] > 1, 'the figure shows the browser\'s measured rate (%.1f fps)' % page['fps'])
+        wait_for(lambda: browser.evaluate('window.drelm.timing') != '', 30, 'the timing line', browser)
+        print('figure: ' + browser.evaluate('window.drelm.timing') + ' at %dx%d' % tuple(size))
+        # A click asks for full screen; the scene follows the canvas's new size.
+        browser.call('Input.dispatchMouseEvent', type='mousePressed', x=300, y=300, button='left', clickCount=1)
+        browser.call('Input.dispatchMouseEvent', type='mouseReleased', x=300, y=300, button='left', clickCount=1)
+        wait_for(lambda: browser.evaluate('document.fullscreenElement !== null'), 30, 'full screen', browser)
+        browser.frames_later(10)
+        shot = browser.screenshot()
+        check(shot.count(red, (0, 0, shot.width // 6, shot.height // 10)) > 40, 'full screen still shows the figure')
+    finally:
+        browser.close()
+
+
+def case_drops(site, render, fixtures):
+    # Two tight green clusters at the centre: nothing lights beyond a small
+    # box about it, where the shipped shapes reach far out.
+    dropped = os.path.join(fixtures, 'cluster.txt')
+    with open(dropped, 'w') as f:
+        f.write('# two small green clusters\n' + shape_text((0, 0, 0), (0, 255, 0), 3) + '\n' +
+                shape_text((0, 0, 0), (0, 200, 0), 2))
+    browser = Browser()
+    try:
+        browser.open(SERVER.url())
+        browser.frames_later(60)
+        w, h = browser.evaluate('[innerWidth, innerHeight]')
+        centre = (w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40)
+
+        def outside(shot):
+            note = browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
+                                    '(document.getElementById("note").getBoundingClientRect())')
+            return (shot.count(lit) - shot.count(lit, centre) - shot.count(lit, (0, 0, w // 6, h // 10)) -
+                    shot.count(lit, tuple(note)))
+        before = outside(browser.screenshot())
+        check(before > 300, 'the shipped shapes light %d pixels away from the centre' % before)
+        browser.drop(dropped)
+        wait_for(lambda: browser.evaluate('window.drelm.library') == 'cluster.txt', 30, 'the dropped library',
+                 browser)
+        page = browser.page()
+        check(page['message'] == 'cluster.txt: 2 shapes' and not page['bad'], 'the page names the dropped library')
+        browser.frames_later(60)  # the old trails fade under the veil
+        shot = browser.screenshot()
+        after = outside(shot)
+        check(after < 20, 'after the drop only %d pixels light away from the centre' % after)
+        green = shot.count(lambda r, g, b: g > 60 and g > 2 * r and g > 2 * b, centre)
+        check(green > 20, 'the green clusters light %d pixels at the centre' % green)
+    finally:
+        browser.close()
+
+
+BAD_FILES = [
+    # name, contents, what the page must say
+    ('short.dat', bytes(100), ['short.dat: 0 complete shapes (100 bytes)',
+                               'warning: the file ends in a partial record of 100 bytes', 'not usable']),
+    ('one.dat', record(1, 2, 3), ['one.dat: 1 complete shape (5760 bytes)', 'warning: fewer than two shapes']),
+    ('far.dat', record(-150000, 0, 0) + record(150000, 0, 0),
+     ['warning: point 0 x differs by 300000 between shapes 0 and 1', 'not usable']),
+    ('bad.txt', b'1 2 3 4 5\n', ['bad.txt:1: expected 6 numbers "x y z r g b", found 5']),
+    ('big.txt', b'# a comment\n1 2 3 4 5 256\n', ['big.txt:2: blue 256 is out of range (0 to 255)']),
+    ('short.txt', ''.join(shape_text((0, 0, 0), (9, 9, 9), 3).splitlines(True)[1:]).encode(), ['short.txt:', 'has 359 points']),
+    ('comment.txt', b'# nothing here\n', ['comment.txt: no shapes']),
+]
+
+
+def case_bad_files(site, render, fixtures):
+    for name, contents, _ in BAD_FILES:
+        with open(os.path.join(fixtures, name), 'wb') as f:
+            f.write(contents)
+    browser = Browser()
+    try:
+        browser.open(SERVER.url())
+        for name, _, expected in BAD_FILES:
+            browser.drop(os.path.join(fixtures, name))
+            wait_for(lambda: browser.evaluate('window.drelm.bad'), 30, 'the message for ' + name, browser)
+            page = browser.page()
+            text = browser.evaluate('document.getElementById("message").textContent')
+            for part in expected:
+                check(part in text, '%s: the page says %r' % (name, part))
+            check(page['library'] == 'DRELM2S.DAT', '%s: the shipped library goes on playing' % name)
+            browser.frames_later(5)
+            # The next drop must set the flag anew.
+            browser.evaluate('window.drelm.bad = false')
+        shot = browser.screenshot()
+        check(shot.count(lit) > 300, 'the scene is still drawn')
+        # A library the page cannot fetch or use at load time.
+        for query, expected in [('?library=missing.dat', 'Can not load the file "missing.dat"'),
+                                ('?library=fixtures/one.dat', 'warning: fewer than two shapes')]:
+            browser.open(SERVER.url(query))
+            page = browser.page()
+            check(page['state'] == 'failed' and expected in page['message'],
+                  '%s: the page says %r and draws nothing' % (query, expected))
+    finally:
+        browser.close()
+
+
+# size, frames, fps, seed, start tick
+AGREEMENT = [
+    ((256, 192), 40, 60, 7, 1000),
+    ((320, 180), 150, 30, 3, 4294966000),  # the tick counter wraps during the run
+]
+
+
+def compare(page, rendered):
+    """The render tests' tolerance: each channel's mean difference over the
+    picture within 3 levels, over every 4 x 4 block within 24."""
+    if (page.width, page.height) != (rendered.width, rendered.height):
+        raise Failure('sizes differ: %dx%d and %dx%d' % (page.width, page.height, rendered.width, rendered.height))
+    total = [0, 0, 0]
+    worst = 0
+    for by in range(0, page.height - 3, 4):
+        for bx in range(0, page.width - 3, 4):
+            block = [0, 0, 0]
+            for y in range(by, by + 4):
+                for x in range(bx, bx + 4):
+                    a, b = page.at(x, y), rendered.at(x, y)
+                    for k in range(3):
+                        block[k] += a[k] - b[k]
+                        total[k] += abs(a[k] - b[k])
+            worst = max(worst, max(abs(v) // 16 for v in block))
+    means = [t // (page.width * page.height) for t in total]
+    return means, worst
+
+
+def case_agrees(site, render, fixtures):
+    browser = Browser()
+    try:
+        for (w, h), frames, fps, seed, start in AGREEMENT:
+            out = os.path.join(fixtures, 'render-%d.png' % seed)
+            subprocess.run([render, '--size', '%dx%d' % (w, h), '--frames', str(frames), '--fps', str(fps), '--seed',
+                            str(seed), '--start-tick', str(start), '--shapes', os.path.join(site, 'DRELM2S.DAT'),
+                            out], check=True)
+            browser.open(SERVER.url('?size=%dx%d&frames=%d&fps=%d&seed=%d&start=%d' % (w, h, frames, fps, seed,
+                                                                                      start)))
+            check(browser.page()['state'] == 'done', 'the page drew %d simulated frames' % frames)
+            shot = browser.screenshot((0, 0, w, h))
+            rendered = Image.from_file(out)
+            check(shot.count(lit) > 100, 'the page\'s frame shows points (%d lit pixels)' % shot.count(lit))
+            means, worst = compare(shot, rendered)
+            print('%dx%d, frame %d at %g fps: mean difference %s, worst 4x4 block %d' % (w, h, frames, fps, means,
+                                                                                        worst))
+            check(max(means) <= 3 and worst <= 24, 'the page\'s frame matches drelm-render\'s')
+    finally:
+        browser.close()
+
+
+CASES = {'draws': case_draws, 'drops': case_drops, 'bad-files': case_bad_files, 'agrees': case_agrees}
+
+
+def main():
+    global SERVER
+    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    case, site, render = sys.argv[1:]
+    if not os.path.exists(os.path.join(site, 'drelm.wasm')):
+        print('skipped: the page is not built in %s (make web)' % site)
+        return 77
+    fixtures = tempfile.mkdtemp(prefix='drelm-web-fixtures-')
+    SERVER = Server(site, fixtures)
+    try:
+        CASES[case](site, render, fixtures)
+    except Failure as e:
+        print('FAILED: %s' % e)
+        return 1
+    finally:
+        SERVER.close()
+        subprocess.run(['rm', '-rf', fixtures])
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

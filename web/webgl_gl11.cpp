@@ -1,0 +1,42 @@
+// libGL and libGLU of the page: each entry point the scene calls, handed to
+// the current batch. Only the page's build links this file; the desktop links
+// the system's OpenGL, the tests the recording stand-in.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "web/gl_entry.h"
+
+namespace WebGl {
+
+namespace {
+TBatch* g_batch = nullptr;
+}  // namespace
+
+void MakeCurrent(TBatch* batch) { g_batch = batch; }
+
+}  // namespace WebGl
+
+using WebGl::g_batch;
+
+extern "C" {
+void glBegin(GLenum mode) { if (g_batch) g_batch->Begin(mode); }
+void glEnd(void) { if (g_batch) g_batch->End(); }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { if (g_batch) g_batch->Color4f(r, g, b, a); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { if (g_batch) g_batch->Vertex3f(x, y, z); }
+void glVertex3i(GLint x, GLint y, GLint z) { if (g_batch) g_batch->Vertex3i(x, y, z); }
+void glMatrixMode(GLenum mode) { if (g_batch) g_batch->MatrixMode(mode); }
+void glLoadIdentity(void) { if (g_batch) g_batch->LoadIdentity(); }
+void glPushMatrix(void) { if (g_batch) g_batch->PushMatrix(); }
+void glPopMatrix(void) { if (g_batch) g_batch->PopMatrix(); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { if (g_batch) g_batch->Translatef(x, y, z); }
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { if (g_batch) g_batch->Rotatef(a, x, y, z); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { if (g_batch) g_batch->Scalef(x, y, z); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { if (g_batch) g_batch->Viewport(x, y, w, h); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { if (g_batch) g_batch->ClearColor(r, g, b, a); }
+void glClear(GLbitfield mask) { if (g_batch) g_batch->Clear(mask); }
+void glEnable(GLenum cap) { if (g_batch) g_batch->Enable(cap); }
+void glBlendFunc(GLenum s, GLenum d) { if (g_batch) g_batch->BlendFunc(s, d); }
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+  if (g_batch) g_batch->Perspective(fovy, aspect, zNear, zFar);
+}
+}

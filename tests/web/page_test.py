@@ -160,9 +160,25 @@ def case_bad_files(site, render, fixtures):
 
 # size, frames, fps, seed, start tick
 AGREEMENT = [
-    ((256, 192), 40, 60, 7, 1000),
-    ((320, 180), 150, 30, 3, 4294966000),  # the tick counter wraps during the run
+    ((320, 240), 40, 60, 7, 1000),
+    ((300, 200), 150, 30, 3, 4294966000),  # the tick counter wraps during the run
 ]
+
+
+def figure_clearance(width, height):
+    """How far, in pixels, the figure's bar edges lie from the nearest pixel
+    centre. The bars are about a pixel wide, so whether an edge covers a
+    centre it passes within a sixteenth of a pixel of depends on the
+    rasteriser's sub-pixel precision (4 bits in SwiftShader, 8 in llvmpipe),
+    and a whole column of the figure may differ between two correct
+    renderers. The comparison is made at sizes clear of that."""
+    xs = [-0.875 + 0.05 * (-0.6 * k + e) for k in (1, 2, 3) for e in (-0.25, -0.15, 0.15, 0.25)]
+    ys = [0.95 + 0.05 * e for e in (-0.45, -0.35, -0.05, 0.05, 0.35, 0.45)]
+
+    def off(v, size):
+        f = (v + 1) / 2 * size - 0.5
+        return abs(f - round(f))
+    return min([off(x, width) for x in xs] + [off(y, height) for y in ys])
 
 
 def compare(page, rendered):
@@ -190,6 +206,7 @@ def case_agrees(site, render, fixtures):
     browser = Browser()
     try:
         for (w, h), frames, fps, seed, start in AGREEMENT:
+            check(figure_clearance(w, h) > 1 / 16, '%dx%d: the figure\'s edges lie clear of pixel centres' % (w, h))
             out = os.path.join(fixtures, 'render-%d.png' % seed)
             subprocess.run([render, '--size', '%dx%d' % (w, h), '--frames', str(frames), '--fps', str(fps), '--seed',
                             str(seed), '--start-tick', str(start), '--shapes', os.path.join(site, 'DRELM2S.DAT'),

@@ -174,10 +174,14 @@ class Image:
         i = 3 * (y * self.width + x)
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
 
-    def count(self, test, box=None):
-        """Pixels in box (x0, y0, x1, y1, exclusive) whose colour passes test."""
+    def count(self, test, box=None, exclude=()):
+        """Pixels in box (x0, y0, x1, y1, exclusive) but in none of the boxes
+        to exclude whose colour passes test."""
         x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
-        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(*self.at(x, y)))
+
+        def excluded(x, y):
+            return any(e[0] <= x < e[2] and e[1] <= y < e[3] for e in exclude)
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(*self.at(x, y)) and not excluded(x, y))
 
 
 def lit(r, g, b):

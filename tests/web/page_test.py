@@ -43,6 +43,12 @@ def record(x, y, z, colour=(255, 255, 255)):
     return struct.pack('<iiiBBBB', x, y, z, *colour, 0) * POINTS
 
 
+def note_box(browser):
+    """Where the page's note covers the scene, as (x0, y0, x1, y1)."""
+    return browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
+                            '(document.getElementById("note").getBoundingClientRect())')
+
+
 def case_draws(site, render, fixtures):
     browser = Browser()
     try:
@@ -54,11 +60,10 @@ def case_draws(site, render, fixtures):
         window = browser.evaluate('[innerWidth, innerHeight]')
         check(size == window, 'the canvas has the window\'s size (%s)' % size)
         shot = browser.screenshot()
-        note = browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
-                                '(document.getElementById("note").getBoundingClientRect())')
+        note = note_box(browser)
         w, h = shot.width, shot.height
         corner = (0, 0, w // 6, h // 10)
-        scene = shot.count(lit) - shot.count(lit, corner) - shot.count(lit, tuple(note))
+        scene = shot.count(lit, exclude=[corner, note])
         check(scene > 300, 'the points light %d pixels' % scene)
         figure = shot.count(red, corner)
         check(figure > 40, 'the red figure lights %d pixels in the upper left corner' % figure)
@@ -92,10 +97,8 @@ def case_drops(site, render, fixtures):
         centre = (w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40)
 
         def outside(shot):
-            note = browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
-                                    '(document.getElementById("note").getBoundingClientRect())')
-            return (shot.count(lit) - shot.count(lit, centre) - shot.count(lit, (0, 0, w // 6, h // 10)) -
-                    shot.count(lit, tuple(note)))
+            note = note_box(browser)
+            return shot.count(lit, exclude=[centre, (0, 0, w // 6, h // 10), note])
         before = outside(browser.screenshot())
         check(before > 300, 'the shipped shapes light %d pixels away from the centre' % before)
         browser.drop(dropped)

@@ -1,6 +1,7 @@
 # Drelm: one entry for building and testing both platforms.
 #   make         install what is missing, build build/linux and build/windows
-#   make test    the same, plus the sanitizer tree, then every test
+#   make web     the page in build/web/ (emscripten; open it through a local server)
+#   make test    the same, plus the sanitizer tree and the page, then every test
 #   make bench   the benchmarks (figures printed, nothing asserted)
 #   make pictures  render the about picture, the icon and the README pictures anew
 #   make run     the demo on the current display
@@ -13,8 +14,10 @@ GEN := -G Ninja
 LINUX := build/linux
 WINDOWS := build/windows
 ASAN := build/linux-asan
+WEB := build/web
+EMSCRIPTEN_TREE := build/emscripten
 
-.PHONY: all deps linux windows asan test test-linux test-windows test-asan bench run clean pictures install package
+.PHONY: all deps linux windows asan web test test-linux test-windows test-asan bench run clean pictures install package
 
 all: linux windows
 
@@ -39,7 +42,16 @@ asan: deps
 	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DDRELM_SANITIZE=ON -DDRELM_UNIT_ONLY=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
-test: all asan
+# The page: the emscripten tree in build/emscripten writes the static site
+# into build/web/. Debian's emscripten needs Debian's node modules.
+# The shape library comes from the Linux tree's drelm-shapes.
+web: deps linux
+	@[ -f $(EMSCRIPTEN_TREE)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(EMSCRIPTEN_TREE) $(GEN) \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DDRELM_WEB_OUTPUT=$(CURDIR)/$(WEB) $(HOST_TOOLS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(EMSCRIPTEN_TREE) -j $(JOBS) --target drelm-web drelm_page
+	@ls -l $(WEB)
+
+test: all asan web
 	@status=0; \
 	for tree in $(LINUX) $(ASAN) $(WINDOWS); do \
 	  echo "=== ctest $$tree"; \

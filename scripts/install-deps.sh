@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   libxfixes-dev xclip xfonts-base xfonts-75dpi procps
   dpkg-dev lintian nsis file unzip man-db binutils desktop-file-utils
+  emscripten chromium python3-websocket
 )
 
 missing=()

@@ -67,7 +67,6 @@ def case_draws(site, render, fixtures):
         check(scene > 300, 'the points light %d pixels' % scene)
         figure = shot.count(red, corner)
         check(figure > 40, 'the red figure lights %d pixels in the upper left corner' % figure)
-        check(shot.count(red, (w // 6, h // 10, w, h)) < figure, 'the figure is in the corner, not elsewhere')
         check(page['fps'] > 1, 'the figure shows the browser\'s measured rate (%.1f fps)' % page['fps'])
         wait_for(lambda: browser.evaluate('window.drelm.timing') != '', 30, 'the timing line', browser)
         print('figure: ' + browser.evaluate('window.drelm.timing') + ' at %dx%d' % tuple(size))

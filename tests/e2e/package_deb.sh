@@ -54,8 +54,10 @@ done <<<"$files"
 expect_eq "no other files" "$(cd "$ROOT" && find . ! -type d | sed 's|^\./||' | sort | tr '\n' ' ')" \
   "$(awk 'NF {print $1}' <<<"$files" | sort | tr '\n' ' ')"
 
-man_errors=$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man6/drelm.6.gz" 2>&1 >/dev/null)
-expect_eq "drelm(6) formats without warnings" "$man_errors" ""
+for page in man6/drelm.6 man1/drelm-shapes.1 man1/drelm-render.1; do
+  expect_eq "$page formats without warnings" \
+    "$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/$page.gz" 2>&1 >/dev/null)" ""
+done
 check "drelm(6) names the installed library" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '^\.I /usr/libexec/xscreensaver/DRELM2S.DAT'"
 check "drelm(6) carries the version" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '\"Drelm $VERSION\"'"
 desktop=$ROOT/usr/share/applications/screensavers/drelm.desktop

@@ -11,6 +11,12 @@ namespace Drelm {
 
 void RunProgram() {
   using Forms::Application;
+  TMode mode = ChooseMode(Rtl::ParamCount(), Rtl::ParamStr(1));
+  // Copies started together would all pass the look for windows below, none
+  // having made its window yet: the modes that open a window first take the
+  // guard, which only one of them gets. The machinery's own options select
+  // no mode here and take none (it runs one copy per screen itself).
+  if (mode != TMode::None && !Forms::TakeSingleCopyGuard()) Rtl::Halt(1);
   // A copy that is running, in any mode, keeps its window classes alive.
   if (Forms::FindWindowByClass("TMForm")) Rtl::Halt(1);
   if (Forms::FindWindowByClass("TConfigFrm")) Rtl::Halt(1);
@@ -18,7 +24,7 @@ void RunProgram() {
   // The Linux screen-saver machinery's own options come before the table.
   if (RunEmbeddedIfRequested()) Rtl::Halt(0);
 
-  switch (ChooseMode(Rtl::ParamCount(), Rtl::ParamStr(1))) {
+  switch (mode) {
     case TMode::Saver:
       Drelmu::ScreenSaverMode = true;
       Application->Initialize();

@@ -90,6 +90,11 @@ bool FindWindowByClass(const char* className) {
   return Platform::FindWindowByClass(className);
 }
 
+bool TakeSingleCopyGuard() {
+  Platform::Initialize();
+  return Platform::TakeSingleCopyGuard();
+}
+
 TPoint GetCursorPos() { return Platform::GetCursorPos(); }
 
 void ShowModalBox(const std::string& text, TBoxIcon icon) {

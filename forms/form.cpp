@@ -57,6 +57,10 @@ int TForm::ClientHeight() {
   return h;
 }
 
+void TForm::SetMaxClientSize(int width, int height) {
+  if (handle_ && !adopted_) Platform::SetMaxClientSize(*this, width, height);
+}
+
 TControl* TForm::FindComponent(std::string_view name) {
   for (auto& control : controls_)
     if (name == control->Name) return control.get();

@@ -84,6 +84,11 @@ class TForm : public TObject {
 
   int ClientWidth();
   int ClientHeight();
+  // The largest client area the window may take (an OpenGL form's drawing
+  // limit): the window system's size limits keep the user's resizing and
+  // maximising within it, and a larger window shrinks to it. A window made
+  // elsewhere is left as it is.
+  void SetMaxClientSize(int width, int height);
 
   TNotifyEvent OnCreate, OnResize, OnDestroy, OnClick;
 
@@ -185,6 +190,11 @@ extern TScreen* Screen;
 // True when a top-level window of the class exists on this desktop or
 // display, shown or hidden.
 bool FindWindowByClass(const char* className);
+
+// The start-up's guard against a second copy: true for the one process that
+// holds it (until it ends), false for every other. The look for windows
+// alone lets copies started together all pass: none has made its window yet.
+bool TakeSingleCopyGuard();
 
 // The cursor's position in screen coordinates.
 TPoint GetCursorPos();

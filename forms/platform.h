@@ -20,6 +20,8 @@ void DestroyFormWindow(TForm& form);
 void ShowFormWindow(TForm& form, bool visible);
 void SetFormCaption(TForm& form, const std::string& caption);
 void GetClientSize(TForm& form, int& width, int& height);
+// Caps the client area of the form's window (see TForm::SetMaxClientSize).
+void SetMaxClientSize(TForm& form, int width, int height);
 
 // The queue. PeekMessage takes one message if any waits and never blocks;
 // WaitMessage blocks until one arrives; DispatchMessage hands a message to
@@ -32,6 +34,10 @@ void PostQuitMessage();
 void SetCursorHidden(bool hidden);
 TPoint GetCursorPos();
 bool FindWindowByClass(const char* className);
+// Claims the display's or desktop's one-copy token for the rest of the
+// process, atomically: of copies asking at the same instant exactly one gets
+// it. False when another process holds it.
+bool TakeSingleCopyGuard();
 
 // A modal box (centred on the screen, captioned with title, one OK button
 // that Enter, Escape and Space also press). The caller runs the application's

@@ -1,5 +1,6 @@
-// Win32 backend: the message queue, the application's cursor, the cursor's
-// position and the search for a running copy's windows.
+// Win32 backend: the application's window, the message queue, the
+// application's cursor, the cursor's position and the search for a running
+// copy's windows.
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
 #include "rtl/utf.h"
@@ -13,6 +14,52 @@ bool g_cursorHidden = false;
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 std::wstring Wide(const std::string& text) { return Rtl::Utf8ToWide(text); }
+
+namespace {
+
+HWND g_application = nullptr;
+
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // Closing the taskbar's entry closes the main form, as its own close
+      // button would.
+      if (Application->MainForm) Application->Protect([] { Application->MainForm->Close(); });
+      return 0;
+    case WM_ACTIVATE:
+      // Chosen from the taskbar or with Alt+Tab: the main form takes over.
+      if (LOWORD(wParam) != WA_INACTIVE && Application->MainForm && Application->MainForm->Visible() &&
+          Application->MainForm->HandleAllocated())
+        ::SetActiveWindow(reinterpret_cast<HWND>(Application->MainForm->Handle()));
+      return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND ApplicationWindow() {
+  if (g_application) return g_application;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = ApplicationWindowProc;
+  wc.hInstance = Instance();
+  wc.hIcon = ::LoadIconW(Instance(), L"MAINICON");
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = L"TApplication";
+  ::RegisterClassExW(&wc);
+  // A caption and a system menu, as the taskbar's entry needs, but no size:
+  // in the middle of the screen, where no one sees it.
+  g_application = ::CreateWindowExW(0, L"TApplication", Wide(Application->Title).c_str(),
+                                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                    ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                    nullptr, nullptr, Instance(), nullptr);
+  return g_application;
+}
+
+void ShowApplicationWindow(bool visible) {
+  if (HWND window = ApplicationWindow()) ::ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+}
 
 bool HideCursorFor(UINT message) {
   if (message != WM_SETCURSOR || !g_cursorHidden) return false;

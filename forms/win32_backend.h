@@ -25,6 +25,14 @@ namespace Forms::Win32 {
 HINSTANCE Instance();
 std::wstring Wide(const std::string& text);
 
+// The application's own window: captioned with the application's title,
+// the owner of every form's window, and of no size, so never seen. The
+// taskbar and Alt+Tab list unowned windows only: they show this one, under
+// the title, and none of the forms. Made with the first form's window; shown
+// and hidden with the main form.
+HWND ApplicationWindow();
+void ShowApplicationWindow(bool visible);
+
 // Screen.Cursor = crNone: every window of the application answers
 // WM_SETCURSOR with no cursor. Returns true when it answered.
 bool HideCursorFor(UINT message);

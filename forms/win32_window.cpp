@@ -8,7 +8,9 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <vector>
 
+#include "forms/monitors.h"
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
 
@@ -20,6 +22,9 @@ namespace {
 // the framework gets the handle only when CreateWindowEx returns, and
 // WM_SIZE (and with it OnResize) comes before that.
 std::map<const TForm*, HWND> g_creating;
+
+// The largest client area each window may take (TForm::SetMaxClientSize).
+std::map<HWND, SIZE> g_maxClient;
 
 // The window that took the left button down; a release over its client area
 // is a click.
@@ -118,11 +123,27 @@ LRESULT HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam,
       if (LOWORD(wParam) != WA_INACTIVE) FocusFirstControl(form);
       return result;
     }
+    case WM_GETMINMAXINFO:
+      if (auto it = g_maxClient.find(window); it != g_maxClient.end()) {
+        // The limit is on the client area; the system's sizes are outer ones.
+        RECT r{0, 0, it->second.cx, it->second.cy};
+        ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        LONG w = r.right - r.left, h = r.bottom - r.top;
+        if (info->ptMaxTrackSize.x > w) info->ptMaxTrackSize.x = w;
+        if (info->ptMaxTrackSize.y > h) info->ptMaxTrackSize.y = h;
+        if (info->ptMaxSize.x > w) info->ptMaxSize.x = w;
+        if (info->ptMaxSize.y > h) info->ptMaxSize.y = h;
+        return 0;
+      }
+      break;
     case WM_CTLCOLORSTATIC:
       if (HBRUSH brush = ControlColor(form, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
         return reinterpret_cast<LRESULT>(brush);
       break;
     case WM_NCDESTROY:
+      g_maxClient.erase(window);
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       form.WindowDestroyed();
       break;
@@ -149,6 +170,31 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     std::terminate();
   }
   return 0;
+}
+
+// A borderless maximised form is the saver's full-screen window.
+bool FullScreen(const TForm& form) {
+  return form.BorderStyle == TBorderStyle::bsNone && form.WindowState == TWindowState::wsMaximized;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) {
+    const RECT& r = info.rcMonitor;
+    reinterpret_cast<std::vector<TMonitor>*>(list)->push_back(
+        {{r.left, r.top, r.right, r.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
+  return TRUE;
+}
+
+// The whole primary monitor. Maximising alone leaves the size to whoever
+// manages the windows: Windows does it, but under Wine without a window
+// manager nobody does and the window keeps its designed size.
+TRect SaverRect() {
+  std::vector<TMonitor> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return FullScreenRect(monitors, {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
 }
 
 int ShowCommand(TWindowState state) {
@@ -191,13 +237,21 @@ TWindow CreateFormWindow(TForm& form) {
     height = r.bottom - r.top;
   }
   int x = def.Left, y = def.Top;
-  if (def.Position == TPosition::poDesktopCenter) {
+  if (FullScreen(form)) {
+    TRect r = SaverRect();
+    x = r.Left;
+    y = r.Top;
+    width = r.Width();
+    height = r.Height();
+  } else if (def.Position == TPosition::poDesktopCenter) {
     x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
     y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
   }
 
-  HWND window = ::CreateWindowExW(exStyle, className, Wide(form.Caption()).c_str(), style, x, y, width, height, nullptr,
-                                  nullptr, Instance(), &form);
+  // Owned by the application's window: the taskbar shows the application,
+  // not each form.
+  HWND window = ::CreateWindowExW(exStyle, className, Wide(form.Caption()).c_str(), style, x, y, width, height,
+                                  ApplicationWindow(), nullptr, Instance(), &form);
   if (window) CreateControls(form, window);
   g_creating.erase(&form);
   return reinterpret_cast<TWindow>(window);
@@ -211,7 +265,12 @@ void DestroyFormWindow(TForm& form) {
 }
 
 void ShowFormWindow(TForm& form, bool visible) {
-  if (HWND window = WindowOf(form)) ::ShowWindow(window, visible ? ShowCommand(form.WindowState) : SW_HIDE);
+  HWND window = WindowOf(form);
+  if (!window) return;
+  bool main = Application->MainForm == &form;
+  if (main && visible) ShowApplicationWindow(true);
+  ::ShowWindow(window, visible ? ShowCommand(form.WindowState) : SW_HIDE);
+  if (main && !visible) ShowApplicationWindow(false);
 }
 
 void SetFormCaption(TForm& form, const std::string& caption) {
@@ -227,6 +286,24 @@ void GetClientSize(TForm& form, int& width, int& height) {
   }
   width = r.right - r.left;
   height = r.bottom - r.top;
+}
+
+}  // namespace Forms::Platform
+
+namespace Forms::Platform {
+
+void SetMaxClientSize(TForm& form, int width, int height) {
+  HWND window = Win32::WindowOf(form);
+  if (!window) return;
+  Win32::g_maxClient[window] = SIZE{width, height};
+  RECT client{};
+  ::GetClientRect(window, &client);
+  if (client.right <= width && client.bottom <= height) return;
+  // Too large already: the system shrinks it through the new limit.
+  RECT outer{};
+  ::GetWindowRect(window, &outer);
+  ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace Forms::Platform

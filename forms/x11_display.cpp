@@ -144,7 +144,9 @@ void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
   reply.target = request.target;
   reply.time = request.time;
   reply.property = request.property != None ? request.property : request.target;
-  if (request.target == g_atoms.TARGETS) {
+  if (request.selection != g_atoms.CLIPBOARD) {
+    reply.property = None;  // the one-copy guard, or a selection we never took
+  } else if (request.target == g_atoms.TARGETS) {
     Atom targets[] = {g_atoms.TARGETS, g_atoms.UTF8_STRING, XA_STRING, g_atoms.TEXT};
     XChangeProperty(g_display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(targets), 4);

@@ -5,6 +5,7 @@
 #include "forms/x11_display.h"  // first: the framework before Xlib
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -246,6 +247,18 @@ void SetFormCaption(TForm& form, const std::string& caption) {
   TFormWindow* window = WindowOf(form);
   if (!window || window->Foreign) return;
   SetTitle(window->Xid, caption);
+  XFlush(Dpy());
+}
+
+void SetMaxClientSize(TForm& form, int width, int height) {
+  TFormWindow* window = WindowOf(form);
+  if (!window || window->Foreign) return;
+  window->MaxWidth = width;
+  window->MaxHeight = height;
+  SetMaxSizeHint(window->Xid, width, height);
+  if (window->Width > width || window->Height > height)
+    XResizeWindow(Dpy(), window->Xid, static_cast<unsigned>(std::min(window->Width, width)),
+                  static_cast<unsigned>(std::min(window->Height, height)));
   XFlush(Dpy());
 }
 

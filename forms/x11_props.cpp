@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 
 namespace Forms::X11 {
 
@@ -52,6 +54,19 @@ void SetSizeHints(Window window, int x, int y, int width, int height, bool fixed
     hints->min_width = hints->max_width = width;
     hints->min_height = hints->max_height = height;
   }
+  XSetWMNormalHints(Dpy(), window, hints);
+  XFree(hints);
+}
+
+void SetMaxSizeHint(Window window, int width, int height) {
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  XGetWMNormalHints(Dpy(), window, hints, &supplied);
+  // A fixed size stays the tighter limit.
+  bool had = (hints->flags & PMaxSize) && hints->max_width > 0 && hints->max_height > 0;
+  hints->max_width = had ? std::min(hints->max_width, width) : width;
+  hints->max_height = had ? std::min(hints->max_height, height) : height;
+  hints->flags |= PMaxSize;
   XSetWMNormalHints(Dpy(), window, hints);
   XFree(hints);
 }

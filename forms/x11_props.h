@@ -21,6 +21,8 @@ void SetClass(Window window, const char* name);
 void SetProtocols(Window window);
 // Where the window wants to be, and whether the user may resize it.
 void SetSizeHints(Window window, int x, int y, int width, int height, bool fixedSize);
+// Adds a largest size to the window's size hints (keeping a smaller one).
+void SetMaxSizeHint(Window window, int width, int height);
 // Motif hints: decorations (border, title, menu, minimise, maximise) and
 // the functions the window manager offers.
 void SetDecorations(Window window, TBorderStyle style);

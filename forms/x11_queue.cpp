@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "forms/platform.h"
@@ -107,9 +108,20 @@ bool Translate(XEvent& ev, TMsg& msg) {
       return true;
     case ConfigureNotify: {
       TNativeWindow* window = Find(ev.xconfigure.window);
-      if (!window || (window->Width == ev.xconfigure.width && window->Height == ev.xconfigure.height)) return false;
-      window->Width = ev.xconfigure.width;
-      window->Height = ev.xconfigure.height;
+      if (!window) return false;
+      int width = ev.xconfigure.width, height = ev.xconfigure.height;
+      if (window->MaxWidth > 0 && (width > window->MaxWidth || height > window->MaxHeight)) {
+        // Resized past its limit by someone who ignores the size hints (any
+        // client may, where no window manager stands between): the window
+        // goes back within it before a frame is drawn at the size.
+        width = std::min(width, window->MaxWidth);
+        height = std::min(height, window->MaxHeight);
+        XResizeWindow(Dpy(), window->Xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(Dpy(), False);
+      }
+      if (window->Width == width && window->Height == height) return false;
+      window->Width = width;
+      window->Height = height;
       msg.message = kWmSize;
       msg.lParam = MakePointParam(window->Width, window->Height);
       return true;
@@ -137,7 +149,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
       Internal::AnswerSelectionRequest(ev.xselectionrequest);
       return false;
     case SelectionClear:
-      Internal::SelectionLost();
+      if (ev.xselectionclear.selection == Atoms().CLIPBOARD) Internal::SelectionLost();
       return false;
     default:
       return false;

@@ -89,6 +89,13 @@ void TCGForm::InitGL() {
     }
   }
   MakeCurrent();
+  // A window larger than the implementation can draw makes it fail its
+  // frame buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
+  if (FRC) {
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (dims[0] > 0 && dims[1] > 0) SetMaxClientSize(dims[0], dims[1]);
+  }
 }
 
 void TCGForm::MakeCurrent() {

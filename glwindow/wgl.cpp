@@ -7,6 +7,7 @@
 #include "glwindow/pixel_format.h"
 
 #include <windows.h>
+#include <GL/gl.h>
 
 #include <cstddef>
 #include <vector>
@@ -76,6 +77,13 @@ void TCGForm::InitGL() {
   SetupPixelFormat(FDC, FPalette);
   FRC = H(::wglCreateContext(Dc(FDC)));
   MakeCurrent();
+  // A window larger than the implementation can draw makes it fail its
+  // frame buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
+  if (FRC) {
+    GLint dims[2] = {0, 0};
+    ::glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (dims[0] > 0 && dims[1] > 0) SetMaxClientSize(dims[0], dims[1]);
+  }
 }
 
 void TCGForm::MakeCurrent() {

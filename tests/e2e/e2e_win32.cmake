@@ -7,3 +7,11 @@ foreach(theme modes single_copy demo saver library about)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh $<TARGET_FILE:drelm_scr> $<TARGET_FILE:drelm_e2e_probe>)
   set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 400 LABELS e2e)
 endforeach()
+
+# The saver's full screen, once on a bare X server and once under openbox.
+foreach(wm none openbox)
+  add_test(NAME e2e_win32_fullscreen_${wm}
+    COMMAND ${CMAKE_COMMAND} -E env DRELM_WM=${wm}
+      bash ${CMAKE_CURRENT_LIST_DIR}/win32_fullscreen.sh $<TARGET_FILE:drelm_scr> $<TARGET_FILE:drelm_e2e_probe>)
+  set_tests_properties(e2e_win32_fullscreen_${wm} PROPERTIES TIMEOUT 400 LABELS e2e)
+endforeach()

@@ -1,7 +1,8 @@
 # Sourced by the Windows end-to-end tests: win32_THEME.sh SCR PROBE.
 #
 # Each test file gets its own X display (Xvfb, 1024x768 unless DRELM_SCREEN
-# says otherwise, with openbox as the window manager, as on a desktop), its
+# says otherwise, with openbox as the window manager, as on a desktop, unless
+# DRELM_WM=none), its
 # own copy of the cached Wine prefix and so its own Wine server: test files can run side by side without seeing one
 # another's windows, which the single-copy check would otherwise find. Waits
 # poll for what they wait for; checks count into a closing
@@ -65,6 +66,8 @@ start_desktop() {
     sleep 0.05
   done
   export DISPLAY=:$(head -n1 "$WORK/display")
+  # DRELM_WM=none: a bare X server, where Wine places every window itself.
+  [[ ${DRELM_WM:-openbox} == none ]] && return 0
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do

@@ -110,6 +110,10 @@ void SetCursorHidden(bool hidden) {
 
 TPoint GetCursorPos() { return CursorPos; }
 
+bool TakeSingleCopyGuard() { return true; }
+
+void SetMaxClientSize(TForm&, int, int) {}
+
 bool FindWindowByClass(const char* className) {
   for (const Window& w : Windows)
     if (!w.Destroyed && w.ClassName == className) return true;

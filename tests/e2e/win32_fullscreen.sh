@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The saver covers the whole screen from the start, with a window manager
+# and without one (where nobody maximises it for us), and the cursor over it
+# is hidden; the X server sees the same rectangle as Windows does.
+source "$(dirname "$0")/win32_lib.sh"
+start_desktop
+start_wine
+dir=$(app fullscreen fixture)
+
+xdotool mousemove 500 400
+start saver "$dir" /s
+id=$(window '^MForm$')
+check "the saver's window comes up" test -n "$id"
+check "the X window covers the screen at 0,0" equals "$(geometry "$id")" "0 0 1024 768"
+check "Windows places it there too" \
+  matches "$(probe_window TMForm)" $'\touter=0,0,1024x768\tclient=1024x768\t'
+check "the cursor over it is hidden" eventually cursor_is hidden
+shot "$WORK/saver.png" 530 0 494 768
+check "the scene is drawn beyond the designed 512 x 384" \
+  at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 20
+xdotool mousemove 600 500
+check "a move ends it with 0" ends_with 0 saver
+check "the cursor shows again" eventually cursor_is visible
+finish

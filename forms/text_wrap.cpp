@@ -1,6 +1,18 @@
+// Word wrapping of UTF-8 lines (see text_wrap.h).
 #include "forms/text_wrap.h"
 
 namespace Forms {
+
+namespace {
+
+// The end of the character that starts at i: a cut never splits one.
+size_t NextCharacter(std::string_view s, size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+}  // namespace
 
 std::vector<std::string> WrapLine(std::string_view line, int width, const TMeasureText& measure) {
   std::vector<std::string> rows;
@@ -10,8 +22,9 @@ std::vector<std::string> WrapLine(std::string_view line, int width, const TMeasu
       return rows;
     }
     // The longest start that fits, at least one character.
-    size_t fit = 1;
-    while (fit < line.size() && measure(line.substr(0, fit + 1)) <= width) ++fit;
+    size_t fit = NextCharacter(line, 0);
+    while (fit < line.size() && measure(line.substr(0, NextCharacter(line, fit))) <= width)
+      fit = NextCharacter(line, fit);
     size_t cut = fit;
     if (fit < line.size() && line[fit] != ' ') {
       // Back to the last blank, unless only blanks stand before it.

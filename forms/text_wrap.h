@@ -1,6 +1,7 @@
 // Word wrapping as a multi-line edit control does it: a line breaks after
 // the last blank that still fits; a word wider than the whole width is cut
-// where it stops fitting. Blanks at a break are dropped.
+// where it stops fitting, between two UTF-8 characters. Blanks at a break
+// are dropped.
 #pragma once
 #include <functional>
 #include <string>

@@ -3,6 +3,8 @@
 // vertical scroll bar and wrapped lines. X11 code only.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/x11_display.h"
 
@@ -26,6 +28,9 @@ class TImageView {
 // The memo's window, registered under its own id; keys reach it through
 // its form while the form has the focus.
 std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent);
+// The rows the memo shows its lines in: wrapped, when it wraps, to the width
+// beside its scroll bar in its font.
+std::vector<std::string> MemoRows(const TMemoDefinition& definition, const std::vector<std::string>& lines);
 
 // An image of the default visual from ARGB pixels, alpha ignored.
 XImage* MakeXImage(int width, int height, const uint32_t* argb);

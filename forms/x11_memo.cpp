@@ -24,21 +24,18 @@ constexpr int kMargin = 2;     // between the edge and the text
 constexpr int kWheelRows = 3;  // rows per notch of the wheel
 constexpr int kMinThumb = 8;
 
+bool HasVerticalBar(const TMemoDefinition& definition) {
+  auto s = definition.ScrollBars;
+  return s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
+}
+
 class TMemoWindow : public TNativeWindow {
  public:
   TMemoWindow(TMemo& memo, Window xid) : TNativeWindow(xid), memo_(memo), font_(FontFor(memo.Definition.Font)) {
     Width = memo.Definition.Width;
     Height = memo.Definition.Height;
     gc_ = XCreateGC(Dpy(), xid, 0, nullptr);
-    int textWidth = TextRight() - TextLeft();
-    auto measure = [this](std::string_view s) { return font_.Width(s); };
-    for (const std::string& line : memo.Lines) {
-      if (!memo.Definition.WordWrap) {
-        rows_.push_back(line);
-        continue;
-      }
-      for (std::string& row : WrapLine(line, textWidth, measure)) rows_.push_back(std::move(row));
-    }
+    rows_ = MemoRows(memo.Definition, memo.Lines);
   }
   ~TMemoWindow() override { XFreeGC(Dpy(), gc_); }
 
@@ -100,10 +97,7 @@ class TMemoWindow : public TNativeWindow {
  private:
   int TextLeft() const { return kEdge + kMargin; }
   int TextRight() const { return Width - kEdge - (HasBar() ? kBar : 0) - kMargin; }
-  bool HasBar() const {
-    auto s = memo_.Definition.ScrollBars;
-    return s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
-  }
+  bool HasBar() const { return HasVerticalBar(memo_.Definition); }
   int VisibleRows() const { return std::max(1, (Height - 2 * kEdge - 2) / std::max(1, font_.Height())); }
   int MaxTop() const { return std::max(0, static_cast<int>(rows_.size()) - VisibleRows()); }
   std::string Text() const {
@@ -228,6 +222,25 @@ std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& pare
   Register(window.get());
   XMapWindow(Dpy(), xid);
   return window;
+}
+
+}  // namespace Forms::X11
+
+namespace Forms::X11 {
+
+std::vector<std::string> MemoRows(const TMemoDefinition& definition, const std::vector<std::string>& lines) {
+  const TFont& font = FontFor(definition.Font);
+  int textWidth = definition.Width - 2 * (kEdge + kMargin) - (HasVerticalBar(definition) ? kBar : 0);
+  auto measure = [&font](std::string_view s) { return font.Width(s); };
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    if (!definition.WordWrap) {
+      rows.push_back(line);
+      continue;
+    }
+    for (std::string& row : WrapLine(line, textWidth, measure)) rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace Forms::X11

@@ -11,13 +11,11 @@ namespace Forms::X11 {
 
 namespace {
 
-TFont Load(std::initializer_list<const char*> names) {
+// The fontconfig pattern names a family and a pixel size: the definitions'
+// negative heights are character heights in pixels, as on Windows.
+TFont Load(const std::string& pattern) {
   TFont font;
-  for (const char* name : names) {
-    font.Font = XLoadQueryFont(Dpy(), name);
-    if (font.Font) break;
-  }
-  if (!font.Font) font.Font = XLoadQueryFont(Dpy(), "fixed");
+  font.Font = XftFontOpenName(Dpy(), ScreenNumber(), pattern.c_str());
   if (font.Font) {
     font.Ascent = font.Font->ascent;
     font.Descent = font.Font->descent;
@@ -25,18 +23,37 @@ TFont Load(std::initializer_list<const char*> names) {
   return font;
 }
 
+std::string Pattern(const char* family, int pixels) {
+  return std::string(family) + ":pixelsize=" + std::to_string(pixels) + ":antialias=true";
+}
+
+// One colour per pixel value, allocated once: the scheme has a handful.
+const XftColor& ColorOf(unsigned long pixel) {
+  static std::map<unsigned long, XftColor> colors;
+  auto it = colors.find(pixel);
+  if (it != colors.end()) return it->second;
+  Colormap cm = DefaultColormap(Dpy(), ScreenNumber());
+  XColor xc{};
+  xc.pixel = pixel;
+  XQueryColor(Dpy(), cm, &xc);
+  XRenderColor rc{xc.red, xc.green, xc.blue, 0xFFFF};
+  XftColor color{};
+  XftColorAllocValue(Dpy(), DefaultVisual(Dpy(), ScreenNumber()), cm, &rc, &color);
+  return colors.emplace(pixel, color).first->second;
+}
+
 }  // namespace
 
 int TFont::Width(std::string_view text) const {
-  if (!Font) return static_cast<int>(text.size()) * 6;
-  return XTextWidth(Font, text.data(), static_cast<int>(text.size()));
+  if (!Font || text.empty()) return 0;
+  XGlyphInfo extents{};
+  XftTextExtentsUtf8(Dpy(), Font, reinterpret_cast<const FcChar8*>(text.data()), static_cast<int>(text.size()),
+                     &extents);
+  return extents.xOff;
 }
 
 const TFont& UiFont() {
-  // 11 pixels high, proportional: the nearest to the forms' 8-point font.
-  static TFont font = Load({"-*-helvetica-medium-r-normal--11-*-*-*-p-*-iso8859-1",
-                            "-*-helvetica-medium-r-normal--12-*-*-*-p-*-iso8859-1",
-                            "-*-fixed-medium-r-semicondensed--13-*-*-*-*-*-iso8859-1"});
+  static TFont font = Load(Pattern("sans-serif", 11));
   return font;
 }
 
@@ -46,19 +63,21 @@ const TFont& FontFor(const TFontDefinition& definition) {
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
   int px = definition.Height < 0 ? -definition.Height : definition.Height;
-  std::string size = std::to_string(px), larger = std::to_string(px + 1);
   bool mono = std::strstr(definition.Name, "Courier") != nullptr;
-  std::string family = mono ? "courier" : "helvetica";
-  std::string spacing = mono ? "m" : "p";
-  std::string a = "-*-" + family + "-medium-r-normal--" + size + "-*-*-*-" + spacing + "-*-iso8859-1";
-  std::string b = "-*-" + family + "-medium-r-normal--" + larger + "-*-*-*-" + spacing + "-*-iso8859-1";
-  TFont font = mono ? Load({a.c_str(), b.c_str(), "6x13"}) : Load({a.c_str(), b.c_str()});
+  TFont font = Load(Pattern(mono ? "monospace" : "sans-serif", px) + (mono ? ":spacing=mono" : ""));
   return fonts.emplace(key, font).first->second;
 }
 
 void DrawText(Drawable d, GC gc, const TFont& font, int x, int top, std::string_view text) {
-  if (font.Font) XSetFont(Dpy(), gc, font.Font->fid);
-  XDrawString(Dpy(), d, gc, x, top + font.Ascent, text.data(), static_cast<int>(text.size()));
+  if (!font.Font || text.empty()) return;
+  XGCValues values{};
+  XGetGCValues(Dpy(), gc, GCForeground, &values);
+  Display* dpy = Dpy();
+  XftDraw* draw = XftDrawCreate(dpy, d, DefaultVisual(dpy, ScreenNumber()), DefaultColormap(dpy, ScreenNumber()));
+  if (!draw) return;
+  XftDrawStringUtf8(draw, &ColorOf(values.foreground), font.Font, x, top + font.Ascent,
+                    reinterpret_cast<const FcChar8*>(text.data()), static_cast<int>(text.size()));
+  XftDrawDestroy(draw);
 }
 
 const TSchemeColors& Scheme() {

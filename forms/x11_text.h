@@ -1,8 +1,10 @@
-// Core X fonts, text and the classic three-dimensional edges of buttons,
-// boxes and the memo. X11 code only.
+// Text, drawn with Xft from fonts fontconfig finds (antialiased, any
+// character UTF-8 can spell), and the classic three-dimensional edges of
+// buttons, boxes and the memo. X11 code only.
 #pragma once
 #include "forms/forms.h"  // before Xlib, which defines None
 
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
 #include <string_view>
@@ -11,18 +13,23 @@
 
 namespace Forms::X11 {
 
+// Texts are UTF-8 throughout, passed to Xft as they are.
 struct TFont {
-  XFontStruct* Font = nullptr;
+  XftFont* Font = nullptr;
   int Ascent = 0, Descent = 0;
   int Height() const { return Ascent + Descent; }
+  // The advance of the text in pixels.
   int Width(std::string_view text) const;
 };
 
-// The dialogs' font (the forms' "MS Sans Serif", 8 point) and the nearest
-// core font to a control's font definition; "fixed" is always there.
+// The dialogs' font (the forms' "MS Sans Serif", 8 point: a sans serif 11
+// pixels high) and the nearest to a control's font definition: its pixel
+// height, fixed pitch for Courier. Fontconfig always finds some font.
 const TFont& UiFont();
 const TFont& FontFor(const TFontDefinition& definition);
 
+// Draws in the GC's foreground colour, the text's top at top. The drawable
+// has the screen's default visual and colormap.
 void DrawText(Drawable d, GC gc, const TFont& font, int x, int top, std::string_view text);
 
 // Colours of the classic scheme in the default colormap.

@@ -14,6 +14,7 @@ packages=(
   libxfixes-dev xclip xfonts-base xfonts-75dpi procps
   dpkg-dev lintian nsis file unzip man-db binutils desktop-file-utils
   emscripten chromium python3-websocket
+  libxft-dev fonts-dejavu-core
 )
 
 missing=()

@@ -13,3 +13,9 @@ foreach(theme ${DRELM_X11_THEMES})
     set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 240 LABELS e2e)
   endforeach()
 endforeach()
+
+# The backend's text (fonts, UTF-8, the memo's layout) on a real X server.
+add_executable(drelm_x11_text_tests x11_text_test.cpp)
+target_link_libraries(drelm_x11_text_tests PRIVATE drelm_forms drelm_resources GTest::gtest_main)
+add_test(NAME x11_text COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_with_display.sh $<TARGET_FILE:drelm_x11_text_tests>)
+set_tests_properties(x11_text PROPERTIES TIMEOUT 120 LABELS e2e)

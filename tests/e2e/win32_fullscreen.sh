@@ -15,9 +15,13 @@ check "the X window covers the screen at 0,0" equals "$(geometry "$id")" "0 0 10
 check "Windows places it there too" \
   matches "$(probe_window TMForm)" $'\touter=0,0,1024x768\tclient=1024x768\t'
 check "the cursor over it is hidden" eventually cursor_is hidden
-shot "$WORK/saver.png" 530 0 494 768
-check "the scene is drawn beyond the designed 512 x 384" \
+# The right half of the screen, where a window of the designed 512 x 384 in
+# the corner would never draw.
+drawn_right() {
+  shot "$WORK/saver.png" 530 0 494 768
   at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 20
+}
+check "the scene is drawn across the whole screen" eventually drawn_right
 xdotool mousemove 600 500
 check "a move ends it with 0" ends_with 0 saver
 check "the cursor shows again" eventually cursor_is visible

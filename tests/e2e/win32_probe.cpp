@@ -8,6 +8,11 @@
 //   drelm_e2e_probe windows          one line per window, one per control
 //   drelm_e2e_probe focus CLASS      the class of the control with the focus
 //   drelm_e2e_probe resources FILE   DESCRIPTION, the icon, the about picture
+//   drelm_e2e_probe memo CLASS       the window's edit control: its font, the
+//                                    width it lays text out in, its lines as
+//                                    shown, and the widest line of its text
+//                                    measured in its own font
+//   drelm_e2e_probe owners           the owner of each of our windows
 #include <windows.h>
 
 #include <cstdio>
@@ -52,7 +57,7 @@ std::string TextOf(HWND window) {
 
 bool Ours(HWND window) {
   std::wstring cls = ClassOf(window);
-  return cls == L"TMForm" || cls == L"TConfigFrm" || cls == L"TMessageForm";
+  return cls == L"TMForm" || cls == L"TConfigFrm" || cls == L"TMessageForm" || cls == L"TApplication";
 }
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
@@ -75,6 +80,69 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
          IsWindowEnabled(window) ? "enabled" : "disabled", (exStyle & WS_EX_TOPMOST) ? "topmost" : "normal", r.left,
          r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
   EnumChildWindows(window, PrintChild, 0);
+  return TRUE;
+}
+
+HWND FirstEdit(HWND window) {
+  HWND edit = nullptr;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) -> BOOL {
+        if (ClassOf(child) != L"Edit") return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&edit));
+  return edit;
+}
+
+// Measured in the probe's own device context with the control's font: the
+// same metrics the control wraps with.
+int Memo(const char* className) {
+  HWND window = FindWindowA(className, nullptr);
+  HWND edit = window ? FirstEdit(window) : nullptr;
+  if (!edit) return 1;
+  DWORD_PTR font = 0, lines = 0;
+  SendMessageTimeoutW(edit, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 2000, &font);
+  SendMessageTimeoutW(edit, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &lines);
+  RECT format{};
+  SendMessageTimeoutW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format), SMTO_ABORTIFHUNG, 2000, nullptr);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(font));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  // The text again, with its real line breaks.
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::wstring text(length + 1, L'\0');
+  SendMessageTimeoutW(edit, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                      &length);
+  text.resize(length);
+  int widest = 0, count = 0;
+  std::wstring widestLine;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(L"\r\n", start);
+    std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+    if (size.cx > widest) widest = size.cx, widestLine = line;
+    ++count;
+    if (end == std::wstring::npos) break;
+    start = end + 2;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  printf("memo\tface=%s\tformat=%ld\tshown=%lu\tlines=%d\twidest=%d\t%s\n", Utf8(face).c_str(),
+         format.right - format.left, static_cast<unsigned long>(lines), count, widest, Utf8(widestLine).c_str());
+  return 0;
+}
+
+BOOL CALLBACK PrintOwner(HWND window, LPARAM) {
+  if (!Ours(window)) return TRUE;
+  HWND owner = GetWindow(window, GW_OWNER);
+  printf("owner\t%s\t%s\t%s\n", Utf8(ClassOf(window)).c_str(), owner ? Utf8(ClassOf(owner)).c_str() : "-",
+         owner ? TextOf(owner).c_str() : "");
   return TRUE;
 }
 
@@ -131,6 +199,11 @@ int main(int argc, char** argv) {
     result = Focus(argv[2]);
   } else if (command == "resources" && argc > 2) {
     result = Resources(argv[2]);
+  } else if (command == "memo" && argc > 2) {
+    result = Memo(argv[2]);
+  } else if (command == "owners") {
+    EnumWindows(PrintOwner, 0);
+    result = 0;
   }
   fflush(stdout);
   return result;

@@ -12,9 +12,11 @@ dir=$(install_copy race valid)
 race() {
   local gate=$WORK/gate i
   rm -f "$gate" && mkfifo "$gate"
+  # Held open for reading and writing: the copies' reads wait for the lines
+  # below, however late each comes to the gate.
+  exec 9<>"$gate"
   for i in 1 2 3 4 5; do
     rm -rf "$WORK/copy$i" && mkdir -p "$WORK/copy$i"
-    # Each blocks opening the gate until it is opened for writing.
     (read -r _ <"$gate"
      "$dir/drelm" "$@" >"$WORK/copy$i/log" 2>&1 &
      echo $! >"$WORK/copy$i/pid"
@@ -22,10 +24,9 @@ race() {
      echo $? >"$WORK/copy$i/rc") &
     PIDS+=($!)
   done
-  exec 9>"$gate"   # lets all five go at once
-  exec 9>&-
-  wait_until 10 test -s "$WORK/copy5/pid" -a -s "$WORK/copy1/pid"
+  printf '\n\n\n\n\n' >&9  # lets all five go at once
   for i in 1 2 3 4 5; do wait_until 10 test -s "$WORK/copy$i/pid" && PIDS+=("$(cat "$WORK/copy$i/pid")"); done
+  exec 9>&-
 }
 # codes: the exit codes of the copies that ended, sorted, "-" for a running one.
 codes() {
@@ -59,5 +60,6 @@ for mode in /s /c demo; do
 done
 
 start_drelm "$dir" /c
-check "with the last one gone the next start runs" wait_window TConfigFrm --visible
+about_shown() { [[ -n $(find_window TConfigFrm --visible) ]]; }
+check "with the last one gone the next start runs" wait_until 15 about_shown
 finish

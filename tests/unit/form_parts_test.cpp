@@ -38,6 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{"         http://x.org/", 12, {"         htt", "p://x.org/"}},  // only blanks before: cut
                     WrapCase{"x", 0, {"x"}}));                                   // at least one character a row
 
+// Every UTF-8 character one unit wide; a cut-off sequence measures wider than
+// anything, as a broken glyph would.
+int Utf8Chars(std::string_view s) {
+  int n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (i + len > s.size()) return 1000;
+    ++n;
+  }
+  return n;
+}
+
+TEST(WrapLine, CutsBetweenUtf8Characters) {
+  EXPECT_EQ(Forms::WrapLine("j\xC3\xBCrgen", 3, Utf8Chars), (std::vector<std::string>{"j\xC3\xBCr", "gen"}));
+  EXPECT_EQ(Forms::WrapLine("\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", 1, Utf8Chars),
+            (std::vector<std::string>{"\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}));
+  // Even where not one character fits, a row holds a whole one.
+  EXPECT_EQ(Forms::WrapLine("\xC3\xBC\xC3\xBC", 0, Utf8Chars), (std::vector<std::string>{"\xC3\xBC", "\xC3\xBC"}));
+}
+
 // A bitmap file: 14-byte file header, 40-byte info header, palette, rows.
 std::vector<uint8_t> Bitmap(int width, int height, int bpp, const std::vector<uint32_t>& palette,
                             const std::vector<uint8_t>& bits) {

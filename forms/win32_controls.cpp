@@ -37,6 +37,14 @@ std::wstring MemoText(const TMemo& memo) {
   return Wide(text);
 }
 
+// Fixed pitch: the about text is laid out in columns; where the named face
+// is missing, the font mapper then prefers another typewriter face.
+HFONT MemoFont(const TFontDefinition& def) {
+  BYTE charset = def.Charset == TFontCharset::ANSI_CHARSET ? kWinAnsiCharset : kWinDefaultCharset;
+  return ::CreateFontW(def.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, Wide(def.Name).c_str());
+}
+
 HWND CreateMemo(TMemo& memo, HWND parent, int id) {
   const TMemoDefinition& def = memo.Definition;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
@@ -49,16 +57,14 @@ HWND CreateMemo(TMemo& memo, HWND parent, int id) {
                                    def.Width, def.Height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    Instance(), nullptr);
   if (!control) return nullptr;
-  // Fixed pitch: the about text is laid out in columns; where the named face
-  // is missing, the font mapper then picks another typewriter face.
-  BYTE charset = def.Font.Charset == TFontCharset::ANSI_CHARSET ? kWinAnsiCharset : kWinDefaultCharset;
-  HFONT font = ::CreateFontW(def.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                             Wide(def.Font.Name).c_str());
+  HFONT font = MemoFont(def.Font);
   if (font) {
     ::SetPropW(control, kGdiObject, font);
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
+  // The text's lines are measured to fit the memo's width; the default
+  // margins would take a few of those pixels.
+  ::SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
   return control;
 }
 

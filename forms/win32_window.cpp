@@ -267,7 +267,9 @@ void DestroyFormWindow(TForm& form) {
 void ShowFormWindow(TForm& form, bool visible) {
   HWND window = WindowOf(form);
   if (!window) return;
-  bool main = Application->MainForm == &form;
+  // A form shown while it is being created, before it is made the main form,
+  // is the first one: it will be.
+  bool main = Application->MainForm == &form || !Application->MainForm;
   if (main && visible) ShowApplicationWindow(true);
   ::ShowWindow(window, visible ? ShowCommand(form.WindowState) : SW_HIDE);
   if (main && !visible) ShowApplicationWindow(false);

@@ -2,7 +2,7 @@
 # brings up its own display and Wine server, so they may run side by side.
 add_executable(drelm_e2e_probe win32_probe.cpp)
 
-foreach(theme modes single_copy demo saver library about)
+foreach(theme modes single_copy demo saver library about taskbar)
   add_test(NAME e2e_win32_${theme}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh $<TARGET_FILE:drelm_scr> $<TARGET_FILE:drelm_e2e_probe>)
   set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 400 LABELS e2e)

@@ -34,6 +34,10 @@ check "the first three lines" \
   matches "$text" '^ 3D DRELM SCREENSAVER - \\nThe Drelm Project\\n-{30}\\nContact: \\ndrelm@example\.org\\n {9}http'
 check "the advice mentions the full-screen figure" contains "$text" "1024x768"
 check "the text has the focus" equals "$(probe focus TConfigFrm)" Edit
+# The memo's own count of the rows it shows, in the font it was given.
+memo_layout=$(probe memo TConfigFrm)
+check "every line shows on one row, none wraps ($memo_layout)" \
+  matches "$memo_layout" $'\tshown=32\tlines=32\t'
 
 shot "$WORK/picture.png" $((x + 4)) $((y + 4)) 256 256
 convert "$ROOT/resources/about.bmp" "$WORK/about.png"

@@ -352,3 +352,13 @@ lacks_style() {
 }
 
 not() { ! "$@"; }
+
+# taskbar: the names a taskbar lists, one a line: the window manager's
+# managed windows that do not ask to be left out of it.
+taskbar() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ','); do
+    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    xprop -id "$id" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[A-Z_]*NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p' | head -n1
+  done
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One copy at a time: while a saver window or an about dialog exists (even
-# the hidden one of a saver run), every further start ends at once with 1.
+# the hidden one of a saver run), every further start ends at once with 1;
+# of five copies started at the same instant, in any mode, one runs.
 source "$(dirname "$0")/win32_lib.sh"
 start_desktop
 start_wine
@@ -36,6 +37,46 @@ check "the about dialog opens" window '^Drelm Screensaver About$'
 check "beside the about dialog every start ends with 1, a second about dialog too" refused "${all_starts[@]}"
 close_window "$(window '^Drelm Screensaver About$')"
 check "the about dialog ends with 0" ends_with 0 first
+
+# race ARGS...: five copies let go at the same instant; exactly one runs
+# on (one window of the mode on the display), the four others end with 1.
+race() {
+  local i gate=$WORK/gate codes
+  rm -f "$gate" && mkfifo "$gate"
+  exec 9<>"$gate"
+  for i in 1 2 3 4 5; do
+    rm -f "$WORK/race$i.rc"
+    (read -r _ <"$gate"
+     cd "$dir" && wine ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
+     echo $? >"$WORK/race$i.rc.tmp" && mv "$WORK/race$i.rc.tmp" "$WORK/race$i.rc") </dev/null >/dev/null 2>&1 &
+  done
+  printf '\n\n\n\n\n' >&9
+  exec 9>&-
+  refused_four() { [[ $(cat "$WORK"/race?.rc 2>/dev/null | grep -c '^1$') == 4 ]]; }
+  local deadline=$((SECONDS + 60))
+  until refused_four; do ((SECONDS < deadline)) || break; sleep 0.2; done
+  refused_four || { say "# exit codes: $(cat "$WORK"/race?.rc 2>/dev/null | tr '\n' ' ')"; return 1; }
+  sleep 1
+  [[ $(ls "$WORK"/race?.rc | wc -l) == 4 ]] || { say "# more than four ended"; return 1; }
+}
+ours() { probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c' | wc -l; }
+end_race() {
+  wineserver -k >/dev/null 2>&1
+  local deadline=$((SECONDS + 30))
+  until [[ $(ls "$WORK"/race?.rc 2>/dev/null | wc -l) == 5 ]]; do ((SECONDS < deadline)) || break; sleep 0.1; done
+  wineserver -p
+}
+
+xdotool mousemove 300 300
+check "five savers started together: one runs, four end with 1" race /s
+check "one saver window" equals "$(ours TMForm) $(ours TConfigFrm)" "1 1"
+end_race
+check "five about dialogs started together: one opens, four end with 1" race /c
+check "one about dialog" equals "$(ours TMForm) $(ours TConfigFrm)" "0 1"
+end_race
+check "five demos started together: one runs, four end with 1" race
+check "one demo window" equals "$(ours TMForm) $(ours TConfigFrm)" "1 0"
+end_race
 
 again() {
   start again "$dir" /c

@@ -60,6 +60,8 @@ race() {
   [[ $(ls "$WORK"/race?.rc | wc -l) == 4 ]] || { say "# more than four ended"; return 1; }
 }
 ours() { probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c' | wc -l; }
+# windows_are "SAVERS ABOUTS": the survivor has made its windows, and no more.
+windows_are() { [[ "$(ours TMForm) $(ours TConfigFrm)" == "$1" ]]; }
 end_race() {
   wineserver -k >/dev/null 2>&1
   local deadline=$((SECONDS + 30))
@@ -69,13 +71,13 @@ end_race() {
 
 xdotool mousemove 300 300
 check "five savers started together: one runs, four end with 1" race /s
-check "one saver window" equals "$(ours TMForm) $(ours TConfigFrm)" "1 1"
+check "one saver window" eventually windows_are "1 1"
 end_race
 check "five about dialogs started together: one opens, four end with 1" race /c
-check "one about dialog" equals "$(ours TMForm) $(ours TConfigFrm)" "0 1"
+check "one about dialog" eventually windows_are "0 1"
 end_race
 check "five demos started together: one runs, four end with 1" race
-check "one demo window" equals "$(ours TMForm) $(ours TConfigFrm)" "1 0"
+check "one demo window" eventually windows_are "1 0"
 end_race
 
 again() {

@@ -9,7 +9,8 @@ dir=$(app fullscreen fixture)
 
 xdotool mousemove 500 400
 start saver "$dir" /s
-id=$(window '^MForm$')
+# A loaded machine may take its time to start Wine.
+id=$(window '^MForm$' 90)
 check "the saver's window comes up" test -n "$id"
 check "the X window covers the screen at 0,0" equals "$(geometry "$id")" "0 0 1024 768"
 check "Windows places it there too" \

@@ -1,19 +1,23 @@
-// A fresh temporary folder per test, removed afterwards.
+// A fresh temporary folder per test, removed afterwards. Its name carries a
+// random part, so the same test run by two trees or checkouts at once never
+// shares (or deletes) the other's files.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 class FixtureDir : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("drelm-tools-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    const std::string stem = "drelm-tools-" + std::string(info->test_suite_name()) + "-" + info->name() + "-";
+    std::random_device random;
+    do {
+      dir_ = std::filesystem::temp_directory_path() / (stem + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir_));
   }
   void TearDown() override {
     std::error_code ec;

@@ -11,18 +11,24 @@
 # DRELM_BENCH_SOAK (60) the length of the memory run.
 set -uo pipefail
 win=${DRELM_WINDOWS_TREE:-build/windows}
+# The native tree's tools: its X-side probe and drelm-shapes.
+host=${DRELM_LINUX_TREE:-build/linux}
 if [[ ! -x $win/drelm.scr || ! -x $win/drelm_bare_loop.exe || ! -x $win/drelm_e2e_probe.exe ]]; then
   echo "== Windows: $win is not built (make windows)"
+  exit 0
+fi
+if [[ ! -x $host/drelm_x11_probe || ! -x $host/drelm-shapes ]]; then
+  echo "== Windows: $host is not built (make linux)"
   exit 0
 fi
 bare_exe=$(realpath "$win/drelm_bare_loop.exe")
 measure=${DRELM_BENCH_SECONDS:-3}
 rounds=${DRELM_BENCH_ROUNDS:-5}
 soak=${DRELM_BENCH_SOAK:-60}
+source tests/e2e/adapter_wine.sh --scr "$win/drelm.scr" --win-probe "$win/drelm_e2e_probe.exe" \
+  --probe "$host/drelm_x11_probe" --shapes-tool "$host/drelm-shapes"
 # Room for a framed window with a 1024 x 768 client area.
-export DRELM_SCREEN=1280x1024
-source tests/e2e/win32_lib.sh "$win/drelm.scr" "$win/drelm_e2e_probe.exe"
-start_desktop
+start_display --screen 1280x1024
 start_wine
 # A cloud that costs the same in every frame, so that the two loops, each on
 # its own random path through the timeline, draw comparable frames.
@@ -39,7 +45,7 @@ open_demo() {
 }
 
 close_demo() {
-  close_window "$1"
+  alt_f4 "$1"
   exit_code demo >/dev/null
 }
 
@@ -48,7 +54,7 @@ close_demo() {
 caption_rate() {
   local n=0 sum=0 end=$((SECONDS + $2))
   while ((SECONDS < end)); do
-    sum=$((sum + $(name_of "$1" | sed -E 's/.* - ([0-9]+) Fps$/\1/'))) n=$((n + 1))
+    sum=$((sum + $(title_of "$1" | sed -E 's/.* - ([0-9]+) Fps$/\1/'))) n=$((n + 1))
     sleep 0.5
   done
   echo $((sum / n))
@@ -56,7 +62,7 @@ caption_rate() {
 
 # bare_rate W H: the bare loop's rate in a window of that client area.
 bare_rate() {
-  (cd "$dir" && wine "$bare_exe" "$1" "$2" "$measure" DRELM2S.DAT at=0,40 2>/dev/null | tr -d '\r')
+  (cd "$dir" && "$WINE_RUN" "$bare_exe" "$1" "$2" "$measure" DRELM2S.DAT at=0,40 2>/dev/null | tr -d '\r')
 }
 
 # rates LABEL [W H]: the demo and the bare loop in turns, $rounds times, each
@@ -91,15 +97,14 @@ echo "== Windows: drelm.scr under Wine on Xvfb, Mesa llvmpipe: frames per second
 printf '%-26s %7s %7s %11s\n' "client area" "demo" "bare" "demo/bare"
 rates "the demo's"
 rates "full" 1024 768
-queue=$(wine "$bare_exe" queue 2>/dev/null | tr -d '\r')
+queue=$("$WINE_RUN" "$bare_exe" queue 2>/dev/null | tr -d '\r')
 echo "one empty-queue check (PeekMessage), the loop's only addition per frame: $queue us"
 
 # The saver itself, full screen on a 1024 x 768 desktop: no caption there, so
 # the rate is read off its own red figure, seven segments at a time.
 wineserver -k >/dev/null 2>&1
-kill "$WM_PID" "$XVFB_PID" 2>/dev/null
-wait "$WM_PID" "$XVFB_PID" 2>/dev/null
-DRELM_SCREEN=1024x768 start_desktop
+stop_display
+start_display --screen 1024x768
 wineserver -p
 # figure FILE: the three digits of the figure in a screenshot's upper left
 # corner, each segment lit where the red is strong around its middle.
@@ -134,8 +139,7 @@ window '^MForm$' >/dev/null
 sleep 2
 readings=()
 for ((i = 0; i < 2 * measure; i++)); do
-  shot "$WORK/figure.png" 0 0 64 40
-  readings+=("$(figure "$WORK/figure.png" | sed 's/^0*//')")
+  readings+=("$(figure "$(shot figure 0 0 64 40)" | sed 's/^0*//')")
   sleep 0.5
 done
 xdotool mousemove 100 100
@@ -158,7 +162,7 @@ for ((t = 5; t < soak; t += 10)); do
 done
 last=$(rss)
 samples+=("${soak}s:$((last / 1024))MB")
-echo "== Windows: the demo's resident memory over ${soak} s, at $(name_of "$id" | sed -E 's/.* - //')"
+echo "== Windows: the demo's resident memory over ${soak} s, at $(title_of "$id" | sed -E 's/.* - //')"
 echo "${samples[*]}"
 echo "growth after the first 5 s: $((last - first)) kB"
 close_demo "$id"

@@ -30,7 +30,7 @@ cp "$tree/drelm" "$work/"
 if [[ -f $tree/DRELM2S.DAT ]]; then
   cp "$tree/DRELM2S.DAT" "$work/"
 else
-  perl tests/e2e/x11_make_library.pl "$work/DRELM2S.DAT" 8
+  "$tree/drelm-shapes" make "$work/DRELM2S.DAT" >/dev/null
 fi
 
 # The demo's frames counted by its swaps (a preloaded counter, nothing

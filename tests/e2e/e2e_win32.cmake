@@ -1,17 +1,25 @@
 # drelm.scr under Wine on Xvfb, one test per theme (win32_THEME.sh). Each
 # brings up its own display and Wine server, so they may run side by side.
+# The X side is watched with the native tree's probe and its drelm-shapes
+# makes the shape fixtures: a cross build cannot run what it builds.
 add_executable(drelm_e2e_probe win32_probe.cpp)
 
+if(NOT DRELM_HOST_TOOLS_DIR)
+  message(STATUS "No DRELM_HOST_TOOLS_DIR (the native tree): the end-to-end tests under Wine are left out")
+  return()
+endif()
+set(DRELM_E2E_WIN32_ARGS
+  --scr $<TARGET_FILE:drelm_scr> --win-probe $<TARGET_FILE:drelm_e2e_probe>
+  --probe ${DRELM_HOST_TOOLS_DIR}/drelm_x11_probe --shapes-tool ${DRELM_HOST_TOOLS_DIR}/drelm-shapes)
 foreach(theme modes single_copy demo saver library about taskbar)
   add_test(NAME e2e_win32_${theme}
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh $<TARGET_FILE:drelm_scr> $<TARGET_FILE:drelm_e2e_probe>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh ${DRELM_E2E_WIN32_ARGS})
   set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 400 LABELS e2e)
 endforeach()
 
 # The saver's full screen, once on a bare X server and once under openbox.
 foreach(wm none openbox)
   add_test(NAME e2e_win32_fullscreen_${wm}
-    COMMAND ${CMAKE_COMMAND} -E env DRELM_WM=${wm}
-      bash ${CMAKE_CURRENT_LIST_DIR}/win32_fullscreen.sh $<TARGET_FILE:drelm_scr> $<TARGET_FILE:drelm_e2e_probe>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_fullscreen.sh ${DRELM_E2E_WIN32_ARGS} --wm ${wm})
   set_tests_properties(e2e_win32_fullscreen_${wm} PROPERTIES TIMEOUT 400 LABELS e2e)
 endforeach()

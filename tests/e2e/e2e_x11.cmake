@@ -1,5 +1,6 @@
 # End-to-end tests of build/linux/drelm under Xvfb, each theme once without a
-# window manager and once under openbox.
+# window manager and once under openbox. The X-side probe built here serves
+# the Windows tree's tests too (through its DRELM_HOST_TOOLS_DIR).
 find_package(X11 REQUIRED)
 add_executable(drelm_x11_probe x11_probe.cpp)
 target_link_libraries(drelm_x11_probe PRIVATE X11::X11 X11::Xfixes)
@@ -9,7 +10,8 @@ foreach(theme ${DRELM_X11_THEMES})
   foreach(wm none openbox)
     add_test(NAME x11_${theme}_${wm}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_${theme}.sh
-        --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe> --wm ${wm})
+        --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+        --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
     set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 240 LABELS e2e)
   endforeach()
 endforeach()

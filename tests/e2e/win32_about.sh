@@ -2,8 +2,8 @@
 # The about dialog (/c) as its definition has it: caption, place and size,
 # a fixed dialog frame, the picture and the read-only, wrapped, focused text;
 # closed by Alt+F4 or its close button. And the resources of drelm.scr.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
 dir=$(app about missing)  # the about dialog never reads the library
 
@@ -33,21 +33,21 @@ check "32 lines of text" equals "$(grep -o '\\n' <<<"$text" | wc -l)" 31
 check "the first three lines" \
   matches "$text" '^ 3D DRELM SCREENSAVER - \\nThe Drelm Project\\n-{30}\\nContact: \\ndrelm@example\.org\\n {9}http'
 check "the advice mentions the full-screen figure" contains "$text" "1024x768"
-check "the text has the focus" equals "$(probe focus TConfigFrm)" Edit
+check "the text has the focus" equals "$(win_probe focus TConfigFrm)" Edit
 # The memo's own count of the rows it shows, in the font it was given.
-memo_layout=$(probe memo TConfigFrm)
+memo_layout=$(win_probe memo TConfigFrm)
 check "every line shows on one row, none wraps ($memo_layout)" \
   matches "$memo_layout" $'\tshown=32\tlines=32\t'
 
-shot "$WORK/picture.png" $((x + 4)) $((y + 4)) 256 256
+shot picture $((x + 4)) $((y + 4)) 256 256 >/dev/null
 convert "$ROOT/resources/about.bmp" "$WORK/about.png"
 check "the picture is the about bitmap, pixel for pixel" same_picture "$WORK/picture.png" "$WORK/about.png"
-shot "$WORK/memo.png" $((x + 266)) $((y + 6)) 215 253
+shot memo $((x + 266)) $((y + 6)) 215 253 >/dev/null
 check "the text shows dark on white" \
   at_least "$(count_pixels "$WORK/memo.png" 'r + g + b < 200')" 500
 check "on white" at_least "$(count_pixels "$WORK/memo.png" 'r + g + b > 750')" 30000
 
-close_window "$id"
+alt_f4 "$id"
 check "Alt+F4 closes it, and the program ends with 0" ends_with 0 about
 
 start about2 "$dir" /c
@@ -57,7 +57,7 @@ read -r x y w h < <(geometry "$id")
 xdotool mousemove $((x + w - 10)) $((y - 10)) click 1
 check "so does its close button" ends_with 0 about2
 
-res=$(probe resources "$dir/drelm.scr")
+res=$(win_probe resources "$dir/drelm.scr")
 check "DESCRIPTION: \"ZODORID \" and the author, UTF-16" \
   contains "$res" $'description\tZODORID The Drelm Project\tbytes=50'
 check "MAINICON: one 32 x 32 image in 16 colours" equals "$(grep '^icon' <<<"$res")" $'icon\t32x32\tcolors=16\tbits=4'

@@ -4,8 +4,8 @@
 # glowing points and the red figure; a click shows the information box while
 # the scene goes on moving behind it; OK, Enter, Escape and Space close the
 # box; resizing never stops it; closing the window ends it with 0.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
 dir=$(app demo shipped)
 caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
@@ -13,7 +13,7 @@ caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 watch_names "$WORK/names" 60
 start demo "$dir"
 id=$(window "$caption_re")
-captions=$(awk -v id="$id" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$WORK/names" | uniq)
+captions=$(names_of "$id" "$WORK/names" 2)
 check "the caption reads MForm before the first measurement" equals "$(head -n1 <<<"$captions")" MForm
 check "then the frame rate" matches "$(sed -n 2p <<<"$captions")" "$caption_re"
 line=$(probe_window TMForm)
@@ -22,15 +22,15 @@ check "a 512 x 384 window of class TMForm in the middle of the screen" \
 # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise.
 check "sizeable, with caption, system menu, minimise and maximise buttons" has_style "$line" 0x00cf0000
 check "the desktop shows its 32 x 32 icon" has_icon "$id"
-rate=$(name_of "$id" | sed -E 's/.* - ([0-9]+) Fps$/\1/')
+rate=$(title_of "$id" | sed -E 's/.* - ([0-9]+) Fps$/\1/')
 say "# the demo draws $rate frames per second"
 check "a frame rate above 10 (motion blur on)" at_least "$rate" 11
 
 read -r x y w h < <(geometry "$id")
 # Below the figure's corner: only the cloud lights pixels there.
-shot "$WORK/demo1.png" "$x" $((y + 30)) "$w" $((h - 30))
+shot demo1 "$x" $((y + 30)) "$w" $((h - 30)) >/dev/null
 check "glowing points in the window" at_least "$(count_pixels "$WORK/demo1.png" 'r + g + b > 150')" 200
-shot "$WORK/figure.png" "$x" "$y" 40 24
+shot figure "$x" "$y" 40 24 >/dev/null
 check "the red frame-rate figure in its upper left corner" \
   at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
 
@@ -51,13 +51,13 @@ check "its text is the ten lines of the information" \
 check "one OK button and no icon" \
   equals "$(awk -F'\t' '{print $2 ":" $3}' <<<"$controls" | sort | tr '\n' ' ')" "Button:OK Static:$text "
 check "the demo window is disabled behind it" matches "$(probe_window TMForm)" $'\tvisible\tdisabled\t'
-shot "$WORK/behind1.png" "$x" "$y" "$w" "$h"
+shot behind1 "$x" "$y" "$w" "$h" >/dev/null
 sleep 0.3
-shot "$WORK/behind2.png" "$x" "$y" "$w" "$h"
+shot behind2 "$x" "$y" "$w" "$h" >/dev/null
 check "the scene goes on moving behind the box" not_same_picture "$WORK/behind1.png" "$WORK/behind2.png"
-first_caption=$(name_of "$id")
-changed_caption() { [[ $(name_of "$id") != "$first_caption" ]]; }
-check "and the caption goes on changing" eventually changed_caption
+first_caption=$(title_of "$id")
+changed_caption() { [[ $(title_of "$id") != "$first_caption" ]]; }
+check "and the caption goes on changing" wait_until 10 changed_caption
 check "OK closes the box" click_control TMessageForm OK
 check "the box is gone" gone '^Drelm 2 Screensaver$'
 check "the demo is enabled again" matches "$(probe_window TMForm)" $'\tvisible\tenabled\t'
@@ -76,10 +76,10 @@ xdotool windowsize "$id" 640 400
 check "after resizing it runs on" running demo
 sleep 1
 read -r x y w h < <(geometry "$id")
-shot "$WORK/resized.png" "$x" "$y" "$w" "$h"
+shot resized "$x" "$y" "$w" "$h" >/dev/null
 check "and draws in the new size" at_least "$(count_pixels "$WORK/resized.png" 'r + g + b > 200')" 200
 check "the client area follows" equals "$w x $h" "640 x 400"
 
-close_window "$id"
+alt_f4 "$id"
 check "closing the window ends the demo with 0" ends_with 0 demo
 finish

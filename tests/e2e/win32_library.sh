@@ -3,8 +3,8 @@
 # message box and the program ends with 1 once it is closed (in the saver
 # also on input); a library whose last record is short shows the error box
 # "Read beyond end of file." and the program goes on with a black window.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
 missing=$(app missing missing)
 short=$(app short short)
@@ -44,10 +44,10 @@ id=$(window '^MForm$')
 check "then the demo window shows" test -n "$id"
 check "and the program goes on" still_running short
 read -r x y w h < <(geometry "$id")
-shot "$WORK/black.png" "$x" "$y" "$w" "$h"
+shot black "$x" "$y" "$w" "$h" >/dev/null
 check "the window stays black" equals "$(count_pixels "$WORK/black.png" 'r + g + b > 0')" 0
-check "its caption stays MForm" equals "$(name_of "$id")" MForm
-close_window "$id"
+check "its caption stays MForm" equals "$(title_of "$id")" MForm
+alt_f4 "$id"
 check "closing it ends the program with 0" ends_with 0 short
 
 xdotool mousemove 5 5

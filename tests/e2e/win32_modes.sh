@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The argument table: which first arguments start the saver, the about dialog
 # or the demo, and which end the program at once; the exit codes.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
-dir=$(app modes fixture)
+dir=$(app modes valid)
 
 for args in "/p 1234" "/a" "-s" "/" "/x" "-c"; do
   # shellcheck disable=SC2086 # the words are the arguments
-  check "'$args' ends at once with code 0" equals "$(run_to_end "$dir" $args)" 0
+  check "'$args' ends at once with code 0" equals "$(run_scr "$dir" $args)" 0
 done
 
 # The saver: full screen and topmost; a move of the pointer ends it.
@@ -32,7 +32,7 @@ about_starts() {
   start about "$dir" "$@"
   local id
   id=$(window '^Drelm Screensaver About$') || return 1
-  close_window "$id"
+  alt_f4 "$id"
   ends_with 0 about
 }
 for args in "/c" "/C" "/c:123" "/c /s" "/Config"; do
@@ -45,7 +45,7 @@ demo_starts() {
   local id
   id=$(window '^(MForm|Drelm Demo .*)$') || return 1
   matches "$(probe_window TMForm)" $'\tvisible\tenabled\tnormal\t' || return 1
-  close_window "$id"
+  alt_f4 "$id"
   ends_with 0 demo
 }
 check "no argument runs the demo, closed with code 0" demo_starts

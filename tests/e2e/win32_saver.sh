@@ -3,8 +3,8 @@
 # the pointer may wander up to 5 pixels from where it stood; a 6-pixel move,
 # a key (pressed or only released) and a mouse button end it; a wheel turn
 # does not; the cursor shows again afterwards.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
 dir=$(app saver shipped)
 
@@ -24,9 +24,9 @@ check "it covers the screen, borderless and topmost" \
 check "it hides the cursor" cursor_is hidden
 # Give the scene time for its first measurement: the figure then reads the rate.
 sleep 1.5
-shot "$WORK/saver.png" 0 40 1024 728
+shot saver 0 40 1024 728 >/dev/null
 check "glowing points on the screen" at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 200
-shot "$WORK/figure.png" 0 0 64 32
+shot figure 0 0 64 32 >/dev/null
 check "the red frame-rate figure in the screen's upper left corner" \
   at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
 xdotool mousemove 505 405 mousemove 495 395 mousemove 505 395 mousemove 500 400

@@ -2,17 +2,17 @@
 # One copy at a time: while a saver window or an about dialog exists (even
 # the hidden one of a saver run), every further start ends at once with 1;
 # of five copies started at the same instant, in any mode, one runs.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
-dir=$(app single fixture)
+dir=$(app single valid)
 
 # refused ARGS...: a second start beside the running copy ends with 1.
 refused() {
   local args
   for args in "$@"; do
     # shellcheck disable=SC2086 # the words are the arguments
-    [[ $(run_to_end "$dir" $args) == 1 ]] || { say "# '$args' was not refused"; return 1; }
+    [[ $(run_scr "$dir" $args) == 1 ]] || { say "# '$args' was not refused"; return 1; }
   done
 }
 all_starts=("" "/s" "/c" "/p 1234" "/")
@@ -29,13 +29,13 @@ check "the saver ends with 0" ends_with 0 first
 start first "$dir"
 check "the demo runs" window '^(MForm|Drelm Demo .*)$'
 check "beside the demo every start ends with 1" refused "${all_starts[@]}"
-close_window "$(window '^(MForm|Drelm Demo .*)$')"
+alt_f4 "$(window '^(MForm|Drelm Demo .*)$')"
 check "the demo ends with 0" ends_with 0 first
 
 start first "$dir" /c
 check "the about dialog opens" window '^Drelm Screensaver About$'
 check "beside the about dialog every start ends with 1, a second about dialog too" refused "${all_starts[@]}"
-close_window "$(window '^Drelm Screensaver About$')"
+alt_f4 "$(window '^Drelm Screensaver About$')"
 check "the about dialog ends with 0" ends_with 0 first
 
 # race ARGS...: five copies let go at the same instant; exactly one runs
@@ -47,7 +47,7 @@ race() {
   for i in 1 2 3 4 5; do
     rm -f "$WORK/race$i.rc"
     (read -r _ <"$gate"
-     cd "$dir" && wine ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
+     cd "$dir" && "$WINE_RUN" ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
      echo $? >"$WORK/race$i.rc.tmp" && mv "$WORK/race$i.rc.tmp" "$WORK/race$i.rc") </dev/null >/dev/null 2>&1 &
   done
   printf '\n\n\n\n\n' >&9
@@ -59,7 +59,7 @@ race() {
   sleep 1
   [[ $(ls "$WORK"/race?.rc | wc -l) == 4 ]] || { say "# more than four ended"; return 1; }
 }
-ours() { probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c' | wc -l; }
+ours() { win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c' | wc -l; }
 # windows_are "SAVERS ABOUTS": the survivor has made its windows, and no more.
 windows_are() { [[ "$(ours TMForm) $(ours TConfigFrm)" == "$1" ]]; }
 end_race() {
@@ -71,20 +71,20 @@ end_race() {
 
 xdotool mousemove 300 300
 check "five savers started together: one runs, four end with 1" race /s
-check "one saver window" eventually windows_are "1 1"
+check "one saver window" wait_until "$E2E_PATIENCE" windows_are "1 1"
 end_race
 check "five about dialogs started together: one opens, four end with 1" race /c
-check "one about dialog" eventually windows_are "0 1"
+check "one about dialog" wait_until "$E2E_PATIENCE" windows_are "0 1"
 end_race
 check "five demos started together: one runs, four end with 1" race
-check "one demo window" eventually windows_are "1 0"
+check "one demo window" wait_until "$E2E_PATIENCE" windows_are "1 0"
 end_race
 
 again() {
   start again "$dir" /c
   local id
   id=$(window "^Drelm Screensaver About$") || return 1
-  close_window "$id"
+  alt_f4 "$id"
   ends_with 0 again
 }
 check "with no copy left, the next start runs" again

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
 # The about dialog: caption, place and size, the picture, the read-only
 # memo's 32 lines, wrapped and scrolling, and Alt+F4.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy about missing)  # the about dialog reads no library
+dir=$(app about missing)  # the about dialog reads no library
 
-start_drelm "$dir" /c
+start about "$dir" /c
 win=$(wait_window TConfigFrm --visible)
 expect_eq "the caption" "$(title_of "$win")" "Drelm Screensaver About"
-read -r x y w h <<<"$(geometry_of "$win")"
+read -r x y w h <<<"$(geometry "$win")"
 expect_eq "the client area is 501 x 263" "$w $h" "501 263"
-if [[ $WM == none ]]; then
+if [[ $E2E_WM == none ]]; then
   expect_eq "it stands where it was designed" "$x $y" "228 292"
 else
   check "it stands about where it was designed" test $((x - 228)) -ge 0 -a $((x - 228)) -le 30 -a $((y - 292)) -ge 0 -a $((y - 292)) -le 40
 fi
-if [[ -f $HERE/../../resources/mainicon.ico ]]; then
-  # xprop draws an icon it can read; older ones list its numbers.
-  check "its icon is set" bash -c "xprop -id $win _NET_WM_ICON | grep -qE '= 32, 32|Icon \\(32 x 32\\)'"
+if [[ -f $ROOT/resources/mainicon.ico ]]; then
+  check "its icon is set" has_icon "$win"
 fi
 
 text=$(copied_from "$win" ctrl+a ctrl+c)
@@ -39,11 +38,11 @@ xdotool mousemove --window "$win" 380 150 click 5
 sleep 0.3
 check "the wheel scrolls it" test "$(changed_pixels "$top" "$(shot memo-wheel)" "$memo")" -gt 200
 
-if [[ -f $HERE/../../resources/about.bmp ]]; then
+if [[ -f $ROOT/resources/about.bmp ]]; then
   check "the picture is shown" test "$(convert "$top" -crop "256x256+$((x + 4))+$((y + 4))" +repage -format '%k' info:)" -gt 16
 fi
 
 xdotool windowfocus "$win" 2>/dev/null
 xdotool key alt+F4
-expect_eq "Alt+F4 closes it with code 0" "$(exit_code "$dir")" 0
+expect_eq "Alt+F4 closes it with code 0" "$(exit_code about)" 0
 finish

@@ -1,53 +1,52 @@
 #!/usr/bin/env bash
 # The argument table, the exit codes and the single-copy check.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy app valid)
+dir=$(app app valid)
 
 # Arguments that select no mode end at once with code 0.
 for args in "/p 1234" "/a" "-s" "/" "/x" "S"; do
   # shellcheck disable=SC2086
-  expect_eq "'$args' ends at once" "$(run_drelm "$dir" 10 $args)" 0
+  expect_eq "'$args' ends at once" "$(run_drelm "$dir" $args)" 0
 done
 check "nothing was left on the screen" no_window TMForm
 
 # Every spelling of /S starts the saver; a key ends it with code 0.
 for args in "/s:123" "/S" "/s" "/Screen" '"" /s'; do
-  eval "start_drelm \"\$dir\" $args"
+  eval "start saver \"\$dir\" $args"
   win=$(wait_window TMForm --visible)
   check "'$args' shows the saver" test -n "$win"
-  expect_eq "'$args' covers the screen" "$(geometry_of "$win")" "0 0 1024 768"
+  expect_eq "'$args' covers the screen" "$(geometry "$win")" "0 0 1024 768"
   xdotool key space
-  expect_eq "'$args' ends on a key with code 0" "$(exit_code "$dir")" 0
+  expect_eq "'$args' ends on a key with code 0" "$(exit_code saver)" 0
 done
 
 # /C opens the about dialog, whatever follows; closing it ends with code 0.
 for args in "/c" "/C" "/c:123" "/c /s"; do
   # shellcheck disable=SC2086
-  start_drelm "$dir" $args
+  start about "$dir" $args
   win=$(wait_window TConfigFrm --visible)
   expect_eq "'$args' opens the about dialog" "$(title_of "$win")" "Drelm Screensaver About"
   check "'$args' shows no saver window" no_window TMForm
   close_window "$win"
-  expect_eq "'$args' ends with code 0 when closed" "$(exit_code "$dir")" 0
+  expect_eq "'$args' ends with code 0 when closed" "$(exit_code about)" 0
 done
 
 # No argument, or only an empty one, runs the demo.
 for args in "" '""'; do
-  eval "start_drelm \"\$dir\" $args"
+  eval "start demo \"\$dir\" $args"
   win=$(wait_window TMForm --visible)
   check "'$args' runs the demo" title_matches "$win" '^(MForm|Drelm Demo .*)$'
   close_window "$win"
-  expect_eq "'$args' demo ends with code 0 when closed" "$(exit_code "$dir")" 0
+  expect_eq "'$args' demo ends with code 0 when closed" "$(exit_code demo)" 0
 done
 
 # Beside a running copy every start ends at once with code 1: the demo, the
 # about dialog, and the saver, whose about dialog exists but stays hidden.
-second=$(install_copy second valid)
+second=$(app second valid)
 for first in "" "/c" "/s"; do
   # shellcheck disable=SC2086
-  start_drelm "$dir" $first
-  running=$DRELM_PID
+  start first "$dir" $first
   case $first in
     /c) win=$(wait_window TConfigFrm --visible) ;;
     *) win=$(wait_window TMForm --visible) ;;
@@ -58,10 +57,10 @@ for first in "" "/c" "/s"; do
   fi
   for args in "" "/s" "/c" "/p 1234"; do
     # shellcheck disable=SC2086
-    expect_eq "beside '$first', '$args' ends with code 1" "$(run_drelm "$second" 10 $args)" 1
+    expect_eq "beside '$first', '$args' ends with code 1" "$(run_drelm "$second" $args)" 1
   done
-  check "beside '$first' the first copy still runs" still_running "$running"
+  check "beside '$first' the first copy still runs" still_running first
   if [[ $first == /s ]]; then xdotool key Escape; else close_window "$win"; fi
-  expect_eq "the first copy '$first' ends with code 0" "$(exit_code "$dir")" 0
+  expect_eq "the first copy '$first' ends with code 0" "$(exit_code first)" 0
 done
 finish

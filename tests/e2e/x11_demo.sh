@@ -2,34 +2,31 @@
 # The demo: a 512 x 384 window in the middle of the screen, its caption
 # "MForm" and then the frame rate, the scene drawn, the information box on a
 # click with the scene moving behind it, any size, and Alt+F4 closes it.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy demo valid)
+dir=$(app demo valid)
 FPS_CAPTION='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 
 # Every caption the window shows, from the moment it exists.
-"$PROBE" titles TMForm 4 >"$WORK/titles" &
-titles=$!
-PIDS+=($titles)
-wait_until 10 grep -q ready "$WORK/titles"
-start_drelm "$dir"
+watch_names "$WORK/names" 30
+start demo "$dir"
 win=$(wait_window TMForm)
 check "then it shows the frame rate" wait_until 5 title_matches "$win" "$FPS_CAPTION"
-wait_until 6 bash -c "! kill -0 $titles 2>/dev/null"
-expect_eq "its first caption is MForm" "$(sed -n 2p "$WORK/titles")" MForm
-check "its next caption is the frame rate" grep -qE "$FPS_CAPTION" <(sed -n 3p "$WORK/titles")
-read -r x y w h <<<"$(geometry_of "$win")"
+captions=$(names_of "$win" "$WORK/names" 2)
+expect_eq "its first caption is MForm" "$(sed -n 1p <<<"$captions")" MForm
+check "its next caption is the frame rate" grep -qE "$FPS_CAPTION" <(sed -n 2p <<<"$captions")
+read -r x y w h <<<"$(geometry "$win")"
 expect_eq "the client area is 512 x 384" "$w $h" "512 384"
 check "the window stands in the middle of the screen" test $((x + w / 2 - 512)) -le 8 -a $((512 - x - w / 2)) -le 8 \
   -a $((y + h / 2 - 384)) -le 30 -a $((384 - y - h / 2)) -le 30
-check "the cursor is shown" bash -c "! $PROBE cursor-blank"
+check "the cursor is shown" cursor_is visible
 png=$(shot demo)
 check "glowing points are drawn" test "$(region_max "$png" "${w}x${h}+$x+$y")" -gt 100
 check "the red figure stands in the upper left corner" test "$(red_pixels "$png" "60x30+$x+$y")" -gt 10
 
 # No input but closing ends the demo.
 xdotool mousemove --window "$win" 10 10 mousemove --window "$win" 300 200 key a key Escape click 3 click 4
-check "moves, keys and other buttons leave it running" still_running "$DRELM_PID"
+check "moves, keys and other buttons leave it running" still_running demo
 
 # A click shows the information box; the scene moves on behind it, the
 # window takes no clicks meanwhile, and Enter, Escape, Space or the close
@@ -55,21 +52,21 @@ for closer in Return Escape space close; do
   fi
   if [[ $closer == close ]]; then close_window "$box"; else xdotool windowfocus "$box" 2>/dev/null; xdotool key "$closer"; fi
   check "$closer closes the box" wait_until 5 no_window TMessageForm
-  check "and the demo runs on" still_running "$DRELM_PID" 0.1
+  check "and the demo runs on" still_running demo 0.1
 done
 
 # Any size, the smallest included; the figure keeps to the upper left.
 for size in "1 1" "300 40" "800 600"; do
   # shellcheck disable=SC2086
   xdotool windowsize "$win" $size
-  check "a resize to $size leaves it running" still_running "$DRELM_PID" 0.5
+  check "a resize to $size leaves it running" still_running demo 0.5
 done
-wait_until 5 eval '[[ $(geometry_of "$win") == *"800 600" ]]'
-read -r x y w h <<<"$(geometry_of "$win")"
+wait_until 5 eval '[[ $(geometry "$win") == *"800 600" ]]'
+read -r x y w h <<<"$(geometry "$win")"
 sleep 0.5
 check "after the resize the figure is in the new corner" test "$(red_pixels "$(shot resized)" "80x40+$x+$y")" -gt 10
 
 xdotool windowfocus "$win" 2>/dev/null
 xdotool mousemove --window "$win" 100 100 key alt+F4
-expect_eq "Alt+F4 closes it with code 0" "$(exit_code "$dir")" 0
+expect_eq "Alt+F4 closes it with code 0" "$(exit_code demo)" 0
 finish

@@ -2,23 +2,20 @@
 # Run by XScreenSaver: the scene in a window made by someone else (or the
 # root), no window of our own, the cursor untouched, the window's size
 # followed, and SIGTERM or SIGINT end the run with code 0.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy embedded valid)
+dir=$(app embedded valid)
 
-"$PROBE" window 320 240 >"$WORK/window" &
-PIDS+=($!)
-wait_until 10 test -s "$WORK/window"
-target=$(cat "$WORK/window")
+target=$(plain_window 320 240)
 
 drawn_in() {  # drawn_in WINDOW: bright points inside it
   local x y w h
-  read -r x y w h <<<"$(geometry_of "$1")"
+  read -r x y w h <<<"$(geometry "$1")"
   [[ $(region_max "$(shot drawn)" "${w}x${h}+$x+$y") -gt 100 ]]
 }
 figure_in_corner() {
   local x y w h
-  read -r x y w h <<<"$(geometry_of "$1")"
+  read -r x y w h <<<"$(geometry "$1")"
   [[ $(red_pixels "$(shot corner)" "$((w / 8 + 20))x$((h / 16 + 20))+$x+$y") -gt 10 ]]
 }
 
@@ -29,38 +26,38 @@ for how in "--window-id" "-window-id" "-root with XSCREENSAVER_WINDOW"; do
     xdotool windowunmap --sync "$target" windowmap --sync "$target"
     check "$how: the window starts black" wait_until 5 eval '! drawn_in "$target"'
     case $how in
-      -root*) XSCREENSAVER_WINDOW=$target start_drelm "$dir" -root ;;
-      *) start_drelm "$dir" "$how" "$target" ;;
+      -root*) XSCREENSAVER_WINDOW=$target start hack "$dir" -root ;;
+      *) start hack "$dir" "$how" "$target" ;;
     esac
     check "$how: the scene is drawn in the given window" wait_until 10 drawn_in "$target"
     check "$how: the red figure is in its corner" wait_until 5 figure_in_corner "$target"
     check "$how: no window of its own" no_window TMForm
-    check "$how: the cursor is untouched" bash -c "! $PROBE cursor-blank"
+    check "$how: the cursor is untouched" cursor_is visible
     xdotool mousemove 300 300 key a click 1
-    check "$how: input is left to the machinery" still_running "$DRELM_PID"
-    kill -s "$signal" "$DRELM_PID"
-    expect_eq "$how: SIG$signal ends it with code 0" "$(exit_code "$dir")" 0
+    check "$how: input is left to the machinery" still_running hack
+    kill -s "$signal" "$(pid_of hack)"
+    expect_eq "$how: SIG$signal ends it with code 0" "$(exit_code hack)" 0
   done
 done
 
 # The window's size changes are followed: the figure moves to the new corner.
 xdotool windowunmap --sync "$target" windowmap --sync "$target"
 wait_until 5 eval '! drawn_in "$target"'
-start_drelm "$dir" --window-id "$target"
+start hack "$dir" --window-id "$target"
 wait_until 10 drawn_in "$target"
 xdotool windowsize "$target" 640 480
-wait_until 5 eval '[[ $(geometry_of "$target") == *"640 480" ]]'
+wait_until 5 eval '[[ $(geometry "$target") == *"640 480" ]]'
 check "a larger window is drawn to its new corner" wait_until 5 figure_in_corner "$target"
-kill -s TERM "$DRELM_PID"
-expect_eq "then SIGTERM ends it with code 0" "$(exit_code "$dir")" 0
+kill -s TERM "$(pid_of hack)"
+expect_eq "then SIGTERM ends it with code 0" "$(exit_code hack)" 0
 
 # --root alone draws on the root window.
-start_drelm "$dir" --root
+start hack "$dir" --root
 root=$(xwininfo -root | awk '/Window id:/{print $4}')
 check "--root draws on the root window" wait_until 10 drawn_in "$root"
-kill -s TERM "$DRELM_PID"
-expect_eq "--root: SIGTERM ends it with code 0" "$(exit_code "$dir")" 0
+kill -s TERM "$(pid_of hack)"
+expect_eq "--root: SIGTERM ends it with code 0" "$(exit_code hack)" 0
 
 # Anything else of the kind keeps the table: a bad id ends at once.
-expect_eq "--window-id without an id ends at once" "$(run_drelm "$dir" 10 --window-id)" 0
+expect_eq "--window-id without an id ends at once" "$(run_drelm "$dir" --window-id)" 0
 finish

@@ -4,7 +4,7 @@
 # box); a short one shows the error box, then a black window that never
 # starts the scene. The saver's boxes are read by their caption only: the
 # key that copies a box's text would end the saver.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
 
 # Starts the copy in dir in the mode and waits for its box: sets box, and
@@ -12,14 +12,14 @@ start_display
 open_box() {
   local label=$1 dir=$2 mode=$3 args=() title="Drelm 2 Screensaver"
   [[ $mode == saver ]] && args=(/s) title="Drelm Screensaver"
-  start_drelm "$dir" "${args[@]}"
+  start run "$dir" "${args[@]}"
   box=$(wait_window TMessageForm --visible)
   check "$label: the box shows" test -n "$box"
   expect_eq "$label: the box is captioned with the title" "$(title_of "$box")" "$title"
 }
 
 for mode in demo saver; do
-  dir=$(install_copy "missing-$mode" missing)
+  dir=$(app "missing-$mode" missing)
   open_box "$mode: a missing library" "$dir" "$mode"
   if [[ $mode == demo ]]; then
     copy=$(copied_from "$box" ctrl+c)
@@ -27,12 +27,12 @@ for mode in demo saver; do
   fi
   check "$mode: no saver window is shown" test -z "$(find_window TMForm --visible)"
   if [[ $mode == saver ]]; then xdotool key shift; else xdotool key Return; fi
-  expect_eq "$mode: closing the box ends with code 1" "$(exit_code "$dir")" 1
+  expect_eq "$mode: closing the box ends with code 1" "$(exit_code run)" 1
 done
 
 for kind in short tiny; do
   for mode in demo saver; do
-    dir=$(install_copy "$kind-$mode" "$kind")
+    dir=$(app "$kind-$mode" "$kind")
     open_box "$kind library, $mode: the error" "$dir" "$mode"
     if [[ $mode == demo ]]; then
       copy=$(copied_from "$box" ctrl+c)
@@ -42,7 +42,7 @@ for kind in short tiny; do
     win=$(wait_window TMForm --visible)
     check "$kind library, $mode: then the window opens" test -n "$win"
     sleep 1.2
-    read -r x y w h <<<"$(geometry_of "$win")"
+    read -r x y w h <<<"$(geometry "$win")"
     expect_eq "$kind library, $mode: and stays black" "$(region_max "$(shot "$kind-$mode")" "${w}x${h}+$x+$y")" 0
     expect_eq "$kind library, $mode: its caption stays MForm" "$(title_of "$win")" MForm
     if [[ $mode == saver ]]; then
@@ -50,7 +50,7 @@ for kind in short tiny; do
     else
       close_window "$win"
     fi
-    expect_eq "$kind library, $mode: it ends with code 0" "$(exit_code "$dir")" 0
+    expect_eq "$kind library, $mode: it ends with code 0" "$(exit_code run)" 0
   done
 done
 finish

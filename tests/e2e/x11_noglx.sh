@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # A display without GLX: no context can be made, so the window stays black,
 # while input, frame counting and the caption go on.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 XVFB_ARGS+=(-extension GLX)
 start_display
 check "the display has no GLX" bash -c "! xdpyinfo | grep -qw GLX"
-dir=$(install_copy noglx valid)
+dir=$(app noglx valid)
 
-start_drelm "$dir"
+start run "$dir"
 win=$(wait_window TMForm --visible)
 check "the demo counts frames into its caption" wait_until 5 title_matches "$win" '^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
-read -r x y w h <<<"$(geometry_of "$win")"
+read -r x y w h <<<"$(geometry "$win")"
 expect_eq "its window stays black" "$(region_max "$(shot demo)" "${w}x${h}+$x+$y")" 0
 xdotool mousemove --window "$win" 100 100 click 1
 box=$(wait_window TMessageForm --visible)
@@ -18,17 +18,17 @@ check "a click shows the information box" test -n "$box"
 close_window "$box"
 check "the box closes" wait_until 5 no_window TMessageForm
 close_window "$win"
-expect_eq "closing the demo ends it with code 0" "$(exit_code "$dir")" 0
+expect_eq "closing the demo ends it with code 0" "$(exit_code run)" 0
 
 xdotool mousemove 100 100
-start_drelm "$dir" /s
+start run "$dir" /s
 win=$(wait_window TMForm --visible)
-check "the saver covers the screen" test "$(geometry_of "$win")" = "0 0 1024 768"
-check "the saver hides the cursor" wait_until 5 cursor_blank
+check "the saver covers the screen" test "$(geometry "$win")" = "0 0 1024 768"
+check "the saver hides the cursor" wait_until 5 cursor_is hidden
 expect_eq "the saver's screen stays black" "$(region_max "$(shot saver)" 1024x768+0+0)" 0
 sleep 0.5
 xdotool mousemove 103 103
-check "a small move leaves it running" still_running "$DRELM_PID"
+check "a small move leaves it running" still_running run
 xdotool mousemove 110 103
-expect_eq "a larger one ends it with code 0" "$(exit_code "$dir")" 0
+expect_eq "a larger one ends it with code 0" "$(exit_code run)" 0
 finish

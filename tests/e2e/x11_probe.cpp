@@ -1,43 +1,111 @@
-// What the X11 tests ask the display that the command-line tools cannot:
-//   x11_probe cursor-blank      exit 0 when the pointer's cursor shows nothing
-//   x11_probe window W H        makes and maps a plain window, prints its id,
-//                               and keeps it until killed
-//   x11_probe close ID          asks the window to close (WM_DELETE_WINDOW)
-//   x11_probe autorepeat on|off turns the keyboard's autorepeat on or off
-//   x11_probe titles CLASS SECS prints "ready", then for SECS seconds every
-//                               caption that a new window of the class shows,
-//                               from its very first
+// The X side's view for the end-to-end tests of both platforms: what the
+// command-line tools (xdotool, xprop, xwininfo) cannot tell or do.
+//   drelm_x11_probe cursor        "visible X Y" or "hidden X Y": whether the
+//                                 pointer shows a cursor (XFixes hands out the
+//                                 image the server draws; one without an opaque
+//                                 pixel is invisible) and where it stands
+//   drelm_x11_probe names SECS    prints "watching", then for SECS seconds every
+//                                 name a top-level window made from now on
+//                                 takes, as "WINDOW NAME" lines in order:
+//                                 event-driven, so a caption that holds only
+//                                 for a moment is not missed
+//   drelm_x11_probe window W H    makes and maps a plain window, prints its id,
+//                                 and keeps it until killed (a host's window)
+//   drelm_x11_probe close ID      asks the window to close (WM_DELETE_WINDOW),
+//                                 as a window manager's close button does
+//   drelm_x11_probe autorepeat on|off   the keyboard's autorepeat
+// Exit code 0 on success, 2 on a bad command line or no display.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
-#include <sys/time.h>
+#include <time.h>
 
-#include <csignal>
-#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-int CursorBlank(Display* dpy) {
+int PrintCursor(Display* dpy) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(dpy, &event, &error)) return 2;
   XFixesCursorImage* image = XFixesGetCursorImage(dpy);
   if (!image) return 2;
-  bool blank = true;
+  bool opaque = false;
   for (int i = 0; i < image->width * image->height; ++i)
-    if ((image->pixels[i] >> 24) & 0xFF) blank = false;
+    if ((image->pixels[i] >> 24) & 0xFF) opaque = true;
+  std::printf("%s %d %d\n", opaque ? "visible" : "hidden", image->x, image->y);
   XFree(image);
-  return blank ? 0 : 1;
+  return 0;
+}
+
+// Windows come and go while they are watched: a request on one that is
+// already gone is no error here.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+void PrintName(Display* dpy, Window window, Atom net_wm_name, Atom utf8) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count) {
+    std::printf("%lu %s\n", window, reinterpret_cast<char*>(data));
+  } else {
+    char* name = nullptr;
+    if (XFetchName(dpy, window, &name) && name) {
+      if (*name) std::printf("%lu %s\n", window, name);
+      XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  std::fflush(stdout);
+}
+
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+int WatchNames(Display* dpy, double seconds) {
+  Atom net_wm_name = XInternAtom(dpy, "_NET_WM_NAME", False), utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  XSetErrorHandler(IgnoreErrors);
+  XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+  XSync(dpy, False);
+  std::printf("watching\n");
+  std::fflush(stdout);
+  const double end = Now() + seconds;
+  for (;;) {
+    while (XPending(dpy)) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type == CreateNotify) {
+        // Watched from now on; what it already holds is read at once.
+        XSelectInput(dpy, ev.xcreatewindow.window, PropertyChangeMask);
+        PrintName(dpy, ev.xcreatewindow.window, net_wm_name, utf8);
+      } else if (ev.type == PropertyNotify && (ev.xproperty.atom == XA_WM_NAME || ev.xproperty.atom == net_wm_name) &&
+                 ev.xproperty.state == PropertyNewValue) {
+        PrintName(dpy, ev.xproperty.window, net_wm_name, utf8);
+      }
+    }
+    const double left = end - Now();
+    if (left <= 0) return 0;
+    pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&fd, 1, left < 0.05 ? 1 : 50);
+  }
 }
 
 int MakeWindow(Display* dpy, int w, int h) {
+  if (w <= 0 || h <= 0) return 2;
   XSetWindowAttributes attrs{};
   attrs.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
   Window win = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                              CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attrs);
-  XStoreName(dpy, win, "x11_probe");
+  XStoreName(dpy, win, "drelm_x11_probe");
   XMapWindow(dpy, win);
   XSync(dpy, False);
   std::printf("%lu\n", win);
@@ -48,7 +116,7 @@ int MakeWindow(Display* dpy, int w, int h) {
   }
 }
 
-int Close(Display* dpy, Window win) {
+int AskToClose(Display* dpy, Window win) {
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = win;
@@ -61,71 +129,32 @@ int Close(Display* dpy, Window win) {
   return 0;
 }
 
-bool HasClass(Display* dpy, Window w, const char* name) {
-  XClassHint hint{};
-  if (!XGetClassHint(dpy, w, &hint)) return false;
-  bool match = hint.res_class && !std::strcmp(hint.res_class, name);
-  XFree(hint.res_name);
-  XFree(hint.res_class);
-  return match;
-}
-
-double Now() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec + tv.tv_usec / 1e6;
-}
-
-int Titles(Display* dpy, const char* className, double seconds) {
-  XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+int SetAutorepeat(Display* dpy, const char* mode) {
+  XKeyboardControl control{};
+  if (!std::strcmp(mode, "on"))
+    control.auto_repeat_mode = AutoRepeatModeOn;
+  else if (!std::strcmp(mode, "off"))
+    control.auto_repeat_mode = AutoRepeatModeOff;
+  else
+    return 2;
+  XChangeKeyboardControl(dpy, KBAutoRepeatMode, &control);
   XSync(dpy, False);
-  std::printf("ready\n");
-  std::fflush(stdout);
-  std::string last;
-  auto report = [&](Window w) {
-    char* name = nullptr;
-    if (!HasClass(dpy, w, className) || !XFetchName(dpy, w, &name) || !name) return;
-    if (last != name) std::printf("%s\n", name);
-    std::fflush(stdout);
-    last = name;
-    XFree(name);
-  };
-  double end = Now() + seconds;
-  while (Now() < end) {
-    if (!XPending(dpy)) {
-      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-      poll(&fd, 1, 50);
-      continue;
-    }
-    XEvent ev;
-    XNextEvent(dpy, &ev);
-    if (ev.type == CreateNotify) {
-      // Watched from now on; what it already holds is read at once.
-      XSelectInput(dpy, ev.xcreatewindow.window, PropertyChangeMask);
-      XSync(dpy, False);
-      report(ev.xcreatewindow.window);
-    } else if (ev.type == PropertyNotify) {
-      report(ev.xproperty.window);
-    }
-  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc < 2) return 2;
   Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy || argc < 2) return 2;
-  if (!std::strcmp(argv[1], "cursor-blank")) return CursorBlank(dpy);
-  if (!std::strcmp(argv[1], "window") && argc == 4) return MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]));
-  if (!std::strcmp(argv[1], "titles") && argc == 4) return Titles(dpy, argv[2], std::atof(argv[3]));
-  if (!std::strcmp(argv[1], "autorepeat") && argc == 3) {
-    XKeyboardControl control{};
-    control.auto_repeat_mode = std::strcmp(argv[2], "on") ? AutoRepeatModeOff : AutoRepeatModeOn;
-    XChangeKeyboardControl(dpy, KBAutoRepeatMode, &control);
-    XSync(dpy, False);
-    return 0;
-  }
-  if (!std::strcmp(argv[1], "close") && argc == 3) return Close(dpy, std::strtoul(argv[2], nullptr, 0));
-  return 2;
+  if (!dpy) return 2;
+  const char* command = argv[1];
+  int result = 2;
+  if (!std::strcmp(command, "cursor") && argc == 2) result = PrintCursor(dpy);
+  if (!std::strcmp(command, "names") && argc == 3) result = WatchNames(dpy, std::atof(argv[2]));
+  if (!std::strcmp(command, "window") && argc == 4) result = MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (!std::strcmp(command, "close") && argc == 3) result = AskToClose(dpy, std::strtoul(argv[2], nullptr, 0));
+  if (!std::strcmp(command, "autorepeat") && argc == 3) result = SetAutorepeat(dpy, argv[2]);
+  XCloseDisplay(dpy);
+  return result;
 }

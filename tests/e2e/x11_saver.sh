@@ -2,34 +2,34 @@
 # The saver: full screen and on top, cursor hidden, drawing; the 5-pixel
 # slack of the pointer; keys and buttons end it, a button release and the
 # wheel do not; the cursor comes back.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy saver valid)
+dir=$(app saver valid)
 
 start_saver() {
   xdotool mousemove 100 100
-  start_drelm "$dir" /s
+  start run "$dir" /s
   SAVER=$(wait_window TMForm --visible)
   # Input counts once the grabs hold; the first drawn frames show that.
   wait_until 10 eval '[[ $(region_max "$(shot saver)" 1024x768+0+0) -gt 40 ]]'
 }
 
 start_saver
-expect_eq "the saver covers the screen" "$(geometry_of "$SAVER")" "0 0 1024 768"
-if [[ $WM == none ]]; then
+expect_eq "the saver covers the screen" "$(geometry "$SAVER")" "0 0 1024 768"
+if [[ $E2E_WM == none ]]; then
   check "without a window manager it places itself" bash -c "xwininfo -id $SAVER | grep -q 'Override Redirect State: yes'"
 else
   state=$(xprop -id "$SAVER" _NET_WM_STATE)
   check "it asks to be full screen" grep -q _NET_WM_STATE_FULLSCREEN <<<"$state"
   check "it asks to stay on top" grep -q _NET_WM_STATE_ABOVE <<<"$state"
 fi
-check "the cursor is hidden" cursor_blank
+check "the cursor is hidden" cursor_is hidden
 png=$(shot drawing)
 check "the scene draws glowing points" test "$(region_max "$png" 600x500+212+134)" -gt 100
 check "the frame-rate figure is red in the corner" test "$(red_pixels "$png" 60x30+0+0)" -gt 10
 check "the saver shows no caption text" test "$(title_of "$SAVER")" = MForm
 xdotool key Escape
-expect_eq "a key ends it with code 0" "$(exit_code "$dir")" 0
+expect_eq "a key ends it with code 0" "$(exit_code run)" 0
 
 # Moves that add up to no more than 5 pixels from the start on both axes
 # leave it running; one more pixel on either axis ends it.
@@ -39,10 +39,10 @@ for end in "106 100" "100 106" "94 100" "100 94" "106 106"; do
     # shellcheck disable=SC2086
     xdotool mousemove $step
   done
-  check "moves within 5 pixels leave it running (then $end)" still_running "$DRELM_PID"
+  check "moves within 5 pixels leave it running (then $end)" still_running run
   # shellcheck disable=SC2086
   xdotool mousemove $end
-  expect_eq "a move to $end ends it with code 0" "$(exit_code "$dir")" 0
+  expect_eq "a move to $end ends it with code 0" "$(exit_code run)" 0
 done
 
 # Presses of keys and buttons end it.
@@ -50,8 +50,8 @@ for input in "key a" "key Escape" "key shift" "key alt" "click 1" "click 2" "cli
   start_saver
   # shellcheck disable=SC2086
   xdotool $input
-  expect_eq "'$input' ends it with code 0" "$(exit_code "$dir")" 0
-  check "after '$input' the cursor is back" bash -c "! $PROBE cursor-blank"
+  expect_eq "'$input' ends it with code 0" "$(exit_code run)" 0
+  check "after '$input' the cursor is back" cursor_is visible
 done
 
 # The wheel and a button release alone (pressed before the start) leave it
@@ -59,19 +59,19 @@ done
 xdotool mousedown 1
 start_saver
 xdotool mouseup 1
-check "a button release alone leaves it running" still_running "$DRELM_PID"
+check "a button release alone leaves it running" still_running run
 for wheel in 4 5; do
   xdotool click "$wheel"
-  check "wheel button $wheel leaves it running" still_running "$DRELM_PID"
+  check "wheel button $wheel leaves it running" still_running run
 done
 xdotool key Escape
-expect_eq "then a key ends it" "$(exit_code "$dir")" 0
+expect_eq "then a key ends it" "$(exit_code run)" 0
 
 # (Autorepeat off, or the held key would press again.)
-"$PROBE" autorepeat off
+autorepeat off
 xdotool keydown b
 start_saver
-check "a key held since before the start leaves it running" still_running "$DRELM_PID" 0.3
+check "a key held since before the start leaves it running" still_running run 0.3
 xdotool keyup b
-expect_eq "its release ends it" "$(exit_code "$dir")" 0
+expect_eq "its release ends it" "$(exit_code run)" 0
 finish

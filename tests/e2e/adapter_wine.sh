@@ -1,0 +1,81 @@
+# The Windows program's adapter of the end-to-end tests: drelm.scr under
+# 64-bit Wine, sourced by each win32_*.sh:
+#   win32_THEME.sh --scr PATH --win-probe PATH --probe PATH --shapes-tool PATH
+# Each test file gets its own copy of the cached Wine prefix and so its own
+# Wine server (programs start through scripts/wine-run.sh): test files can
+# run side by side without seeing one another's windows, which the
+# single-copy check would otherwise find. The display has openbox as the
+# window manager unless --wm says otherwise. Everything else comes from
+# lib.sh (see its header).
+#   start_wine                the test's prefix and its server, kept up
+#                             between the program's runs
+#   app NAME KIND             $WORK/NAME with drelm.scr and a library of the
+#                             KIND (program_copy's kinds); prints the folder
+#   start TAG DIR ARGS...     starts DIR/drelm.scr ARGS... in the background,
+#                             after ending whatever a failed check left running
+#   run_scr DIR ARGS...       runs it to its end, prints the exit code
+#   win_probe ARGS...         the Windows side's view (win32_probe.cpp)
+#   probe_window CLASS        its line for the first window of that class
+#   probe_controls CLASS      its lines for the controls of that window
+#   click_control CLASS TEXT  clicks the middle of that window's control
+#   has_style LINE MASK, lacks_style LINE MASK
+#                             the window's style has every / no bit of MASK
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+SCR=$(realpath "${ARG[scr]:?--scr PATH is needed}")
+WIN_PROBE=$(realpath "${ARG[win-probe]:?--win-probe PATH is needed}")
+WINE_RUN=$ROOT/scripts/wine-run.sh
+# Frames come every few milliseconds even under Wine; a second is plenty for
+# input that must not end a run.
+E2E_SETTLE=1
+
+start_wine() {
+  local template=${XDG_CACHE_HOME:-$HOME/.cache}/drelm-wine
+  bash "$ROOT/scripts/wine-prefix.sh" "$template"
+  cp -a "$template" "$WORK/prefix"
+  rm -f "$WORK/prefix/wineserver"
+  export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  on_cleanup env WINEPREFIX="$WINEPREFIX" wineserver -k
+  wineserver -p
+}
+
+app() { program_copy "$1" "$SCR" drelm.scr "$2"; }
+
+RUNS=()
+# stop_runs: ends whatever a failed check left running, so that one failure
+# does not turn the next starts into refused second copies.
+stop_runs() {
+  local tag left=()
+  for tag in "${RUNS[@]}"; do running "$tag" && left+=("$tag"); done
+  ((${#left[@]})) || return 0
+  say "# ending what is still running: ${left[*]}"
+  wineserver -k >/dev/null 2>&1
+  for tag in "${left[@]}"; do exit_code "$tag" 10 >/dev/null; done
+  wineserver -p
+}
+start() {
+  local tag=$1 dir=$2
+  shift 2
+  stop_runs
+  RUNS+=("$tag")
+  launch "$tag" "$dir" "$WINE_RUN" ./drelm.scr "$@"
+}
+run_scr() {
+  local dir=$1
+  shift
+  run_to_end "$dir" "$WINE_RUN" ./drelm.scr "$@"
+}
+
+win_probe() { "$WINE_RUN" "$WIN_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+probe_window() { win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c {print; exit}'; }
+probe_controls() {
+  win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" {take = ($2 == c)} take && $1 == "  control" {print}'
+}
+click_control() {
+  local rect
+  rect=$(probe_controls "$1" | awk -F'\t' -v t="$2" '$3 == t {sub("rect=", "", $6); print $6; exit}')
+  [[ $rect =~ ^(-?[0-9]+),(-?[0-9]+),([0-9]+)x([0-9]+)$ ]] || return 1
+  xdotool mousemove $((BASH_REMATCH[1] + BASH_REMATCH[3] / 2)) $((BASH_REMATCH[2] + BASH_REMATCH[4] / 2)) click 1
+}
+style_of() { sed -E 's/.*style=([0-9a-f]+).*/\1/' <<<"$1"; }
+has_style() { local style; style=$(style_of "$1"); (((0x$style & $2) == $2)); }
+lacks_style() { local style; style=$(style_of "$1"); (((0x$style & $2) == 0)); }

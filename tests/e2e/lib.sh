@@ -115,6 +115,8 @@ E2E_SETTLE=${E2E_SETTLE:-0.5}
 E2E_RUN_TIMEOUT=${E2E_RUN_TIMEOUT:-60}
 XVFB_ARGS=()
 DISPLAY_PIDS=()
+E2E_SCREEN=${ARG[screen]:-1024x768}
+E2E_WM=${ARG[wm]:-openbox}
 PASSED=0
 FAILED=0
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/drelm-e2e.XXXXXX")
@@ -123,17 +125,27 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/drelm-e2e.XXXXXX")
 
 # What is to be undone, one shell command a line, in the order it was set
 # up: the test's own exit runs it backwards, and so does the watchdog when
-# the test is killed without a chance to run its traps.
+# the test is killed without a chance to run its traps. undo.sh does it.
+cat >"$WORK/undo.sh" <<'UNDO'
+# Ends a process: TERM, a second to go, then KILL. A zombie has gone.
+end_process() {
+  kill "$1" 2>/dev/null || return 0
+  local i state
+  for ((i = 0; i < 20; i++)); do
+    state=$(sed -E 's/.*\) (.).*/\1/' "/proc/$1/stat" 2>/dev/null)
+    [[ -z $state || $state == Z ]] && return 0
+    sleep 0.05
+  done
+  kill -9 "$1" 2>/dev/null
+}
+[[ -f $1/cleanup ]] || exit 0
+source <(tac "$1/cleanup")
+rm -f "$1/cleanup"
+UNDO
 : >"$WORK/cleanup"
 on_cleanup() { printf '%q ' "$@" >>"$WORK/cleanup" && echo >>"$WORK/cleanup"; }
-track() {
-  echo "kill $1 2>/dev/null && { sleep 0.1; kill -9 $1 2>/dev/null; }" >>"$WORK/cleanup"
-}
-run_cleanup() {
-  [[ -f $WORK/cleanup ]] || return 0
-  tac "$WORK/cleanup" | bash 2>/dev/null
-  rm -f "$WORK/cleanup"
-}
+track() { [[ $1 =~ ^[0-9]+$ ]] && echo "end_process $1" >>"$WORK/cleanup"; }
+run_cleanup() { bash "$WORK/undo.sh" "$WORK" >/dev/null 2>&1; }
 cleanup() {
   run_cleanup
   wait 2>/dev/null
@@ -149,13 +161,13 @@ trap 'exit 1' TERM INT HUP
 # The watchdog leaves the test's process tree (a timeout may kill the whole
 # tree at once) and cleans up once the test's shell is gone.
 (setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
-  [[ -f $2/cleanup ]] && tac "$2/cleanup" | bash >/dev/null 2>&1
+  [[ -f $2/undo.sh ]] && bash "$2/undo.sh" "$2"
   [[ -n $3 ]] || rm -rf "$2"' watchdog $$ "$WORK" "${DRELM_E2E_KEEP:-}" </dev/null >/dev/null 2>&1 &)
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 start_display() {
-  local wm=${ARG[wm]:-openbox} screen=${ARG[screen]:-1024x768}
+  local wm=$E2E_WM screen=$E2E_SCREEN
   while (($#)); do
     case $1 in
       --wm) wm=$2; shift 2 ;;
@@ -420,18 +432,20 @@ shot() {
     import -window root "$file"
   fi && printf '%s\n' "$file"
 }
-# crop FILE [GEOMETRY]: the file's pixels (or the region's) as a picture on stdout.
-crop() {
-  if [[ -n ${2:-} ]]; then convert "$1" -crop "$2" +repage png:-; else convert "$1" png:-; fi
+# region FILE [GEOMETRY]: convert's input: the file, cut to the region if given.
+region() {
+  REGION=("$1")
+  if [[ -n ${2:-} ]]; then REGION+=(-crop "$2" +repage); fi
 }
-region_max() { crop "$1" "${2:-}" | convert png:- -format '%[fx:int(255*maxima)]' info: 2>/dev/null; }
+region_max() { region "$@" && convert "${REGION[@]}" -format '%[fx:int(255*maxima)]' info: 2>/dev/null; }
 count_pixels() {
-  crop "$1" "${3:-}" | convert png:- -depth 8 rgb:- | od -An -v -tu1 -w3 |
+  region "$1" "${3:-}" && convert "${REGION[@]}" -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk "{r = \$1; g = \$2; b = \$3} $2 {n++} END {print n + 0}"
 }
 red_pixels() { count_pixels "$1" 'r > 76 && g < 39 && b < 39' "${2:-}"; }
 changed_pixels() {
-  crop "$1" "${3:-}" >"$WORK/changed_a.png" && crop "$2" "${3:-}" >"$WORK/changed_b.png" &&
+  region "$1" "${3:-}" && convert "${REGION[@]}" "$WORK/changed_a.png" &&
+    region "$2" "${3:-}" && convert "${REGION[@]}" "$WORK/changed_b.png" &&
     compare -metric AE "$WORK/changed_a.png" "$WORK/changed_b.png" null: 2>&1 | cut -d' ' -f1
 }
 same_picture() { [[ $(changed_pixels "$1" "$2") == 0 ]]; }

@@ -14,12 +14,12 @@ set(DRELM_E2E_WIN32_ARGS
 foreach(theme modes single_copy demo saver library about taskbar)
   add_test(NAME e2e_win32_${theme}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh ${DRELM_E2E_WIN32_ARGS})
-  set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 400 LABELS e2e)
+  set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 900 LABELS e2e)
 endforeach()
 
 # The saver's full screen, once on a bare X server and once under openbox.
 foreach(wm none openbox)
   add_test(NAME e2e_win32_fullscreen_${wm}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_fullscreen.sh ${DRELM_E2E_WIN32_ARGS} --wm ${wm})
-  set_tests_properties(e2e_win32_fullscreen_${wm} PROPERTIES TIMEOUT 400 LABELS e2e)
+  set_tests_properties(e2e_win32_fullscreen_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
 endforeach()

@@ -12,7 +12,7 @@ foreach(theme ${DRELM_X11_THEMES})
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_${theme}.sh
         --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
         --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
-    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 400 LABELS e2e)
+    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
   endforeach()
 endforeach()
 

@@ -36,13 +36,14 @@
 #   finish
 #   equals A B, matches TEXT REGEX, contains TEXT PART, at_least N MIN,
 #   not COMMAND...            small predicates for check
-# Waiting: on conditions, never on a fixed time
+# Waiting: on conditions, never on a fixed time. Waits without SECONDS give
+# up after E2E_PATIENCE seconds (60).
 #   wait_until SECONDS COMMAND...   polls every 0.1 s; true once it succeeds
 # Runs of a program (adapters wrap these with their own launcher)
 #   launch TAG DIR COMMAND... starts it in DIR in the background; its output
 #                             goes to $WORK/TAG.log
 #   pid_of TAG                the started command's process id
-#   exit_code TAG [SECONDS]   waits (30 s) for the end, prints the exit code;
+#   exit_code TAG [SECONDS]   waits for the end, prints the exit code;
 #                             prints "running" and fails if it has not ended
 #   ends_with CODE TAG [SECONDS]
 #   running TAG               it has not ended yet
@@ -63,9 +64,9 @@
 #                                   missing; prints the folder
 # Windows, found on the X side
 #   find_window CLASS [--visible]   the first window of that WM_CLASS instance
-#   wait_window CLASS [--visible]   waits (15 s) for one, prints its id
+#   wait_window CLASS [--visible]   waits for one, prints its id
 #   no_window CLASS                 there is none
-#   window REGEX [SECONDS]          waits (30 s) for a shown window whose name
+#   window REGEX [SECONDS]          waits for a shown window whose name
 #                                   matches, prints its id
 #   gone REGEX [SECONDS]            waits until no shown window's name matches
 #   title_of ID, title_matches ID REGEX
@@ -112,7 +113,11 @@ ROOT=$(cd "$E2E/../.." && pwd)
 PROBE=${ARG[probe]:+$(realpath "${ARG[probe]}")}
 SHAPES_TOOL=${ARG[shapes-tool]:+$(realpath "${ARG[shapes-tool]}")}
 E2E_SETTLE=${E2E_SETTLE:-0.5}
-E2E_RUN_TIMEOUT=${E2E_RUN_TIMEOUT:-60}
+E2E_RUN_TIMEOUT=${E2E_RUN_TIMEOUT:-120}
+# How long a wait for a window or an end may take before it counts as
+# failed: a loaded machine starts a program under Wine in half a minute, and
+# a generous limit costs time only when a check fails.
+E2E_PATIENCE=${E2E_PATIENCE:-60}
 XVFB_ARGS=()
 DISPLAY_PIDS=()
 E2E_SCREEN=${ARG[screen]:-1024x768}
@@ -181,14 +186,14 @@ start_display() {
     >"$WORK/xvfb.log" 2>&1 &
   DISPLAY_PIDS=($!)
   track $!
-  wait_until 30 test -s "$WORK/display" || { say "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+  wait_until "$E2E_PATIENCE" test -s "$WORK/display" || { say "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -n1 "$WORK/display")
   say "# display $DISPLAY, $screen, window manager: $wm"
   if [[ $wm == openbox ]]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     DISPLAY_PIDS=($! "${DISPLAY_PIDS[@]}")
     track $!
-    wait_until 30 wm_running || { say "openbox did not start"; exit 1; }
+    wait_until "$E2E_PATIENCE" wm_running || { say "openbox did not start"; exit 1; }
   fi
   # Every case starts with the pointer at a known place.
   xdotool mousemove 100 100
@@ -263,16 +268,16 @@ launch() {
     echo $? >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
   ) </dev/null >/dev/null 2>&1 &
   track $!
-  wait_until 10 test -s "$WORK/$tag.pid"
+  wait_until "$E2E_PATIENCE" test -s "$WORK/$tag.pid"
   track "$(pid_of "$tag")"
 }
 pid_of() { cat "$WORK/$1.pid" 2>/dev/null; }
 exit_code() {
-  if wait_until "${2:-30}" test -f "$WORK/$1.rc"; then cat "$WORK/$1.rc"; else echo running; return 1; fi
+  if wait_until "${2:-$E2E_PATIENCE}" test -f "$WORK/$1.rc"; then cat "$WORK/$1.rc"; else echo running; return 1; fi
 }
 ends_with() {
   local rc
-  rc=$(exit_code "$2" "${3:-30}") && [[ $rc == "$1" ]]
+  rc=$(exit_code "$2" "${3:-$E2E_PATIENCE}") && [[ $rc == "$1" ]]
 }
 running() { [[ -f $WORK/$1.pid && ! -f $WORK/$1.rc ]]; }
 still_running() {
@@ -328,7 +333,7 @@ find_window() {
   xdotool search ${2:+--onlyvisible} --classname "^$1\$" 2>/dev/null | head -n1
 }
 wait_window() {
-  local end=$((SECONDS + 15)) id
+  local end=$((SECONDS + E2E_PATIENCE)) id
   while :; do
     id=$(find_window "$@")
     [[ -n $id ]] && { echo "$id"; return 0; }
@@ -338,7 +343,7 @@ wait_window() {
 }
 no_window() { [[ -z $(find_window "$1") ]]; }
 window() {
-  local end=$((SECONDS + ${2:-30})) id
+  local end=$((SECONDS + ${2:-$E2E_PATIENCE})) id
   while :; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [[ -n $id ]] && { printf '%s\n' "$id"; return 0; }
@@ -347,7 +352,7 @@ window() {
   done
 }
 gone() {
-  local end=$((SECONDS + ${2:-30}))
+  local end=$((SECONDS + ${2:-$E2E_PATIENCE}))
   while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
     ((SECONDS <= end)) || return 1
     sleep 0.05
@@ -364,7 +369,7 @@ centred() {
   ((cx >= mx - 1 && cx <= mx + 1 && cy >= my - 1 && cy <= my + 1))
 }
 focused() {
-  local end=$((SECONDS + ${2:-30}))
+  local end=$((SECONDS + ${2:-$E2E_PATIENCE}))
   until [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; do
     ((SECONDS <= end)) || return 1
     sleep 0.05

@@ -57,7 +57,7 @@ shot behind2 "$x" "$y" "$w" "$h" >/dev/null
 check "the scene goes on moving behind the box" not_same_picture "$WORK/behind1.png" "$WORK/behind2.png"
 first_caption=$(title_of "$id")
 changed_caption() { [[ $(title_of "$id") != "$first_caption" ]]; }
-check "and the caption goes on changing" wait_until 10 changed_caption
+check "and the caption goes on changing" wait_until "$E2E_PATIENCE" changed_caption
 check "OK closes the box" click_control TMessageForm OK
 check "the box is gone" gone '^Drelm 2 Screensaver$'
 check "the demo is enabled again" matches "$(probe_window TMForm)" $'\tvisible\tenabled\t'

@@ -11,7 +11,7 @@ FPS_CAPTION='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 watch_names "$WORK/names" 30
 start demo "$dir"
 win=$(wait_window TMForm)
-check "then it shows the frame rate" wait_until 5 title_matches "$win" "$FPS_CAPTION"
+check "then it shows the frame rate" wait_until "$E2E_PATIENCE" title_matches "$win" "$FPS_CAPTION"
 captions=$(names_of "$win" "$WORK/names" 2)
 expect_eq "its first caption is MForm" "$(sed -n 1p <<<"$captions")" MForm
 check "its next caption is the frame rate" grep -qE "$FPS_CAPTION" <(sed -n 2p <<<"$captions")
@@ -51,7 +51,7 @@ for closer in Return Escape space close; do
     expect_eq "the window takes no click while the box is open" "$(xdotool search --onlyvisible --classname '^TMessageForm$' | wc -l)" 1
   fi
   if [[ $closer == close ]]; then close_window "$box"; else xdotool windowfocus "$box" 2>/dev/null; xdotool key "$closer"; fi
-  check "$closer closes the box" wait_until 5 no_window TMessageForm
+  check "$closer closes the box" wait_until "$E2E_PATIENCE" no_window TMessageForm
   check "and the demo runs on" still_running demo 0.1
 done
 
@@ -61,7 +61,7 @@ for size in "1 1" "300 40" "800 600"; do
   xdotool windowsize "$win" $size
   check "a resize to $size leaves it running" still_running demo 0.5
 done
-wait_until 5 eval '[[ $(geometry "$win") == *"800 600" ]]'
+wait_until "$E2E_PATIENCE" eval '[[ $(geometry "$win") == *"800 600" ]]'
 read -r x y w h <<<"$(geometry "$win")"
 sleep 0.5
 check "after the resize the figure is in the new corner" test "$(red_pixels "$(shot resized)" "80x40+$x+$y")" -gt 10

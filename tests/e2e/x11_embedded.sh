@@ -24,13 +24,13 @@ for how in "--window-id" "-window-id" "-root with XSCREENSAVER_WINDOW"; do
     # Black again (mapped anew, the window is cleared), so that what the
     # checks see is this run's.
     xdotool windowunmap --sync "$target" windowmap --sync "$target"
-    check "$how: the window starts black" wait_until 5 eval '! drawn_in "$target"'
+    check "$how: the window starts black" wait_until "$E2E_PATIENCE" eval '! drawn_in "$target"'
     case $how in
       -root*) XSCREENSAVER_WINDOW=$target start hack "$dir" -root ;;
       *) start hack "$dir" "$how" "$target" ;;
     esac
-    check "$how: the scene is drawn in the given window" wait_until 10 drawn_in "$target"
-    check "$how: the red figure is in its corner" wait_until 5 figure_in_corner "$target"
+    check "$how: the scene is drawn in the given window" wait_until "$E2E_PATIENCE" drawn_in "$target"
+    check "$how: the red figure is in its corner" wait_until "$E2E_PATIENCE" figure_in_corner "$target"
     check "$how: no window of its own" no_window TMForm
     check "$how: the cursor is untouched" cursor_is visible
     xdotool mousemove 300 300 key a click 1
@@ -42,19 +42,19 @@ done
 
 # The window's size changes are followed: the figure moves to the new corner.
 xdotool windowunmap --sync "$target" windowmap --sync "$target"
-wait_until 5 eval '! drawn_in "$target"'
+wait_until "$E2E_PATIENCE" eval '! drawn_in "$target"'
 start hack "$dir" --window-id "$target"
-wait_until 10 drawn_in "$target"
+wait_until "$E2E_PATIENCE" drawn_in "$target"
 xdotool windowsize "$target" 640 480
-wait_until 5 eval '[[ $(geometry "$target") == *"640 480" ]]'
-check "a larger window is drawn to its new corner" wait_until 5 figure_in_corner "$target"
+wait_until "$E2E_PATIENCE" eval '[[ $(geometry "$target") == *"640 480" ]]'
+check "a larger window is drawn to its new corner" wait_until "$E2E_PATIENCE" figure_in_corner "$target"
 kill -s TERM "$(pid_of hack)"
 expect_eq "then SIGTERM ends it with code 0" "$(exit_code hack)" 0
 
 # --root alone draws on the root window.
 start hack "$dir" --root
 root=$(xwininfo -root | awk '/Window id:/{print $4}')
-check "--root draws on the root window" wait_until 10 drawn_in "$root"
+check "--root draws on the root window" wait_until "$E2E_PATIENCE" drawn_in "$root"
 kill -s TERM "$(pid_of hack)"
 expect_eq "--root: SIGTERM ends it with code 0" "$(exit_code hack)" 0
 

@@ -9,14 +9,14 @@ dir=$(app noglx valid)
 
 start run "$dir"
 win=$(wait_window TMForm --visible)
-check "the demo counts frames into its caption" wait_until 5 title_matches "$win" '^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
+check "the demo counts frames into its caption" wait_until "$E2E_PATIENCE" title_matches "$win" '^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
 read -r x y w h <<<"$(geometry "$win")"
 expect_eq "its window stays black" "$(region_max "$(shot demo)" "${w}x${h}+$x+$y")" 0
 xdotool mousemove --window "$win" 100 100 click 1
 box=$(wait_window TMessageForm --visible)
 check "a click shows the information box" test -n "$box"
 close_window "$box"
-check "the box closes" wait_until 5 no_window TMessageForm
+check "the box closes" wait_until "$E2E_PATIENCE" no_window TMessageForm
 close_window "$win"
 expect_eq "closing the demo ends it with code 0" "$(exit_code run)" 0
 
@@ -24,7 +24,7 @@ xdotool mousemove 100 100
 start run "$dir" /s
 win=$(wait_window TMForm --visible)
 check "the saver covers the screen" test "$(geometry "$win")" = "0 0 1024 768"
-check "the saver hides the cursor" wait_until 5 cursor_is hidden
+check "the saver hides the cursor" wait_until "$E2E_PATIENCE" cursor_is hidden
 expect_eq "the saver's screen stays black" "$(region_max "$(shot saver)" 1024x768+0+0)" 0
 sleep 0.5
 xdotool mousemove 103 103

@@ -11,7 +11,7 @@ start_saver() {
   start run "$dir" /s
   SAVER=$(wait_window TMForm --visible)
   # Input counts once the grabs hold; the first drawn frames show that.
-  wait_until 10 eval '[[ $(region_max "$(shot saver)" 1024x768+0+0) -gt 40 ]]'
+  wait_until "$E2E_PATIENCE" eval '[[ $(region_max "$(shot saver)" 1024x768+0+0) -gt 40 ]]'
 }
 
 start_saver

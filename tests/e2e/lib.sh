@@ -33,6 +33,7 @@
 #   say TEXT...               a line of the log
 #   check WHAT COMMAND...     passes when the command succeeds
 #   expect_eq WHAT ACTUAL EXPECTED
+#                             both also return whether they passed
 #   finish
 #   equals A B, matches TEXT REGEX, contains TEXT PART, at_least N MIN,
 #   not COMMAND...            small predicates for check
@@ -220,6 +221,7 @@ check() {
   else
     FAILED=$((FAILED + 1))
     say "not ok - $what"
+    return 1
   fi
 }
 expect_eq() {
@@ -230,6 +232,7 @@ expect_eq() {
     FAILED=$((FAILED + 1))
     say "not ok - $1"
     say "#   got '$2', expected '$3'"
+    return 1
   fi
 }
 finish() {

@@ -16,11 +16,11 @@ while (($#)); do
   esac
 done
 set -- --wm none
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/lib.sh"
 
 check "the package is named drelm_VERSION_amd64.deb" test "$(basename "$DEB")" = "drelm_${VERSION}_amd64.deb"
-ROOT=$WORK/root
-dpkg-deb -x "$DEB" "$ROOT" || { fail "dpkg-deb -x"; finish; }
+PKG=$WORK/root
+check "dpkg-deb -x unpacks it" dpkg-deb -x "$DEB" "$PKG" || finish
 
 hack=usr/libexec/xscreensaver/drelm
 # path, then what it must be: program (stripped ELF), link (to the hack),
@@ -41,7 +41,7 @@ usr/share/doc/drelm/copyright text
 usr/share/doc/drelm/changelog.gz gzip"
 while read -r path kind; do
   [[ -n $path ]] || continue
-  f=$ROOT/$path
+  f=$PKG/$path
   case $kind in
     program) check "$path: a stripped program" bash -c "file -b '$f' | grep -q 'ELF.*, stripped' && ! readelf -S '$f' | grep -q '\.debug_'" ;;
     link) expect_eq "$path: a relative link to the hack" "$(readlink "$f")" ../libexec/xscreensaver/drelm ;;
@@ -51,23 +51,23 @@ while read -r path kind; do
   esac
 done <<<"$files"
 # Nothing beyond the table.
-expect_eq "no other files" "$(cd "$ROOT" && find . ! -type d | sed 's|^\./||' | sort | tr '\n' ' ')" \
+expect_eq "no other files" "$(cd "$PKG" && find . ! -type d | sed 's|^\./||' | sort | tr '\n' ' ')" \
   "$(awk 'NF {print $1}' <<<"$files" | sort | tr '\n' ' ')"
 
 for page in man6/drelm.6 man1/drelm-shapes.1 man1/drelm-render.1; do
   expect_eq "$page formats without warnings" \
-    "$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/$page.gz" 2>&1 >/dev/null)" ""
+    "$(MANWIDTH=80 man --warnings -l "$PKG/usr/share/man/$page.gz" 2>&1 >/dev/null)" ""
 done
-check "drelm(6) names the installed library" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '^\.I /usr/libexec/xscreensaver/DRELM2S.DAT'"
-check "drelm(6) carries the version" bash -c "zcat '$ROOT/usr/share/man/man6/drelm.6.gz' | grep -q '\"Drelm $VERSION\"'"
-desktop=$ROOT/usr/share/applications/screensavers/drelm.desktop
+check "drelm(6) names the installed library" bash -c "zcat '$PKG/usr/share/man/man6/drelm.6.gz' | grep -q '^\.I /usr/libexec/xscreensaver/DRELM2S.DAT'"
+check "drelm(6) carries the version" bash -c "zcat '$PKG/usr/share/man/man6/drelm.6.gz' | grep -q '\"Drelm $VERSION\"'"
+desktop=$PKG/usr/share/applications/screensavers/drelm.desktop
 for line in "Exec=/$hack --root" "TryExec=/$hack" "Categories=Screensaver;" "OnlyShowIn=MATE;" "Type=Application"; do
   check "the desktop entry has $line" grep -qxF "$line" "$desktop"
 done
 check "desktop-file-validate finds no error in it" bash -c "! desktop-file-validate '$desktop' | grep -q 'error:'"
-check "the XScreenSaver description says who wrote it" grep -q 'Written by The Drelm Project; 2026\.' "$ROOT/usr/share/xscreensaver/config/drelm.xml"
+check "the XScreenSaver description says who wrote it" grep -q 'Written by The Drelm Project; 2026\.' "$PKG/usr/share/xscreensaver/config/drelm.xml"
 check "the copyright file is machine-readable" \
-  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$ROOT/usr/share/doc/drelm/copyright"
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$PKG/usr/share/doc/drelm/copyright"
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 expect_eq "Package" "$(field Package)" drelm
@@ -83,9 +83,9 @@ check "a description of more than one line" test "$(field Description | wc -l)" 
 
 # The unpacked program, through its link, as a host would run it.
 start_display
-"$ROOT/usr/bin/drelm" --root >"$WORK/drelm.log" 2>&1 &
+"$PKG/usr/bin/drelm" --root >"$WORK/drelm.log" 2>&1 &
 pid=$!
-PIDS+=("$pid")
+track "$pid"
 lit() { [[ $(region_max "$(shot root)" 1024x700+0+68) -gt 100 ]]; }
 figure() { [[ $(red_pixels "$(shot corner)" 160x70+0+0) -gt 10 ]]; }
 check "drelm --root from the package draws lit points on the root window" wait_until 15 lit

@@ -8,11 +8,12 @@
 # then gives back the saver of before and leaves neither files nor registry
 # entries of Drelm behind.
 #   win32_installer.sh SETUP PROBE STAGED_SCR VERSION
-source "$(dirname "$0")/win32_lib.sh"
 SETUP=$(realpath "$1")
 STAGED=$(realpath "$3")
 VERSION=$4
-start_desktop
+set -- --scr "$STAGED" --win-probe "$2"
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
 
 sys=$WINEPREFIX/drive_c/windows/system32
@@ -66,11 +67,7 @@ start_installed() {
   shift
   stop_runs
   RUNS+=("$tag")
-  rm -f "$WORK/$tag.rc"
-  (
-    cd "$WORK" && wine 'C:\windows\system32\drelm.scr' "$@" >>"$WORK/wine.log" 2>&1
-    echo $? >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
-  ) </dev/null >/dev/null 2>&1 &
+  launch "$tag" "$WORK" "$WINE_RUN" 'C:\windows\system32\drelm.scr' "$@"
 }
 
 start_installed about /c
@@ -78,7 +75,7 @@ id=$(window '^Drelm Screensaver About$')
 check "the installed drelm.scr /c opens the about dialog" test -n "$id"
 if [[ -n $id ]]; then
   focused "$id" 10
-  close_window "$id"
+  alt_f4 "$id"
   check "which closes with 0" ends_with 0 about
 fi
 
@@ -87,10 +84,10 @@ id=$(window '^Drelm Demo \(click 4 info\) - [0-9]+ Fps$')
 check "the installed drelm.scr runs the demo" test -n "$id"
 if [[ -n $id ]]; then
   read -r x y w h < <(geometry "$id")
-  shot "$WORK/demo.png" "$x" $((y + 30)) "$w" $((h - 30))
+  shot demo "$x" $((y + 30)) "$w" $((h - 30)) >/dev/null
   check "drawing the shapes of the installed library" at_least "$(count_pixels "$WORK/demo.png" 'r + g + b > 150')" 200
   focused "$id" 10
-  close_window "$id"
+  alt_f4 "$id"
   check "which closes with 0" ends_with 0 demo
 fi
 
@@ -106,7 +103,7 @@ expect "$desktop_key" ScreenSaveActive 1
 gone_all() {
   [[ ! -e $sys/drelm.scr && ! -e $sys/DRELM2S.DAT && ! -e $uninstaller_unix ]] && no_key "$uninstall_key"
 }
-check "the silent uninstall removes the files and the uninstall entry" eventually gone_all
+check "the silent uninstall removes the files and the uninstall entry" wait_until "$E2E_PATIENCE" gone_all
 check "the Drelm folder in Program Files is gone" test ! -e "$WINEPREFIX/drive_c/Program Files/Drelm"
 check "no file of Drelm is left anywhere" equals "$(prefix_files | comm -13 "$WORK/before" - | tr '\n' ' ')" ""
 check "nor its own registry key" no_key 'HKCU\Software\Drelm'

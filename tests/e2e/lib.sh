@@ -75,6 +75,7 @@
 #   centred X Y W H                 the rectangle stands mid-screen
 #   focused ID [SECONDS]            waits until it has the keyboard focus
 #   has_icon ID                     it carries a 32 x 32 icon for the desktop
+#   taskbar                         the names a taskbar lists, one a line
 #   close_window ID                 asks it to close (WM_DELETE_WINDOW), as a
 #                                   window manager's close button does
 #   alt_f4 ID                       activates it and presses Alt+F4
@@ -380,6 +381,14 @@ focused() {
 }
 # xprop draws an icon it can read; older ones list its numbers.
 has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -qE '= 32, 32|Icon \(32 x 32\)'; }
+# The window manager's managed windows that do not ask to be left out of it.
+taskbar() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ','); do
+    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    xprop -id "$id" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[A-Z_]*NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p' | head -n1
+  done
+}
 close_window() { x_probe close "$1"; }
 alt_f4() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1

@@ -2,10 +2,10 @@
 # The saver covers the whole screen from the start, with a window manager
 # and without one (where nobody maximises it for us), and the cursor over it
 # is hidden; the X server sees the same rectangle as Windows does.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
-dir=$(app fullscreen fixture)
+dir=$(app fullscreen valid)
 
 xdotool mousemove 500 400
 start saver "$dir" /s
@@ -15,15 +15,14 @@ check "the saver's window comes up" test -n "$id"
 check "the X window covers the screen at 0,0" equals "$(geometry "$id")" "0 0 1024 768"
 check "Windows places it there too" \
   matches "$(probe_window TMForm)" $'\touter=0,0,1024x768\tclient=1024x768\t'
-check "the cursor over it is hidden" eventually cursor_is hidden
+check "the cursor over it is hidden" wait_until "$E2E_PATIENCE" cursor_is hidden
 # The right half of the screen, where a window of the designed 512 x 384 in
 # the corner would never draw.
 drawn_right() {
-  shot "$WORK/saver.png" 530 0 494 768
-  at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 20
+  at_least "$(count_pixels "$(shot saver 530 0 494 768)" 'r + g + b > 150')" 20
 }
-check "the scene is drawn across the whole screen" eventually drawn_right
+check "the scene is drawn across the whole screen" wait_until "$E2E_PATIENCE" drawn_right
 xdotool mousemove 600 500
 check "a move ends it with 0" ends_with 0 saver
-check "the cursor shows again" eventually cursor_is visible
+check "the cursor shows again" wait_until "$E2E_PATIENCE" cursor_is visible
 finish

@@ -2,16 +2,16 @@
 # The application's title on the taskbar: in every mode one entry, named
 # with the application's title (not a form's caption), from the
 # application's own window, which owns the forms and is never seen.
-source "$(dirname "$0")/win32_lib.sh"
-start_desktop
+source "$(dirname "$0")/adapter_wine.sh"
+start_display
 start_wine
-dir=$(app taskbar fixture)
+dir=$(app taskbar valid)
 
 # owned_by_application: every form's owner is the application's window,
 # captioned with the title; that one has no owner.
 owned_by_application() {
   local owners
-  owners=$(probe owners)
+  owners=$(win_probe owners)
   grep -q $'^owner\tTApplication\t-\t$' <<<"$owners" || return 1
   ! grep -vE $'^owner\tTApplication\t|\tTApplication\t'"$1"'$' <<<"$owners" | grep -q .
 }
@@ -19,18 +19,18 @@ entry_is() { [[ $(taskbar) == "$1" ]]; }
 
 start demo "$dir"
 window '^(MForm|Drelm Demo .*)$' >/dev/null
-check "demo: the taskbar shows the title only" eventually entry_is "Drelm 2 Screensaver"
+check "demo: the taskbar shows the title only" wait_until "$E2E_PATIENCE" entry_is "Drelm 2 Screensaver"
 check "demo: the demo window belongs to the application" owned_by_application "Drelm 2 Screensaver"
 check "demo: the application's window has no size" \
   matches "$(probe_window TApplication)" $'^window\tTApplication\tDrelm 2 Screensaver\t.*\tclient=0x0\t'
-close_window "$(window '^(MForm|Drelm Demo .*)$')"
+alt_f4 "$(window '^(MForm|Drelm Demo .*)$')"
 check "demo: closing it ends the program" ends_with 0 demo
 
 start about "$dir" /c
 window '^Drelm Screensaver About$' >/dev/null
-check "/c: the taskbar shows the title only" eventually entry_is "Drelm 2 Screensaver"
+check "/c: the taskbar shows the title only" wait_until "$E2E_PATIENCE" entry_is "Drelm 2 Screensaver"
 check "/c: the about dialog belongs to the application" owned_by_application "Drelm 2 Screensaver"
-close_window "$(window '^Drelm Screensaver About$')"
+alt_f4 "$(window '^Drelm Screensaver About$')"
 check "/c: closing it ends the program" ends_with 0 about
 
 xdotool mousemove 500 400

@@ -2,9 +2,9 @@
 # Five copies started at the same instant, in each mode of the table: exactly
 # one runs (one window on the display), the four others end with 1; with the
 # one closed, the next start runs again.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy race valid)
+dir=$(app race valid)
 
 # race MODE_ARGS...: starts five copies that wait on one gate and are let go
 # together; each leaves its pid and, once it ends, its exit code in
@@ -22,10 +22,10 @@ race() {
      echo $! >"$WORK/copy$i/pid"
      wait $!
      echo $? >"$WORK/copy$i/rc") &
-    PIDS+=($!)
+    track $!
   done
   printf '\n\n\n\n\n' >&9  # lets all five go at once
-  for i in 1 2 3 4 5; do wait_until 10 test -s "$WORK/copy$i/pid" && PIDS+=("$(cat "$WORK/copy$i/pid")"); done
+  for i in 1 2 3 4 5; do wait_until "$E2E_PATIENCE" test -s "$WORK/copy$i/pid" && track "$(cat "$WORK/copy$i/pid")"; done
   exec 9>&-
 }
 # codes: the exit codes of the copies that ended, sorted, "-" for a running one.
@@ -59,7 +59,7 @@ for mode in /s /c demo; do
   wait_until 10 test "$(windows_of TMForm)$(windows_of TConfigFrm)" = 00
 done
 
-start_drelm "$dir" /c
+start last "$dir" /c
 about_shown() { [[ -n $(find_window TConfigFrm --visible) ]]; }
-check "with the last one gone the next start runs" wait_until 15 about_shown
+check "with the last one gone the next start runs" wait_until "$E2E_PATIENCE" about_shown
 finish

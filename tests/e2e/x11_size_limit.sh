@@ -3,27 +3,27 @@
 # largest size (32767 x 32767), it keeps running and its window is no larger
 # than the implementation's viewport limit (16384 on Mesa's software
 # renderer), with or without a window manager to read its size hints.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 start_display
-dir=$(install_copy limit valid)
+dir=$(app limit valid)
 LIMIT=16384
 
-start_drelm "$dir"
+start demo "$dir"
 win=$(wait_window TMForm --visible)
 check "the demo comes up" test -n "$win"
 max_hint() { xprop -id "$win" WM_NORMAL_HINTS 2>/dev/null | grep -q "program specified maximum size: $LIMIT by $LIMIT"; }
-check "its size hints carry the limit" wait_until 10 max_hint
+check "its size hints carry the limit" wait_until "$E2E_PATIENCE" max_hint
 xdotool windowsize "$win" 32767 32767
 within() {
-  read -r _ _ w h <<<"$(geometry_of "$win")"
+  read -r _ _ w h <<<"$(geometry "$win")"
   [[ -n $w ]] && ((w <= LIMIT && h <= LIMIT))
 }
 sleep 2
 check "the window is within the limit" wait_until 30 within
-check "the demo runs on" still_running "$DRELM_PID" 3
-read -r _ _ w h <<<"$(geometry_of "$win")"
+check "the demo runs on" still_running demo 3
+read -r _ _ w h <<<"$(geometry "$win")"
 say "size after the resize: ${w}x${h}"
 xdotool windowsize "$win" 640 480
 check "a size within the limit is taken as it is" wait_until 30 bash -c "xwininfo -id $win | grep -q 'Width: 640'"
-check "and it still runs" still_running "$DRELM_PID" 1
+check "and it still runs" still_running demo 1
 finish

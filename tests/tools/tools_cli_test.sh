@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# drelm-shapes and drelm-render as a user runs them: a library made from a
+# model, checked, taken to text and back, joined with the shipped one, picked
+# from and drawn as a sheet; a bad model named with exit code 1.
+#   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
+set -uo pipefail
+shapes=$1 render=$2 shipped=$3 model=$4
+work=$(mktemp -d /tmp/drelm-tools-cli.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect() {  # expect CODE COMMAND...: runs it, keeps its output in $work/out and $work/err
+  local want=$1; shift
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [[ $got == "$want" ]] || fail "$* exited $got, not $want: $(cat "$work/err")"
+}
+
+expect 0 "$shapes" from-mesh "$model" "$model" --seed 4 --rotate y30 "$work/mine.dat"
+grep -qx "$work/mine.dat: 2 shapes" "$work/out" || fail "from-mesh said: $(cat "$work/out")"
+[[ $(stat -c %s "$work/mine.dat") == 11520 ]] || fail "mine.dat is not two records"
+expect 0 "$shapes" info "$work/mine.dat"
+[[ $(tail -1 "$work/out") == usable ]] || fail "info: $(cat "$work/out")"
+
+expect 0 "$shapes" to-text "$work/mine.dat" "$work/mine.txt"
+[[ $(wc -l <"$work/mine.txt") == 721 ]] || fail "the text is not 360 + 1 + 360 lines"
+expect 0 "$shapes" from-text "$work/mine.txt" "$work/back.dat"
+cmp -s "$work/mine.dat" "$work/back.dat" || fail "from-text of to-text is not the library"
+
+expect 0 "$shapes" cat "$shipped" "$work/mine.dat" "$work/all.dat"
+count=$(( $(stat -c %s "$work/all.dat") / 5760 ))
+expect 0 "$shapes" pick "$work/all.dat" "$((count - 1)),$((count - 2))" "$work/two.dat"
+expect 0 "$shapes" pick "$work/mine.dat" 1,0 "$work/swapped.dat"
+cmp -s "$work/two.dat" "$work/swapped.dat" || fail "pick of the joined library is not the model's shapes"
+
+expect 0 "$render" --shapes "$work/all.dat" --size 64x48 --sheet "$work/sheet.png"
+columns=1
+while (( columns * columns < count )); do columns=$((columns + 1)); done
+rows=$(( (count + columns - 1) / columns ))
+size=$(identify -format '%wx%h' "$work/sheet.png" 2>&1)
+[[ $size == "$((columns * 64))x$((rows * 48))" ]] || fail "the sheet of $count shapes is $size"
+
+expect 1 "$shapes" from-mesh "$work/missing.obj" "$work/out.dat"
+grep -qx "$work/missing.obj: cannot read the file" "$work/err" || fail "missing model: $(cat "$work/err")"
+[[ ! -e $work/out.dat ]] || fail "a bad model left a library"
+
+(( failures == 0 )) && echo "tools: all checks passed"
+exit $((failures > 0))

@@ -62,6 +62,62 @@ std::string Stl() {
   return stl + "endsolid s\n";
 }
 
+std::string Base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
+    out += digits[n >> 18 & 63];
+    out += digits[n >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+template <typename T>
+void Append(std::string& bytes, std::initializer_list<T> values) {
+  for (T v : values) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// 2 x 1 pixels: yellow on the left, blue on the right, as PNG bytes.
+std::string HalvesPng() {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 1;
+  image.format = PNG_FORMAT_RGB;
+  const uint8_t pixels[6] = {255, 255, 0, 0, 0, 255};
+  std::string png(1024, '\0');
+  png_alloc_size_t size = png.size();
+  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr));
+  png.resize(size);
+  return png;
+}
+
+// A glTF square whose texture the file itself holds: its top edge maps to
+// the right half of the picture, its bottom edge to the left.
+std::string EmbeddedGltf() {
+  std::string buffer;
+  Append<float>(buffer, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
+  Append<float>(buffer, {0.25f, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f, 0.75f, 0.5f});
+  Append<uint16_t>(buffer, {0, 1, 2, 0, 2, 3});
+  return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+  "textures": [{"source": 0}],
+  "images": [{"uri": "data:image/png;base64,)" + Base64(HalvesPng()) + R"("}],
+  "buffers": [{"byteLength": 92, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 32},
+                  {"buffer": 0, "byteOffset": 80, "byteLength": 12}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC2"},
+                {"bufferView": 2, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
+}
+
 class ModelFilesTest : public FixtureDir {
  protected:
   Outcome Run(std::vector<std::string> args) {
@@ -145,6 +201,18 @@ TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
     EXPECT_NE(n.err.find("the material's colour stands in for it"), std::string::npos) << n.err;
     EXPECT_EQ(Shapes(Path("out.dat"))[0].Points[0].G, 255);
   }
+}
+
+TEST_F(ModelFilesTest, TexturesTheFileHolds) {
+  Outcome o = Run({"from-mesh", Write("square.gltf", EmbeddedGltf()), Path("out.dat")});
+  EXPECT_EQ(o.code, 1) << o.err;  // one shape: written, with the warning
+  EXPECT_EQ(o.err.find("note"), std::string::npos) << o.err;
+  auto shapes = Shapes(Path("out.dat"));
+  ASSERT_EQ(shapes.size(), 1u);
+  const auto& top = shapes[0].Points[0];
+  const auto& bottom = shapes[0].Points[359];
+  EXPECT_EQ(std::vector<int>({top.R, top.G, top.B}), std::vector<int>({0, 0, 255}));
+  EXPECT_EQ(std::vector<int>({bottom.R, bottom.G, bottom.B}), std::vector<int>({255, 255, 0}));
 }
 
 TEST_F(ModelFilesTest, PointCloudsAndOptions) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "tools/render/render_tool.h"
@@ -38,7 +39,10 @@ TEST(SheetTest, ArrangesAboutAsManyColumnsAsRows) {
 class SheetToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("drelm-sheet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A random part: other trees on the same machine run the same tests at once.
+    dir_ = fs::temp_directory_path() / ("drelm-sheet-" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                        "-" + std::to_string(std::random_device{}()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

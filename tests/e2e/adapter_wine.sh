@@ -67,6 +67,17 @@ run_scr() {
 
 win_probe() { "$WINE_RUN" "$WIN_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
 probe_window() { win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c {print; exit}'; }
+# box_shown [TITLE]: one of our message boxes is up, captioned TITLE when
+# given. Boxes are known by their class: the application's own window
+# carries the same title, so a search by name would find that one too.
+box_shown() {
+  local line
+  line=$(probe_window TMessageForm)
+  [[ $line == *$'\tvisible\t'* ]] || return 1
+  [[ -z ${1:-} || $(cut -f3 <<<"$line") == "$1" ]]
+}
+box_window() { wait_until "$E2E_PATIENCE" box_shown "$@"; }
+box_gone() { wait_until "$E2E_PATIENCE" not box_shown; }
 probe_controls() {
   win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" {take = ($2 == c)} take && $1 == "  control" {print}'
 }

@@ -37,7 +37,7 @@ check "the red frame-rate figure in its upper left corner" \
 # info_box: clicks the scene, waits for the box; its probe line.
 info_box() {
   xdotool mousemove $((x + w / 2)) $((y + 20)) click 1
-  window '^Drelm 2 Screensaver$' >/dev/null && probe_window TMessageForm
+  box_window 'Drelm 2 Screensaver' && probe_window TMessageForm
 }
 box=$(info_box)
 check "a click shows the information box, captioned with the title, in the middle of the screen" \
@@ -59,13 +59,13 @@ first_caption=$(title_of "$id")
 changed_caption() { [[ $(title_of "$id") != "$first_caption" ]]; }
 check "and the caption goes on changing" wait_until "$E2E_PATIENCE" changed_caption
 check "OK closes the box" click_control TMessageForm OK
-check "the box is gone" gone '^Drelm 2 Screensaver$'
+check "the box is gone" box_gone
 check "the demo is enabled again" matches "$(probe_window TMForm)" $'\tvisible\tenabled\t'
 
 for key in Return Escape space; do
   info_box >/dev/null
   xdotool key "$key"
-  check "$key closes the box" gone '^Drelm 2 Screensaver$'
+  check "$key closes the box" box_gone
 done
 check "the demo runs on" running demo
 

@@ -17,7 +17,7 @@ has_error_icon() {
 }
 
 start demo "$missing"
-check "demo: a missing library is reported in a box captioned with the title" window '^Drelm 2 Screensaver$'
+check "demo: a missing library is reported in a box captioned with the title" box_window 'Drelm 2 Screensaver'
 check "saying which file could not be loaded" equals "$(box_text)" "$cannot_load"
 check "a plain message: no error icon" not has_error_icon
 check "no saver window has been made" equals "$(probe_window TMForm)" ""
@@ -29,14 +29,14 @@ check "closing the box ends the program with 1" ends_with 1 demo
 # the pointer stood, and that alone ends the saver.
 xdotool mousemove 5 5
 start saver "$missing" /s
-check "saver: the same box, captioned with the saver's title" window '^Drelm Screensaver$'
+check "saver: the same box, captioned with the saver's title" box_window 'Drelm Screensaver'
 check "with the same text" equals "$(box_text)" "$cannot_load"
 xdotool key a
 check "a key ends the saver with 1 and takes the box along" ends_with 1 saver
-check "the box is gone" gone '^Drelm Screensaver$'
+check "the box is gone" box_gone
 
 start short "$short"
-check "a short library shows the error box" window '^Drelm 2 Screensaver$'
+check "a short library shows the error box" box_window 'Drelm 2 Screensaver'
 check "Read beyond end of file." equals "$(box_text)" "Read beyond end of file."
 check "with the error icon" has_error_icon
 click_control TMessageForm OK
@@ -52,7 +52,7 @@ check "closing it ends the program with 0" ends_with 0 short
 
 xdotool mousemove 5 5
 start short_saver "$short" /s
-check "saver: the error box comes up too" window '^Drelm Screensaver$'
+check "saver: the error box comes up too" box_window 'Drelm Screensaver'
 xdotool key Return
 check "a key ends that run" ends_with 0 short_saver
 

@@ -3,6 +3,8 @@
 #include "forms/platform.h"
 #include "rtl/halt.h"
 
+#include <new>
+
 namespace Forms {
 
 TApplication* Application = new TApplication;
@@ -48,7 +50,9 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  std::string text = e.what();
+  // Running out of memory is the framework's own error, with its own text,
+  // not the library's name for it ("std::bad_alloc").
+  std::string text = dynamic_cast<const std::bad_alloc*>(&e) ? kOutOfMemoryText : e.what();
   if (!text.empty() && text.back() != '.') text += '.';
   ShowModalBox(text, TBoxIcon::Error);
 }

@@ -131,6 +131,9 @@ class TScreen : public TObject {
   TCursor cursor_ = TCursor::crDefault;
 };
 
+// The framework's message for memory that ran out.
+constexpr const char* kOutOfMemoryText = "Out of memory";
+
 class TApplication : public TObject {
  public:
   void Initialize();
@@ -167,7 +170,8 @@ class TApplication : public TObject {
   TForm* MainForm = nullptr;
 
   // The error box for an exception caught around a handler: the message with
-  // a full stop, captioned with the title, error icon, OK.
+  // a full stop, captioned with the title, error icon, OK. Running out of
+  // memory shows kOutOfMemoryText.
   void ShowException(const std::exception& e);
   // Runs f; shows the error box for whatever it throws, then goes on.
   void Protect(const std::function<void()>& f);

@@ -1,7 +1,8 @@
 // Untyped file input: open an existing file for reading, ask its position and
 // length from the file system, read blocks. Failures after the open raise
 // EInOutError with the system's error number (Windows numbering: 2 file not
-// found, 3 invalid name, 4 too many files, 5 access denied).
+// found, 3 invalid name, 4 too many files, 5 access denied; 1117 a device
+// error such as EIO).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,9 @@ class RawFile {
   ~RawFile();
 
   // Opens an existing file (path in UTF-8) for reading only, sharing reading
-  // and writing with other processes. A folder is not a file. Returns 0 or the
-  // error number.
+  // and writing with other processes, without waiting. Only a regular file
+  // opens: a folder, a pipe or a device gives error 5 at once. Returns 0 or
+  // the error number.
   int OpenRead(const std::string& path);
   bool IsOpen() const { return handle_ != kClosed; }
 

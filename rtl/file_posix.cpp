@@ -1,3 +1,5 @@
+// Untyped file input on POSIX systems, with errno mapped to the run time's
+// (Windows) error numbers so that every platform shows the same messages.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,23 +12,37 @@ namespace Rtl {
 
 namespace {
 
-// errno in the run time's numbering, so messages read the same on every system.
+// errno in the run time's numbering, so messages read the same on every
+// system. A number passed through unmapped would collide with the table
+// (EIO is 5, "File access denied"), so whatever has no closer match is the
+// system's general device error.
 int ErrorNumber(int err) {
   switch (err) {
-    case ENOENT: return 2;
+    case ENOENT: return 2;     // ERROR_FILE_NOT_FOUND
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP: return 3;      // invalid file name
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return 4;     // ERROR_TOO_MANY_OPEN_FILES
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return 5;
-    case ENOSPC: return 101;
-    default: return err;
+    case EROFS: return 5;      // ERROR_ACCESS_DENIED
+    case EBADF: return 6;      // ERROR_INVALID_HANDLE
+    case ENOMEM: return 8;     // ERROR_NOT_ENOUGH_MEMORY
+    case ETXTBSY:
+    case EBUSY: return 32;     // ERROR_SHARING_VIOLATION
+    case EINVAL: return 87;    // ERROR_INVALID_PARAMETER
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return 101;   // the run time's "Disk full"
+    default: return 1117;      // ERROR_IO_DEVICE, EIO among them
   }
 }
+
+// What the loader reports for anything but a regular file (a folder, a
+// pipe, a device): it cannot be opened, as on Windows.
+constexpr int kNotAFile = 5;
 
 int Fd(intptr_t handle) { return static_cast<int>(handle); }
 
@@ -38,14 +54,24 @@ RawFile::~RawFile() {
 
 int RawFile::OpenRead(const std::string& path) {
   if (path.empty()) return 2;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a named pipe would otherwise wait for a writer
+  // for ever, and a terminal must not become ours. The type is checked on
+  // the open file, not on the name, so it cannot change in between.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return ErrorNumber(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
     ::close(fd);
     return ErrorNumber(err);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kNotAFile;
+  }
+  // Reads of a regular file wait for the disk as usual.
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   handle_ = fd;
   return 0;
 }

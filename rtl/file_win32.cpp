@@ -1,3 +1,4 @@
+// Untyped file input on Windows; error numbers are the system's own.
 #include <windows.h>
 
 #include "rtl/file.h"
@@ -19,6 +20,15 @@ int RawFile::OpenRead(const std::string& path) {
   HANDLE h = ::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  // Only a file on a disk is a library: a pipe or a device (NUL, CON, a
+  // named pipe of the host system under Wine) is one that cannot be opened,
+  // as on every other system, rather than an error while reading.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ::CloseHandle(h);
+    return ERROR_ACCESS_DENIED;
+  }
   handle_ = reinterpret_cast<intptr_t>(h);
   return 0;
 }

@@ -89,17 +89,22 @@ TEST_F(FrameworkTest, ErrorsInHandlersShowTheErrorBoxAndTheRunGoesOn) {
   NullPlatform::OnBox = [](NullPlatform::Box& box) { box.Closed = true; };
   int idles = 0;
   Application->OnIdle = [&](TObject*, bool& done) {
-    done = ++idles >= 3;
+    done = ++idles >= 5;
     if (idles == 1) throw Rtl::EInOutError(100);
     if (idles == 2) throw std::runtime_error("Already ends.");
+    if (idles == 3) throw std::bad_alloc();
+    if (idles == 4) throw Rtl::EInOutError(1117);
   };
   Application->Run();
-  ASSERT_EQ(NullPlatform::Boxes.size(), 2u);
+  ASSERT_EQ(NullPlatform::Boxes.size(), 4u);
   EXPECT_EQ(NullPlatform::Boxes[0].Text, "Read beyond end of file.");
   EXPECT_EQ(NullPlatform::Boxes[0].Title, "Title");
   EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::Error);
   EXPECT_EQ(NullPlatform::Boxes[1].Text, "Already ends.");
-  EXPECT_EQ(idles, 3);
+  EXPECT_EQ(NullPlatform::Boxes[2].Text, "Out of memory.");
+  EXPECT_EQ(NullPlatform::Boxes[2].Icon, TBoxIcon::Error);
+  EXPECT_EQ(NullPlatform::Boxes[3].Text, "I/O error 1117.");
+  EXPECT_EQ(idles, 5);
 }
 
 TEST_F(FrameworkTest, ShowMessageKeepsTheLoopRunningUntilClosedOrTerminated) {

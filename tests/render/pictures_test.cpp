@@ -33,7 +33,7 @@ TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
     auto args = job.Args;
     args.push_back(fresh_path);
     std::ostringstream err;
-    ASSERT_EQ(RenderTool::Run(args, "unused", err), 0) << err.str();
+    ASSERT_EQ(RenderTool::Run(args, "unused", err, err), 0) << err.str();
     Image::Rgb committed, fresh;
     ASSERT_TRUE(Read(std::string(DRELM_SOURCE_DIR) + "/" + job.Path, committed));
     ASSERT_TRUE(Read(fresh_path, fresh));

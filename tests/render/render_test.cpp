@@ -136,7 +136,8 @@ class SceneTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove(path_); }
   void Start(const std::vector<Drelmu::TShape>& shapes, int width, int height, double fps) {
     run_ = std::make_unique<SceneRun::Run>();
-    ASSERT_TRUE(ShapeLib::WriteLibrary(path_, shapes));
+    std::string why;
+    ASSERT_TRUE(ShapeLib::WriteLibrary(path_, shapes, why)) << why;
     SceneRun::Settings s;
     s.Width = width;
     s.Height = height;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,17 +39,23 @@ class RenderToolTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   int Run(std::vector<std::string> args) {
+    out_.str("");
     err_.str("");
-    return RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, err_);
+    return RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, out_, err_);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   fs::path dir_;
-  std::ostringstream err_;
+  std::ostringstream out_, err_;
 };
 
 TEST_F(RenderToolTest, BadOptionsShowTheUsageAndExit2) {
   const std::vector<std::vector<std::string>> cases = {
       {},
-      {"--help"},
       {"out.jpg"},
       {"out"},
       {"a.png", "b.png"},
@@ -68,6 +75,26 @@ TEST_F(RenderToolTest, BadOptionsShowTheUsageAndExit2) {
       {"--size", "16x16", "out.ico"},
       {"--colour", "red", "out.png"},
       {"out.png", "--frames"},
+      // Numbers are digits and nothing else.
+      {"--size", " 5x 5", "out.png"},
+      {"--size", "+5x+5", "out.png"},
+      {"--size", "5x5 ", "out.png"},
+      {"--size", "x5", "out.png"},
+      {"--frames", "+5", "out.png"},
+      {"--frames", " 5", "out.png"},
+      {"--frames", "99999999999999999999", "out.png"},
+      {"--seed", "-0", "out.png"},
+      {"--start-tick", "0x10", "out.png"},
+      {"--fps", "1e-300", "out.png"},
+      {"--fps", "1e3", "out.png"},
+      {"--fps", " 60", "out.png"},
+      {"--fps", "+60", "out.png"},
+      {"--fps", "0x10", "out.png"},
+      {"--fps", "nan", "out.png"},
+      {"--fps", ".5", "out.png"},
+      {"--fps", "5.", "out.png"},
+      {"--fps", "0.0009", "out.png"},
+      {"--fps", "1000000.5", "out.png"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -77,6 +104,49 @@ TEST_F(RenderToolTest, BadOptionsShowTheUsageAndExit2) {
     EXPECT_NE(err_.str().find("usage: drelm-render [options] OUT"), std::string::npos) << err_.str();
   }
   EXPECT_FALSE(fs::exists("out.png"));
+}
+
+TEST_F(RenderToolTest, HelpPrintsTheUsageOnStandardOutput) {
+  EXPECT_EQ(Run({"--help"}), RenderTool::kExitOk);
+  EXPECT_EQ(out_.str().rfind("usage: drelm-render [options] OUT\n", 0), 0u) << out_.str();
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(RenderToolTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+  for (const char* fps : {"0.001", "1000000", "59.94", "7"}) {
+    SCOPED_TRACE(fps);
+    EXPECT_EQ(Run({"--fps", fps, "--frames", "2", "--size", "1x1", "--seed", "4294967295", Path("out.png")}), 0)
+        << err_.str();
+  }
+}
+
+TEST_F(RenderToolTest, AnOutputThatCannotBeWrittenFailsBeforeAnyFrameIsDrawn) {
+  // Drawing a hundred million frames would take hours: the run must end at
+  // once, whatever the kind of picture.
+  fs::create_directories(Path("taken.png"));
+  const std::vector<std::string> outputs = {Path("missing/out.png"), Path("missing/out.gif"),
+                                            Path("missing/out.bmp"), Path("missing/out.ico"), Path("taken.png")};
+  for (const std::string& out : outputs) {
+    SCOPED_TRACE(out);
+    EXPECT_EQ(Run({"--frames", "100000000", "--size", "32x32", out}), RenderTool::kExitFailure);
+    EXPECT_EQ(err_.str().rfind("drelm-render: cannot write \"" + out + "\": ", 0), 0u) << err_.str();
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"taken.png"});
+}
+
+TEST_F(RenderToolTest, ALibraryOfFewerThanTwoShapesDrawsWithAWarning) {
+  struct Case {
+    size_t bytes;
+    std::string warning;
+  };
+  for (const Case& c : {Case{0, "holds no shapes; the pictures show no points"},
+                        Case{5760, "holds one shape; the pictures show it at rest"}}) {
+    SCOPED_TRACE(c.bytes);
+    std::ofstream(Path("few.dat"), std::ios::binary) << std::string(c.bytes, '\0');
+    EXPECT_EQ(Run({"--shapes", Path("few.dat"), "--frames", "20", "--size", "16x16", Path("out.png")}), 0);
+    EXPECT_EQ(err_.str(), "drelm-render: warning: \"" + Path("few.dat") + "\" " + c.warning + "\n");
+    EXPECT_TRUE(fs::exists(Path("out.png")));
+  }
 }
 
 TEST_F(RenderToolTest, ALibraryThatCannotBeOpenedGetsTheSaversMessageAndExit1) {

@@ -53,7 +53,7 @@ class SheetToolTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   int Run(std::vector<std::string> args) {
     err_.str("");
-    return RenderTool::Run(args, "unused", err_);
+    return RenderTool::Run(args, "unused", err_, err_);
   }
   // Shapes of one colour each: a ring of radius 120 about the vertical axis.
   std::string Library(const std::vector<std::array<uint8_t, 3>>& colours, const std::string& name = "lib.dat") {

@@ -143,7 +143,8 @@ class ModelFilesTest : public FixtureDir {
     return Path(name);
   }
   std::vector<Drelmu::TShape> Shapes(const std::string& path) {
-    auto lib = ShapeLib::ReadLibrary(path);
+    std::string why;
+    auto lib = ShapeLib::ReadLibrary(path, why);
     return lib ? lib->Shapes : std::vector<Drelmu::TShape>{};
   }
 };

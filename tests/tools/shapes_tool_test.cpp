@@ -62,12 +62,21 @@ TEST_F(ShapesToolTest, InfoWarnsOfWhatTheSaverCannotUse) {
       {"partial last record", Bytes({Plain(0), Plain(1)}, 100), 1,
        {"2 complete shapes (11620 bytes)", "partial record of 100 bytes", "Read beyond end of file", "not usable"},
        {"fewer than two"}},
-      // (b - a) x 10000 frames must stay below 2^31: 214748 does, 214749 does not.
-      {"widest safe difference", Bytes(apart(-107374, 107374)), 0, {"usable"}, {"warning"}},
-      {"overflowing difference", Bytes(apart(-107374, 107375)), 1,
-       {"warning: point 5 x differs by 214749 between shapes 0 and 1", "overflows at 10000 frames per step"}, {}},
+      // In a step of 10000 frames StepFrame reaches 9999, and (b - a) x 9999
+      // must stay below 2^31: 214769 does, 214770 does not.
+      {"widest safe difference", Bytes(apart(-107384, 107385)), 0, {"usable"}, {"warning"}},
+      {"once taken for overflowing", Bytes(apart(-107374, 107375)), 0, {"usable"}, {"warning"}},
+      {"overflowing difference", Bytes(apart(-107385, 107385)), 1,
+       {"warning: point 5 x differs by 214770 between shapes 0 and 1", "overflows at 10000 frames per step"}, {}},
+      // 300000 x 7159 is the first product to reach 2^31; StepFrame 7159
+      // comes in steps of 7160 frames.
       {"far apart", Bytes(apart(150000, -150000)), 1,
-       {"differs by 300000 between shapes 0 and 1", "overflows at 7159 frames", "reaches 150000 units"}, {}},
+       {"differs by 300000 between shapes 0 and 1", "overflows at 7160 frames", "reaches 150000 units"}, {}},
+      // The widest difference two coordinates can have overflows in the
+      // shortest step that moves at all.
+      {"widest possible", Bytes(apart(INT32_MIN, INT32_MAX)), 1,
+       {"differs by 4294967295", "overflows at 2 frames per step"}, {}},
+      {"one byte", std::string(1, '\0'), 1, {"0 complete shapes (1 byte)", "partial record of 1 byte ("}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +111,9 @@ TEST_F(ShapesToolTest, FromTextBuildsTheLibraryItDescribes) {
                      "  # a comment inside a shape does not end it\n" + TextShape(160, 2000);
   Outcome o = Run({"from-text", Write("in.txt", text), Path("out.dat")});
   ASSERT_EQ(o.code, 0) << o.err;
-  auto lib = ShapeLib::ReadLibrary(Path("out.dat"));
-  ASSERT_TRUE(lib);
+  std::string why;
+  auto lib = ShapeLib::ReadLibrary(Path("out.dat"), why);
+  ASSERT_TRUE(lib) << why;
   ASSERT_EQ(lib->Shapes.size(), 2u);
   EXPECT_EQ(lib->PartialBytes, 0u);
   const Drelmu::TShapePoint& p = lib->Shapes[1].Points[359];
@@ -128,6 +138,14 @@ TEST_F(ShapesToolTest, FromTextErrorsNameTheLine) {
       {"seven numbers", "1 2 3 4 5 6 7 # seven\n", "in.txt:1: expected 6 numbers \"x y z r g b\", found 7"},
       {"not a number", "1 2 x 4 5 6\n", "in.txt:1: \"x\" is not a whole number"},
       {"fraction", "1 2.5 3 4 5 6\n", "in.txt:1: \"2.5\" is not a whole number"},
+      {"sign alone", "1 2 - 4 5 6\n", "in.txt:1: \"-\" is not a whole number"},
+      {"hexadecimal", "1 2 0x3 4 5 6\n", "in.txt:1: \"0x3\" is not a whole number"},
+      {"too many digits", "1 99999999999999999999 3 4 5 6\n",
+       "in.txt:1: y 99999999999999999999 is out of range (-100000 to 100000)"},
+      {"too many digits, negative", "1 2 3 4 5 -99999999999999999999\n",
+       "in.txt:1: blue -99999999999999999999 is out of range (0 to 255)"},
+      {"too many digits and too many numbers", "1 99999999999999999999 3 4 5 6 7\n",
+       "in.txt:1: expected 6 numbers \"x y z r g b\", found 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,11 +158,14 @@ TEST_F(ShapesToolTest, FromTextErrorsNameTheLine) {
   }
 }
 
-TEST_F(ShapesToolTest, FromTextOfOneShapeWritesItButWarns) {
+TEST_F(ShapesToolTest, FromTextOfOneShapeLeavesTheOldLibraryAsItWas) {
+  const std::string working = Bytes({Plain(0), Plain(1)});
+  Write("out.dat", working);
   Outcome o = Run({"from-text", Write("in.txt", TextShape(360)), Path("out.dat")});
   EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.err.find("fewer than two shapes"), std::string::npos);
-  EXPECT_EQ(Read(Path("out.dat")).size(), 5760u);
+  EXPECT_NE(o.err.find("fewer than two shapes"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("is left as it was"), std::string::npos) << o.err;
+  EXPECT_EQ(Read(Path("out.dat")), working);
 }
 
 TEST_F(ShapesToolTest, BadCommandsAndFiles) {
@@ -162,6 +183,10 @@ TEST_F(ShapesToolTest, BadCommandsAndFiles) {
       {{"from-text", Path("missing.txt"), Path("out.dat")}, 1, "cannot read"},
       {{"make", Path("no-such-folder/out.dat")}, 1, "cannot write"},
       {{"from-text", Write("empty.txt", "# nothing\n\n"), Path("out.dat")}, 1, "no shapes"},
+      // A folder is a file that cannot be read, not an empty one.
+      {{"info", dir_.string()}, 1, "cannot read \"" + dir_.string() + "\": it is a folder"},
+      {{"from-text", dir_.string(), Path("out.dat")}, 1, "cannot read \"" + dir_.string() + "\": it is a folder"},
+      {{"make", dir_.string()}, 1, "cannot write \"" + dir_.string() + "\": it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);

@@ -18,8 +18,9 @@ class ShippedLibraryTest : public FixtureDir {
  protected:
   void SetUp() override {
     FixtureDir::SetUp();
-    auto lib = ShapeLib::ReadLibrary(Drelmu::kShapeFileName);
-    ASSERT_TRUE(lib) << "no " << Drelmu::kShapeFileName << " in the build folder";
+    std::string why;
+    auto lib = ShapeLib::ReadLibrary(Drelmu::kShapeFileName, why);
+    ASSERT_TRUE(lib) << "no " << Drelmu::kShapeFileName << " in the build folder: " << why;
     contents_ = *lib;
   }
   ShapeLib::LibraryContents contents_;

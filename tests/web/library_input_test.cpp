@@ -67,7 +67,7 @@ TEST(WebLibrary, UnusableFilesAreNamedInTheToolsWords) {
        "one.txt: 1 shape\nwarning: fewer than two shapes; the saver needs at least two to move from one to another"},
       {"none.txt", "# only a comment\n\n", "none.txt: no shapes"},
       {"word.txt", "1 2 three 4 5 6\n", "word.txt:1: \"three\" is not a whole number"},
-      {"huge.txt", "1 2 99999999999999999999 4 5 6\n", "huge.txt:1: \"99999999999999999999\" is not a whole number"},
+      {"huge.txt", "1 2 99999999999999999999 4 5 6\n", "huge.txt:1: z 99999999999999999999 is out of range (-100000 to 100000)"},
   };
   for (const auto& c : cases) {
     auto verdict = WebLibrary::Judge(c.name, c.bytes);

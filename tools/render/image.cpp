@@ -64,14 +64,14 @@ Rgb Brighten(const Rgb& image, double lift) {
   return out;
 }
 
-bool WritePng(const std::string& path, const Rgb& image) {
+bool WritePng(std::FILE* out, const Rgb& image) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.Width);
   png.height = static_cast<png_uint_32>(image.Height);
   png.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&png, path.c_str(), 0, image.Bytes.data(), 0, nullptr) != 0;
+  bool ok = png_image_write_to_stdio(&png, out, 0, image.Bytes.data(), 0, nullptr) != 0;
   png_image_free(&png);
   return ok;
 }
@@ -127,11 +127,8 @@ void PutRows(std::vector<uint8_t>& b, const Indexed& image, int bits) {
   }
 }
 
-bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+bool Save(std::FILE* out, const std::vector<uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
 }
 
 bool Load(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -164,7 +161,7 @@ bool DecodeDib(const std::vector<uint8_t>& b, size_t at, size_t pixels, int bits
 
 }  // namespace
 
-bool WriteBmp8(const std::string& path, const Rgb& image) {
+bool WriteBmp8(std::FILE* out, const Rgb& image) {
   Indexed indexed = Quantize(image, 256, 1.0f);
   uint32_t stride = (static_cast<uint32_t>(image.Width) + 3) / 4 * 4;
   uint32_t pixels_at = 14 + kInfoHeaderSize + 256 * 4, image_size = stride * static_cast<uint32_t>(image.Height);
@@ -175,7 +172,7 @@ bool WriteBmp8(const std::string& path, const Rgb& image) {
   Put32(b, pixels_at);
   PutInfoHeader(b, image.Width, image.Height, 8, indexed, 256, image_size);
   PutRows(b, indexed, 8);
-  return Save(path, b);
+  return Save(out, b);
 }
 
 bool ReadBmp8(const std::string& path, Rgb& image) {
@@ -184,7 +181,7 @@ bool ReadBmp8(const std::string& path, Rgb& image) {
   return DecodeDib(b, 14, Get32(b, 10), 8, static_cast<int>(Get32(b, 22)), image);
 }
 
-bool WriteIco4(const std::string& path, const Rgb& image) {
+bool WriteIco4(std::FILE* out, const Rgb& image) {
   Indexed indexed = Quantize(image, 16, 1.0f);
   uint32_t xor_size = (static_cast<uint32_t>(image.Width) * 4 + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
   uint32_t and_size = (static_cast<uint32_t>(image.Width) + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
@@ -205,7 +202,7 @@ bool WriteIco4(const std::string& path, const Rgb& image) {
   PutInfoHeader(b, image.Width, image.Height * 2, 4, indexed, 16, xor_size + and_size);
   PutRows(b, indexed, 4);
   b.insert(b.end(), and_size, 0);  // every pixel opaque
-  return Save(path, b);
+  return Save(out, b);
 }
 
 bool ReadIco4(const std::string& path, Rgb& image) {
@@ -224,19 +221,15 @@ struct GifWriter::State {
     auto* stream = static_cast<std::FILE*>(gif->UserData);
     return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
   }
-  ~State() {
-    if (stream) std::fclose(stream);
-  }
 };
 
 GifWriter::GifWriter() : state_(std::make_unique<State>()) {}
 GifWriter::~GifWriter() { Close(); }
 
-bool GifWriter::Open(const std::string& path, int width, int height) {
-  // Written through our own stream rather than a file giflib creates, which
-  // it would make private to its owner.
-  state_->stream = std::fopen(path.c_str(), "wb");
-  if (!state_->stream) return false;
+bool GifWriter::Open(std::FILE* out, int width, int height) {
+  // Written through the caller's stream rather than a file giflib creates,
+  // which it would make private to its owner.
+  state_->stream = out;
   int error = 0;
   state_->file = EGifOpen(state_->stream, &State::Write, &error);
   if (!state_->file) return false;
@@ -283,7 +276,7 @@ bool GifWriter::Close() {
   int error = 0;
   bool ok = !state_->file || EGifCloseFile(state_->file, &error) == GIF_OK;
   state_->file = nullptr;
-  ok = std::fclose(state_->stream) == 0 && ok;
+  ok = std::fflush(state_->stream) == 0 && ok;
   state_->stream = nullptr;
   return ok;
 }

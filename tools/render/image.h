@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,15 +35,17 @@ Rgb Downscale(const Rgb& image, int width, int height);
 // would otherwise fade into the black.
 Rgb Brighten(const Rgb& image, double lift);
 
-bool WritePng(const std::string& path, const Rgb& image);
+// The writers write to an open stream (the temporary file of an
+// ToolIo::AtomicFile); false when a write fails.
+bool WritePng(std::FILE* out, const Rgb& image);
 
 // An uncompressed bottom-up Windows bitmap with a 256-entry colour table.
-bool WriteBmp8(const std::string& path, const Rgb& image);
+bool WriteBmp8(std::FILE* out, const Rgb& image);
 // Reads back what WriteBmp8 writes (8-bit, uncompressed); false otherwise.
 bool ReadBmp8(const std::string& path, Rgb& image);
 
 // A Windows icon of one 4-bit image (16 colours) with an all-opaque mask.
-bool WriteIco4(const std::string& path, const Rgb& image);
+bool WriteIco4(std::FILE* out, const Rgb& image);
 // Reads back what WriteIco4 writes; false otherwise.
 bool ReadIco4(const std::string& path, Rgb& image);
 
@@ -52,7 +55,8 @@ class GifWriter {
  public:
   GifWriter();
   ~GifWriter();
-  bool Open(const std::string& path, int width, int height);
+  // Writes to out, which stays the caller's to close.
+  bool Open(std::FILE* out, int width, int height);
   // delay in hundredths of a second.
   bool Add(const Rgb& frame, int delay);
   bool Close();

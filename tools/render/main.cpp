@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   std::string shapes = RenderTool::ExecutableDir() + "/" + Drelmu::kShapeFileName;
-  return RenderTool::Run(std::vector<std::string>(argv + 1, argv + argc), shapes, std::cerr);
+  return RenderTool::Run(std::vector<std::string>(argv + 1, argv + argc), shapes, std::cout, std::cerr);
 }

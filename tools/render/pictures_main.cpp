@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     auto args = job.Args;
     args.push_back(out.string());
     std::cerr << "drelm-pictures: " << job.Path << "\n";
-    if (int code = RenderTool::Run(args, argv[2], std::cerr)) return code;
+    if (int code = RenderTool::Run(args, argv[2], std::cerr, std::cerr)) return code;
   }
   if (!model_library.empty()) std::filesystem::remove(model_library);
   return 0;

@@ -1,12 +1,15 @@
 #include "tools/render/render_tool.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 
 #include "rtl/inout_error.h"
+#include "saver/shapes.h"
+#include "tools/io/atomic_file.h"
 #include "tools/render/image.h"
 #include "tools/render/scene_run.h"
 #include "tools/render/sheet.h"
@@ -37,6 +40,9 @@ constexpr double kIconLift = 1.6;
 constexpr int kMaxSide = 8192;
 constexpr int kSheetCellWidth = 192, kSheetCellHeight = 144;
 constexpr int64_t kMaxSheetSide = 32768;
+// Below one frame in a thousand seconds the simulated clock leaves any
+// sensible range; above a million frames a second a frame lasts no tick.
+constexpr double kMinFps = 0.001, kMaxFps = 1e6;
 
 struct Options {
   SceneRun::Settings Scene;
@@ -49,11 +55,27 @@ struct Options {
   std::string AnimationOption;  // the first option given that only a run of frames uses
 };
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Decimal digits only: strtoll alone would take " 5", "+5" and "-0".
 bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int64_t& value) {
-  if (text.empty() || text.size() > 18) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
+  if (!AllDigits(text) || text.size() > 18) return false;
+  long long v = std::strtoll(text.c_str(), nullptr, 10);
+  if (v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+// Digits with an optional fraction ("60", "59.94", "0.5"); strtod alone would
+// take blanks, signs, exponents, hexadecimal and "nan".
+bool ParseFps(const std::string& text, double& value) {
+  size_t dot = text.find('.');
+  if (!AllDigits(text.substr(0, dot))) return false;
+  if (dot != std::string::npos && !AllDigits(text.substr(dot + 1))) return false;
+  double v = std::strtod(text.c_str(), nullptr);
+  if (!(v >= kMinFps && v <= kMaxFps)) return false;
   value = v;
   return true;
 }
@@ -89,20 +111,21 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         (arg == "--fps" || arg == "--start-tick" || arg == "--seed" || arg == "--frames" || arg == "--every"))
       o.AnimationOption = arg;
     if (arg == "--fps") {
-      char* end = nullptr;
-      double f = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !std::isfinite(f) || f <= 0 || f > 1e6) return "bad --fps \"" + value + "\"";
-      o.Scene.Fps = f;
+      if (!ParseFps(value, o.Scene.Fps)) return "bad --fps \"" + value + "\" (want a number from 0.001 to 1000000)";
     } else if (arg == "--start-tick") {
-      if (!ParseInt(value, 0, 4294967295LL, n)) return "bad --start-tick \"" + value + "\"";
+      if (!ParseInt(value, 0, 4294967295LL, n))
+        return "bad --start-tick \"" + value + "\" (want a whole number from 0 to 4294967295)";
       o.Scene.StartTick = static_cast<uint32_t>(n);
     } else if (arg == "--seed") {
-      if (!ParseInt(value, 0, 4294967295LL, n)) return "bad --seed \"" + value + "\"";
+      if (!ParseInt(value, 0, 4294967295LL, n))
+        return "bad --seed \"" + value + "\" (want a whole number from 0 to 4294967295)";
       o.Scene.Seed = static_cast<uint32_t>(n);
     } else if (arg == "--frames") {
-      if (!ParseInt(value, 1, 100000000, o.Frames)) return "bad --frames \"" + value + "\"";
+      if (!ParseInt(value, 1, 100000000, o.Frames))
+        return "bad --frames \"" + value + "\" (want a whole number from 1 to 100000000)";
     } else if (arg == "--every") {
-      if (!ParseInt(value, 1, 100000000, o.Every)) return "bad --every \"" + value + "\"";
+      if (!ParseInt(value, 1, 100000000, o.Every))
+        return "bad --every \"" + value + "\" (want a whole number from 1 to 100000000)";
     } else if (arg == "--shapes") {
       if (value.empty()) return "--shapes needs a file";
       o.Scene.ShapesPath = value;
@@ -155,7 +178,7 @@ class Progress {
     shown_ = true;
   }
   ~Progress() {
-    if (shown_) err_ << "\rdrelm-render: " << total_ << " frames drawn\n";
+    if (shown_) err_ << "\rdrelm-render: " << total_ << (total_ == 1 ? " frame" : " frames") << " drawn\n";
   }
 
  private:
@@ -166,10 +189,24 @@ class Progress {
   bool shown_ = false;
 };
 
-bool WriteStill(const Options& o, const Image::Rgb& frame) {
-  if (o.Kind == "png") return Image::WritePng(o.Out, frame);
-  if (o.Kind == "bmp") return Image::WriteBmp8(o.Out, frame);
-  return Image::WriteIco4(o.Out, Image::Brighten(Image::Downscale(frame, kIconSize, kIconSize), kIconLift));
+bool WriteStill(const Options& o, std::FILE* out, const Image::Rgb& frame) {
+  if (o.Kind == "png") return Image::WritePng(out, frame);
+  if (o.Kind == "bmp") return Image::WriteBmp8(out, frame);
+  return Image::WriteIco4(out, Image::Brighten(Image::Downscale(frame, kIconSize, kIconSize), kIconLift));
+}
+
+int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
+  err << "drelm-render: cannot write \"" << path << "\": " << why << "\n";
+  return kExitFailure;
+}
+
+// The scene of a library with fewer than two shapes stands still, or shows
+// no points at all: worth drawing, but worth a word.
+void WarnOfFewShapes(std::ostream& err, const std::string& library) {
+  if (Drelmu::Shapes.empty())
+    err << "drelm-render: warning: \"" << library << "\" holds no shapes; the pictures show no points\n";
+  else if (Drelmu::Shapes.size() == 1)
+    err << "drelm-render: warning: \"" << library << "\" holds one shape; the pictures show it at rest\n";
 }
 
 // The library loads as the saver loads it: the same message and exit code
@@ -194,27 +231,33 @@ int RunSheet(const Options& o, std::ostream& err) {
         << " pixels a side; choose a smaller --size or other --columns\n";
     return kExitFailure;
   }
+  // Made before the sheet is drawn, as for a run of frames, and written
+  // whole or not at all.
+  ToolIo::AtomicFile file;
+  if (!file.Open(o.Out)) return CannotWrite(err, o.Out, file.Error());
   Image::Rgb sheet;
   if (!Sheet::Draw(shapes, layout, sheet)) {
     err << "drelm-render: cannot create an offscreen OpenGL context\n";
     return kExitFailure;
   }
-  if (!Image::WritePng(o.Out, sheet)) {
-    err << "drelm-render: cannot write \"" << o.Out << "\"\n";
-    return kExitFailure;
-  }
+  if (!Image::WritePng(file.Stream(), sheet) || !file.Commit())
+    return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
   return kExitOk;
 }
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& err) {
+int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& out,
+        std::ostream& err) {
   Options o;
   o.Scene.ShapesPath = default_shapes;
   std::string problem = Parse(args, o);
+  if (problem == "help") {
+    out << kUsage;
+    return kExitOk;
+  }
   if (!problem.empty()) {
-    if (problem != "help") err << "drelm-render: " << problem << "\n";
-    err << kUsage;
+    err << "drelm-render: " << problem << "\n" << kUsage;
     return kExitUsage;
   }
 
@@ -232,11 +275,16 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
     return kExitFailure;
   }
 
+  WarnOfFewShapes(err, o.Scene.ShapesPath);
+
+  // Made before the first frame is drawn, so that an output that cannot be
+  // written shows at once rather than after hours of frames; written whole
+  // or not at all, so a failed or interrupted run leaves the old file.
+  ToolIo::AtomicFile file;
+  if (!file.Open(o.Out)) return CannotWrite(err, o.Out, file.Error());
   Image::GifWriter gif;
-  if (o.Kind == "gif" && !gif.Open(o.Out, o.Scene.Width, o.Scene.Height)) {
-    err << "drelm-render: cannot write \"" << o.Out << "\"\n";
-    return kExitFailure;
-  }
+  if (o.Kind == "gif" && !gif.Open(file.Stream(), o.Scene.Width, o.Scene.Height))
+    return CannotWrite(err, o.Out, "the GIF encoder failed");
   // GIF delays are whole hundredths; carry the rounding so the animation
   // keeps the simulated pace, and keep at least 2, below which viewers slow
   // frames down.
@@ -258,11 +306,8 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
     }
   }
   if (o.Kind == "gif") ok = gif.Close() && ok;
-  else ok = WriteStill(o, run.Context().Capture());
-  if (!ok) {
-    err << "drelm-render: cannot write \"" << o.Out << "\"\n";
-    return kExitFailure;
-  }
+  else ok = WriteStill(o, file.Stream(), run.Context().Capture());
+  if (!ok || !file.Commit()) return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
   return kExitOk;
 }
 

@@ -12,8 +12,9 @@ constexpr int kExitFailure = 1;  // library not loadable, no context, file not w
 constexpr int kExitUsage = 2;
 
 // args without the program name; default_shapes is the library beside the
-// executable.
-int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& err);
+// executable. --help writes the usage to out; everything else goes to err.
+int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& out,
+        std::ostream& err);
 
 // The folder holding the running executable (exe_dir_posix.cpp).
 std::string ExecutableDir();

@@ -20,8 +20,13 @@ int Pick(const std::string& in_path, const std::string& list, const std::string&
 // from-mesh MODEL... OUT [options] (args without the command's name).
 int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// "drelm-shapes: cannot read/write "PATH": WHY" on err; the exit code 1.
+int CannotRead(std::ostream& err, const std::string& path, const std::string& why);
+int CannotWrite(std::ostream& err, const std::string& path, const std::string& why);
+
 // Writes a library built by a command, reports it on out ("OUT: N shapes"),
-// and warns, with exit code 1, when it holds too few shapes for the saver.
+// whole or not at all, and warns, with exit code 1, when it holds too few
+// shapes for the saver.
 int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::ostream& out,
                std::ostream& err);
 

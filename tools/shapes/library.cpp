@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <istream>
 #include <ostream>
 #include <set>
 #include <sstream>
+
+#include "tools/io/atomic_file.h"
+#include "tools/io/whole_file.h"
 
 namespace ShapeLib {
 
@@ -18,30 +21,30 @@ using Drelmu::kShapeRecordSize;
 using Drelmu::TShape;
 using Drelmu::TShapePoint;
 
-bool WriteLibrary(const std::string& path, const std::vector<TShape>& shapes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+std::string Count(int64_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+int64_t FirstOverflowingStep(int64_t difference) {
+  if (difference <= 0) return 0;
+  int64_t first_frame = ((int64_t{1} << 31) + difference - 1) / difference;
+  return first_frame + 1;
+}
+
+bool WriteLibrary(const std::string& path, const std::vector<TShape>& shapes, std::string& error) {
   // The records are the file's bytes (little-endian, as the loader reads
   // them straight into memory); the spare bytes are written as 0.
-  for (const TShape& shape : shapes)
-    out.write(reinterpret_cast<const char*>(&shape), static_cast<std::streamsize>(kShapeRecordSize));
-  out.close();
-  return !out.fail();
+  std::string_view bytes(reinterpret_cast<const char*>(shapes.data()), shapes.size() * kShapeRecordSize);
+  return ToolIo::WriteWholeFile(path, bytes, error);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  return ToolIo::WriteWholeFile(path, text, error);
 }
 
-std::optional<LibraryContents> ReadLibrary(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::optional<LibraryContents> ReadLibrary(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!ToolIo::ReadWholeFile(path, bytes, error)) return std::nullopt;
   LibraryContents contents;
   size_t whole = bytes.size() / kShapeRecordSize;
   contents.Shapes.resize(whole);
@@ -110,10 +113,10 @@ int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
       int64_t difference = int64_t{Coord(shapes[hi].Points[i], axis)} - Coord(shapes[lo].Points[i], axis);
       if (difference <= kMaxSafeDifference) continue;
       if (found++ < kShown) {
-        int64_t frames = ((int64_t{1} << 31) + difference - 1) / difference;
         out << "warning: point " << i << " " << names[axis] << " differs by " << difference << " between shapes "
-            << std::min(lo, hi) << " and " << std::max(lo, hi) << "; the interpolation overflows at " << frames
-            << " frames per step or more (steps may last up to " << kMaxStepFrames << " frames)\n";
+            << std::min(lo, hi) << " and " << std::max(lo, hi) << "; the interpolation overflows at "
+            << Count(FirstOverflowingStep(difference), "frame") << " per step or more (steps may last up to "
+            << Count(kMaxStepFrames, "frame") << ")\n";
       }
     }
   if (found > kShown) out << "warning: " << found - kShown << " more coordinates overflow the interpolation\n";
@@ -125,11 +128,12 @@ int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
 bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents& contents) {
   const auto& shapes = contents.Shapes;
   out << name << ": " << shapes.size() << " complete shape" << (shapes.size() == 1 ? "" : "s") << " ("
-      << shapes.size() * kShapeRecordSize + contents.PartialBytes << " bytes)\n";
+      << Count(static_cast<int64_t>(shapes.size() * kShapeRecordSize + contents.PartialBytes), "byte") << ")\n";
   for (size_t k = 0; k < shapes.size(); ++k) PrintShape(out, k, shapes[k]);
   bool usable = true;
   if (contents.PartialBytes) {
-    out << "warning: the file ends in a partial record of " << contents.PartialBytes << " bytes (records are "
+    out << "warning: the file ends in a partial record of "
+        << Count(static_cast<int64_t>(contents.PartialBytes), "byte") << " (records are "
         << kShapeRecordSize << " bytes); the saver will show the input/output error \"Read beyond end of file\" "
         << "and draw nothing\n";
     usable = false;
@@ -151,6 +155,13 @@ std::string Content(const std::string& line, bool& had_comment) {
   size_t hash = line.find('#');
   had_comment = hash != std::string::npos;
   return line.substr(0, hash);
+}
+
+// An optional sign and at least one decimal digit, nothing else.
+bool IsWholeNumber(const std::string& word) {
+  size_t k = word[0] == '-' || word[0] == '+' ? 1 : 0;
+  if (k == word.size()) return false;
+  return std::all_of(word.begin() + static_cast<long>(k), word.end(), [](unsigned char ch) { return std::isdigit(ch); });
 }
 
 bool IsBlank(const std::string& text) {
@@ -195,16 +206,20 @@ std::optional<std::vector<TShape>> ParseText(std::istream& in, const std::string
     long long v[6];
     int count = 0;
     std::string word;
+    // Too many digits for any range is a range error, told after the count
+    // of numbers is known to be right.
+    int too_long = -1;
+    std::string too_long_word;
     while (fields >> word) {
-      size_t used = 0;
-      long long value = 0;
-      try {
-        value = std::stoll(word, &used);
-      } catch (...) {
-        used = 0;
+      if (!IsWholeNumber(word)) return fail(line_number, "\"" + word + "\" is not a whole number");
+      if (count < 6) {
+        errno = 0;
+        v[count] = std::strtoll(word.c_str(), nullptr, 10);
+        if (errno == ERANGE && too_long < 0) {
+          too_long = count;
+          too_long_word = word;
+        }
       }
-      if (used != word.size()) return fail(line_number, "\"" + word + "\" is not a whole number");
-      if (count < 6) v[count] = value;
       ++count;
     }
     if (count != 6)
@@ -212,9 +227,9 @@ std::optional<std::vector<TShape>> ParseText(std::istream& in, const std::string
     const char* names[6] = {"x", "y", "z", "red", "green", "blue"};
     for (int k = 0; k < 6; ++k) {
       long long limit = k < 3 ? kMaxTextCoordinate : 255, low = k < 3 ? -kMaxTextCoordinate : 0;
-      if (v[k] < low || v[k] > limit)
-        return fail(line_number, std::string(names[k]) + " " + std::to_string(v[k]) + " is out of range (" +
-                                     std::to_string(low) + " to " + std::to_string(limit) + ")");
+      if (k == too_long || v[k] < low || v[k] > limit)
+        return fail(line_number, std::string(names[k]) + " " + (k == too_long ? too_long_word : std::to_string(v[k])) +
+                                     " is out of range (" + std::to_string(low) + " to " + std::to_string(limit) + ")");
     }
     if (current.empty()) shape_line = line_number;
     if (current.size() == static_cast<size_t>(kPointsPerShape))

@@ -16,13 +16,15 @@ namespace {
 // A library whose records are all whole; a partial record is refused rather
 // than silently dropped, since the saver would not draw from that file.
 bool ReadWhole(const std::string& path, std::vector<TShape>& shapes, std::ostream& err) {
-  auto contents = ShapeLib::ReadLibrary(path);
+  std::string why;
+  auto contents = ShapeLib::ReadLibrary(path, why);
   if (!contents) {
-    err << "drelm-shapes: cannot read \"" << path << "\"\n";
+    CannotRead(err, path, why);
     return false;
   }
   if (contents->PartialBytes) {
-    err << path << ": ends in a partial record of " << contents->PartialBytes << " bytes (records are "
+    err << path << ": ends in a partial record of "
+        << ShapeLib::Count(static_cast<int64_t>(contents->PartialBytes), "byte") << " (records are "
         << Drelmu::kShapeRecordSize << " bytes); not a shape library the saver can read\n";
     return false;
   }
@@ -56,10 +58,8 @@ int ToText(const std::string& in_path, const std::string& out_path, std::ostream
     err << in_path << ": no shapes\n";
     return kExitProblem;
   }
-  if (!ShapeLib::WriteText(out_path, ShapeLib::FormatText(shapes))) {
-    err << "drelm-shapes: cannot write \"" << out_path << "\"\n";
-    return kExitProblem;
-  }
+  std::string why;
+  if (!ShapeLib::WriteText(out_path, ShapeLib::FormatText(shapes), why)) return CannotWrite(err, out_path, why);
   out << out_path << ": " << shapes.size() << " shape" << (shapes.size() == 1 ? "" : "s") << " as text\n";
   if (HasSpareBytes(shapes))
     err << "note: " << in_path << " has spare bytes other than 0; the text does not keep them (nothing reads them)\n";

@@ -14,6 +14,7 @@
 #include <map>
 #include <new>
 
+#include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/png_texture.h"
 
@@ -142,13 +143,11 @@ class Reader {
     std::filesystem::path path = folder_ / relative;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return "is not beside the model";
-    uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxTextureFileBytes) return "cannot be read";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return "cannot be read";
-    if (!LooksLikePng(bytes.data(), bytes.size())) return "is not a PNG picture";
-    return DecodePng(bytes.data(), bytes.size(), texture) ? "" : "is a damaged PNG picture";
+    std::string file, why;
+    if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes))) return "cannot be read";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    if (!LooksLikePng(bytes, file.size())) return "is not a PNG picture";
+    return DecodePng(bytes, file.size(), texture) ? "" : "is a damaged PNG picture";
   }
 
   const aiScene& scene_;

@@ -1,9 +1,10 @@
 #include "tools/shapes/shapes_tool.h"
 
-#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "tools/shapes/catalogue.h"
+#include "tools/io/whole_file.h"
 #include "tools/shapes/commands.h"
 #include "tools/shapes/library.h"
 
@@ -38,10 +39,8 @@ int Write(const std::string& path, const std::vector<ShapeGen::NamedShape>& name
           std::ostream& err) {
   std::vector<Drelmu::TShape> shapes;
   for (const auto& n : named) shapes.push_back(n.Shape);
-  if (!ShapeLib::WriteLibrary(path, shapes)) {
-    err << "drelm-shapes: cannot write \"" << path << "\"\n";
-    return kExitProblem;
-  }
+  std::string why;
+  if (!ShapeLib::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
   out << path << ": " << shapes.size() << " shapes:";
   for (size_t k = 0; k < named.size(); ++k) out << (k ? ", " : " ") << named[k].Name;
   out << "\n";
@@ -49,20 +48,16 @@ int Write(const std::string& path, const std::vector<ShapeGen::NamedShape>& name
 }
 
 int Info(const std::string& path, std::ostream& out, std::ostream& err) {
-  auto contents = ShapeLib::ReadLibrary(path);
-  if (!contents) {
-    err << "drelm-shapes: cannot read \"" << path << "\"\n";
-    return kExitProblem;
-  }
+  std::string why;
+  auto contents = ShapeLib::ReadLibrary(path, why);
+  if (!contents) return CannotRead(err, path, why);
   return ShapeLib::PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
 }
 
 int FromText(const std::string& in_path, const std::string& out_path, std::ostream& out, std::ostream& err) {
-  std::ifstream in(in_path);
-  if (!in) {
-    err << "drelm-shapes: cannot read \"" << in_path << "\"\n";
-    return kExitProblem;
-  }
+  std::string text, why;
+  if (!ToolIo::ReadWholeFile(in_path, text, why)) return CannotRead(err, in_path, why);
+  std::istringstream in(text);
   std::string error;
   auto shapes = ShapeLib::ParseText(in, in_path, error);
   if (!shapes) {
@@ -73,18 +68,35 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
     err << in_path << ": no shapes\n";
     return kExitProblem;
   }
+  // Text is written by hand as a whole library, so one shape is a mistake,
+  // and writing it would replace a library that works with one that `info`
+  // calls unusable. (A single shape from a model or a pick is a part for
+  // cat, and is written.)
+  if (shapes->size() < 2) {
+    err << in_path << ": fewer than two shapes; the saver needs at least two to move from one to another, so \""
+        << out_path << "\" is left as it was\n";
+    return kExitProblem;
+  }
   return WriteBuilt(out_path, *shapes, out, err);
 }
 
 }  // namespace
 
+int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
+  err << "drelm-shapes: cannot read \"" << path << "\": " << why << "\n";
+  return kExitProblem;
+}
+
+int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
+  err << "drelm-shapes: cannot write \"" << path << "\": " << why << "\n";
+  return kExitProblem;
+}
+
 int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::ostream& out,
                std::ostream& err) {
-  if (!ShapeLib::WriteLibrary(path, shapes)) {
-    err << "drelm-shapes: cannot write \"" << path << "\"\n";
-    return kExitProblem;
-  }
-  out << path << ": " << shapes.size() << " shape" << (shapes.size() == 1 ? "" : "s") << "\n";
+  std::string why;
+  if (!ShapeLib::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
+  out << path << ": " << ShapeLib::Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
   if (shapes.size() < 2) {
     err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
     return kExitProblem;

@@ -1,0 +1,69 @@
+// drelm-render when the disk fills up: the old picture stays and no
+// temporary file is left. The file-size limit of a child process stands in
+// for the full disk.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/render/render_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RenderToolPosixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("drelm-render-posix-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
+  for (const char* name : {"out.bmp", "out.gif"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(Path(name)) << "old";
+    // The file-size limit stands in for a full disk, in a child process.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      struct rlimit limit {1024, 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::ostringstream out, err;
+      int code = RenderTool::Run({"--frames", "3", "--size", "64x48", "--seed", "1", Path(name)},
+                                 DRELM_EMBLEM_LIBRARY, out, err);
+      bool told = err.str().rfind(std::string("drelm-render: cannot write \"") + Path(name) + "\": ", 0) == 0;
+      ::_exit(code == RenderTool::kExitFailure && told ? 0 : 10 + code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(Path(name));
+    std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now == "old") << now.size() << " bytes";
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"out.bmp", "out.gif"}));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The tools' files on a POSIX system: pipes and devices refused without
+// blocking, read errors and oversized files reported, a full disk and a
+// signal leaving the old output and no temporary file.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tests/tools/fixture_dir.h"
+#include "tools/io/atomic_file.h"
+#include "tools/io/whole_file.h"
+#include "tools/shapes/shapes_tool.h"
+
+namespace {
+
+class ToolFilesTest : public FixtureDir {
+ protected:
+  std::string Fifo(const std::string& name) {
+    std::string path = Path(name);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+  size_t Entries() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+  // Runs f in a child process and returns how the child ended.
+  template <typename F>
+  static int InChild(F f) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(f());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+};
+
+TEST_F(ToolFilesTest, WhatIsNotARegularFileIsRefusedBeforeAnyRead) {
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {Fifo("pipe"), "it is not a regular file"},  // would wait for a writer for ever
+      {"/dev/zero", "it is not a regular file"},   // would be read until memory runs out
+      {"/dev/urandom", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
+      {dir_.string(), "it is a folder"},
+      {Path("missing"), "File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string bytes = "stale", error;
+    EXPECT_FALSE(ToolIo::ReadWholeFile(c.path, bytes, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(bytes, "");
+  }
+}
+
+TEST_F(ToolFilesTest, ReadErrorsAndOversizedFilesAreMessages) {
+  std::string bytes, error;
+  // Reading this process's memory at address 0 fails with EIO.
+  EXPECT_FALSE(ToolIo::ReadWholeFile("/proc/self/mem", bytes, error));
+  EXPECT_EQ(error, "I/O error 1117");
+  // A sparse file far larger than the memory is refused by its length.
+  {
+    std::ofstream(Path("huge"));
+    std::filesystem::resize_file(Path("huge"), uintmax_t{1} << 40);
+  }
+  EXPECT_FALSE(ToolIo::ReadWholeFile(Path("huge"), bytes, error));
+  EXPECT_EQ(error, "it is 1099511627776 bytes, more than 67108864 bytes, the most a tool reads");
+  // A file whose length the system does not tell is held to the limit as it is read.
+  EXPECT_FALSE(ToolIo::ReadWholeFile("/proc/self/maps", bytes, error, 10));
+  EXPECT_EQ(error, "it holds more than 10 bytes, the most a tool reads");
+  Write("ten", "0123456789");
+  EXPECT_TRUE(ToolIo::ReadWholeFile(Path("ten"), bytes, error, 10));
+  EXPECT_EQ(bytes, "0123456789");
+  Write("eleven", "0123456789a");
+  EXPECT_FALSE(ToolIo::ReadWholeFile(Path("eleven"), bytes, error, 10));
+}
+
+TEST_F(ToolFilesTest, DrelmShapesReportsEveryUnreadableInput) {
+  std::string fifo = Fifo("pipe");
+  Write("huge", "");
+  std::filesystem::resize_file(Path("huge"), uintmax_t{1} << 40);
+  const std::vector<std::vector<std::string>> cases = {
+      {"info", fifo}, {"info", "/dev/zero"}, {"info", "/proc/self/mem"}, {"info", Path("huge")},
+      {"from-text", fifo, Path("out.dat")}, {"from-text", "/dev/urandom", Path("out.dat")},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1]);
+    std::ostringstream out, err;
+    EXPECT_EQ(ShapesTool::Run(args, out, err), ShapesTool::kExitProblem);
+    EXPECT_EQ(err.str().rfind("drelm-shapes: cannot read \"" + args[1] + "\": ", 0), 0u) << err.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+}
+
+TEST_F(ToolFilesTest, AFullDiskLeavesTheOldLibraryAndNoTemporaryFile) {
+  Write("DRELM2S.DAT", "a library that works");
+  std::string path = Path("DRELM2S.DAT");
+  // The file-size limit stands in for a full disk: writes past it fail.
+  int status = InChild([&] {
+    struct rlimit limit {8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream out, err;
+    int code = ShapesTool::Run({"make", path}, out, err);
+    bool told = err.str().rfind("drelm-shapes: cannot write \"" + path + "\": ", 0) == 0;
+    return code == ShapesTool::kExitProblem && told ? 0 : 10 + code;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(path), "a library that works");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(ToolFilesTest, ASignalRemovesTheTemporaryFile) {
+  Write("out.gif", "old");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    int status = InChild([&] {
+      ToolIo::AtomicFile file;
+      if (!file.Open(Path("out.gif")) || !file.Write("half a picture")) return 3;
+      ::raise(sig);
+      return 4;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(Read(Path("out.gif")), "old");
+    EXPECT_EQ(Entries(), 1u);
+  }
+}
+
+TEST_F(ToolFilesTest, TheOutputGetsTheModeOfANewFileAndLinksAreFollowed) {
+  mode_t mask = ::umask(022);
+  std::string error;
+  ASSERT_TRUE(ToolIo::WriteWholeFile(Path("new.dat"), "x", error)) << error;
+  EXPECT_EQ(std::filesystem::status(Path("new.dat")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  ::umask(mask);
+  Write("real.dat", "old");
+  std::filesystem::create_symlink(Path("real.dat"), Path("link.dat"));
+  ASSERT_TRUE(ToolIo::WriteWholeFile(Path("link.dat"), "new", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.dat")));
+  EXPECT_EQ(Read(Path("real.dat")), "new");
+  // A device is never replaced by a file.
+  ToolIo::AtomicFile device;
+  EXPECT_FALSE(device.Open("/dev/null"));
+  EXPECT_EQ(device.Error(), "it is not a regular file");
+}
+
+}  // namespace

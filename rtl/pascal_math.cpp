@@ -4,18 +4,18 @@
 
 namespace Rtl {
 
-int64_t RoundHalfEven64(double x) {
+int64_t RoundHalfEven64(long double x) {
   constexpr int64_t kIndefinite = INT64_MIN;
   if (!std::isfinite(x)) return kIndefinite;
   // Ties to even regardless of the current rounding mode.
-  double r = std::round(x);
-  if (std::fabs(r - x) == 0.5) r = 2.0 * std::round(x / 2.0);
+  long double r = std::round(x);
+  if (std::fabs(r - x) == 0.5L) r = 2.0L * std::round(x / 2.0L);
   // 2^63 itself does not fit; -2^63 does and converts exactly.
-  if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) return kIndefinite;
+  if (r >= 9223372036854775808.0L || r < -9223372036854775808.0L) return kIndefinite;
   return static_cast<int64_t>(r);
 }
 
-int32_t RoundHalfEven(double x) {
+int32_t RoundHalfEven(long double x) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(RoundHalfEven64(x))));
 }
 

@@ -35,12 +35,14 @@ constexpr uint8_t Low8(int32_t v) { return static_cast<uint8_t>(static_cast<uint
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2,
 // 3.5 -> 4), as a 64-bit result. Infinity, NaN and values outside the 64-bit
 // range give the integer-indefinite value 0x8000000000000000, whose low 32
-// bits are 0.
-int64_t RoundHalfEven64(double x);
+// bits are 0. The argument is extended precision, the precision the scene
+// computes in: a quotient just off a half must not reach the rounding as
+// the half itself (a double or a float converts to it exactly).
+int64_t RoundHalfEven64(long double x);
 
 // The same, kept to its low 32 bits, as when the result is stored into a
 // 32-bit integer: a value beyond the 32-bit range keeps the low 32 bits of
 // its 64-bit conversion.
-int32_t RoundHalfEven(double x);
+int32_t RoundHalfEven(long double x);
 
 }  // namespace Rtl

@@ -12,8 +12,10 @@ bool TFpsMeter::Measure(int32_t tick) {
   // Taken in 64 bits, so a window starting just below the top of the signed
   // range simply waits for the counter to come round.
   if (static_cast<int64_t>(tick) <= static_cast<int64_t>(FFpsTick) + kFpsWindowMs) return false;
-  FFps = static_cast<float>(static_cast<double>(Rtl::WrapMul(FFpsFrames, 1000)) /
-                            static_cast<double>(Rtl::WrapSub(tick, FFpsTick)));
+  // Two integers divided in extended precision, the quotient stored single:
+  // through a double it would be rounded twice.
+  FFps = static_cast<float>(static_cast<long double>(Rtl::WrapMul(FFpsFrames, 1000)) /
+                            static_cast<long double>(Rtl::WrapSub(tick, FFpsTick)));
   FFpsFrames = 0;
   FFpsTick = tick;
   return true;

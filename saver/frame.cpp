@@ -91,7 +91,7 @@ void DrawGlowPoint(int32_t x, int32_t y, int32_t z, uint8_t r, uint8_t g, uint8_
 }
 
 void DrawFrame(float fps) {
-  Fade = static_cast<float>(kMaxVeilRate / static_cast<double>(fps));
+  Fade = static_cast<float>(kMaxVeilRate / static_cast<long double>(fps));
   if (Fade > 1) Fade = 1;
   AdvanceTimeline();
 

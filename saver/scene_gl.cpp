@@ -8,7 +8,8 @@ namespace SceneGL {
 void SetupProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(90, static_cast<double>(width) / static_cast<double>(height), 0.1, 3000);
+  // The ratio is divided in extended precision and passed as a double.
+  gluPerspective(90, static_cast<double>(static_cast<long double>(width) / static_cast<long double>(height)), 0.1, 3000);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glViewport(0, 0, width, height);

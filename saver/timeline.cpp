@@ -64,11 +64,16 @@ void ResetTimeline(uint32_t tick) {
 void AdaptStepFrames() {
   uint32_t now = Rtl::GetTickCount();
   auto elapsed = static_cast<int32_t>(now - LastStepTick);
-  double seconds = elapsed / 1000.0;
+  // The step's length is held in double precision; the division by it is
+  // taken in extended precision, like all the arithmetic of the run. In
+  // double precision a quotient just off a half lands on the half and ties
+  // to even send it the wrong way (3 frames over 2.4 s: 2.5000000000000001
+  // is 3, not 2).
+  double seconds = static_cast<double>(elapsed / 1000.0L);
   LastStepTick = now;
   // 0 ms gives an infinite quotient, which rounds to 0; a step of 2^31 ms or
   // more reads as negative. Either way the next step lasts a single frame.
-  StepFrames = Rtl::RoundHalfEven(Rtl::WrapMul(2, StepFrames) / seconds);
+  StepFrames = Rtl::RoundHalfEven(static_cast<long double>(Rtl::WrapMul(2, StepFrames)) / seconds);
   if (StepFrames < 1) StepFrames = 1;
 }
 
@@ -80,7 +85,9 @@ void AdvanceTimeline() {
     ChooseNextKeys();
     StepFrame = 0;
   }
-  float t = static_cast<float>(static_cast<double>(StepFrame) / static_cast<double>(StepFrames));
+  // Divided in extended precision and stored single: in double precision
+  // the quotient would be rounded twice for the longest steps.
+  float t = static_cast<float>(static_cast<long double>(StepFrame) / static_cast<long double>(StepFrames));
   Yaw = KeyCurve(YawKeys[0], YawKeys[1], YawKeys[2], YawKeys[3], t);
   Pitch = KeyCurve(PitchKeys[0], PitchKeys[1], PitchKeys[2], PitchKeys[3], t);
 }
@@ -89,10 +96,12 @@ float KeyCurve(float k0, float k1, float k2, float k3, float t) {
   // The straight line from k1 to k2 plus the bend of the Catmull-Rom spline
   // through the four keys, its t(1-t)/2 replaced by sin(pi t)/8: zero at both
   // ends, so consecutive steps join without a jump.
-  double T = t, K0 = k0, K1 = k1, K2 = k2, K3 = k3;
-  double S = std::sin(std::numbers::pi * T);
-  double A = 2 * K1 - K0 - K2;
-  double B = K0 - 3 * K1 + 3 * K2 - K3;
+  // Evaluated in extended precision, as the whole run computes, and stored
+  // single.
+  long double T = t, K0 = k0, K1 = k1, K2 = k2, K3 = k3;
+  long double S = std::sin(std::numbers::pi_v<long double> * T);
+  long double A = 2 * K1 - K0 - K2;
+  long double B = K0 - 3 * K1 + 3 * K2 - K3;
   return static_cast<float>(K1 + T * (K2 - K1) + S * (A + B * T) / 8);
 }
 

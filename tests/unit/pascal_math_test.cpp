@@ -29,6 +29,20 @@ TEST(RoundHalfEven, MatchesThePascalRound) {
   EXPECT_EQ(Rtl::RoundHalfEven64(5e9 + 0.5), 5000000000);
 }
 
+TEST(RoundHalfEven, TakesExtendedPrecision) {
+  // Values no double holds: a hair off a half rounds to the near side.
+  const struct {
+    long double x;
+    int32_t expected;
+  } cases[] = {
+      {2.5L + 0x1p-60L, 3}, {2.5L - 0x1p-60L, 2}, {-2.5L - 0x1p-60L, -3}, {12.5L + 0x1p-59L, 13},
+      {0.5L + 0x1p-64L, 1}, {0x1p62L + 0.5L, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rtl::RoundHalfEven(c.x), c.expected) << static_cast<double>(c.x);
+  EXPECT_EQ(Rtl::RoundHalfEven64(0x1p62L + 0.5L), int64_t{1} << 62);
+  EXPECT_EQ(Rtl::RoundHalfEven64(0x1p62L + 1.5L), (int64_t{1} << 62) + 2);
+}
+
 TEST(WrappingArithmetic, WrapsAtThirtyTwoBits) {
   EXPECT_EQ(Rtl::WrapAdd(INT32_MAX, 1), INT32_MIN);
   EXPECT_EQ(Rtl::WrapSub(INT32_MIN, 1), INT32_MAX);

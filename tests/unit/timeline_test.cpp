@@ -53,6 +53,16 @@ TEST_F(TimelineTest, PacingDerivesTheNextStepFromTheLastOne) {
       {16, 0, 0x80000000u, 1},   // 2^31 ms reads as negative
       {16, 0, 0xFFFFFFFFu, 1},   // one tick short of a full turn: -1 ms
       {1 << 29, 0, 1, 1},        // the doubled length wraps negative
+      // Quotients just off a half, which only extended precision keeps off
+      // it: 2.4 s is held as 2.39999999999999991, so 6 / 2.4 is a little
+      // more than 2.5; in double precision it would be 2.5 and go to 2.
+      {3, 0, 2400, 3},
+      {3, 0, 480, 13},           // 12.5000000000000005
+      {3, 0, 32, 187},           // 187.499999999999996, 188 in double precision
+      {3, 0, 800, 7},
+      {13, 0, 416, 63},
+      {183, 0, 480, 763},
+      {192, 0, 2048, 187},
   };
   for (const auto& c : cases) {
     StepFrames = c.frames;

@@ -3,6 +3,7 @@
 #   make web     the page in build/web/ (emscripten; open it through a local server)
 #   make test    the same, plus the sanitizer tree and the page, then every test
 #   make bench   the benchmarks (figures printed, nothing asserted)
+#   make fuzz    each fuzz target for FUZZ_SECONDS (default 60), and what it found
 #   make pictures  render the about picture, the icon and the README pictures anew
 #   make run     the demo on the current display
 #   make install install the Linux build (PREFIX=/usr/local, DESTDIR honoured)
@@ -16,8 +17,12 @@ WINDOWS := build/windows
 ASAN := build/linux-asan
 WEB := build/web
 EMSCRIPTEN_TREE := build/emscripten
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := loader command_line from_text info
 
-.PHONY: all deps linux windows asan web test test-linux test-windows test-asan bench run clean pictures install package
+.PHONY: all deps linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
+  install package
 
 all: linux windows
 
@@ -51,9 +56,23 @@ web: deps linux
 	NODE_PATH=/usr/share/nodejs cmake --build $(EMSCRIPTEN_TREE) -j $(JOBS) --target drelm-web drelm_page
 	@ls -l $(WEB)
 
-test: all asan web
+# The libFuzzer targets, in a tree of their own built with clang.
+fuzz-build: deps
+	@[ -f $(FUZZ)/build.ninja ] || cmake -S . -B $(FUZZ) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRELM_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ) -j $(JOBS) --target drelm_fuzzers
+
+# Fuzzes each target for FUZZ_SECONDS seconds and tells what each found; the
+# inputs it keeps gather in build/fuzz/fuzz-work from run to run.
+fuzz: fuzz-build
 	@status=0; \
-	for tree in $(LINUX) $(ASAN) $(WINDOWS); do \
+	for t in $(FUZZ_TARGETS); do \
+	  bash tests/fuzz/run.sh $(FUZZ) $$t -max_total_time=$(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
+
+test: all asan web fuzz-build
+	@status=0; \
+	for tree in $(LINUX) $(ASAN) $(WINDOWS) $(FUZZ); do \
 	  echo "=== ctest $$tree"; \
 	  (cd $$tree && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	done; exit $$status

@@ -15,6 +15,7 @@ packages=(
   dpkg-dev lintian nsis file unzip man-db binutils desktop-file-utils
   emscripten chromium python3-websocket
   libxft-dev fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -326,6 +326,8 @@ program_copy() {
       fi
       ;;
     missing) ;;
+    pipe) mkfifo "$library" ;;
+    device) ln -s /dev/zero "$library" ;;
     *) say "# unknown shape library kind $kind"; return 1 ;;
   esac || { say "# could not make the $kind shape library"; return 1; }
   printf '%s\n' "$dir"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The shape library beside the program: a missing one is reported in a
-# message box and the program ends with 1 once it is closed (in the saver
+# The shape library beside the program: a missing one (or a pipe, or a
+# device) is reported in a message box and the program ends with 1 once it
+# is closed (in the saver
 # also on input); a library whose last record is short shows the error box
 # "Read beyond end of file." and the program goes on with a black window.
 source "$(dirname "$0")/adapter_wine.sh"
@@ -34,6 +35,18 @@ check "with the same text" equals "$(box_text)" "$cannot_load"
 xdotool key a
 check "a key ends the saver with 1 and takes the box along" ends_with 1 saver
 check "the box is gone" box_gone
+
+# Only a regular file is a library: a named pipe of the host system or a
+# device is one that cannot be opened, as on Linux, not an I/O error.
+for kind in pipe device; do
+  dir=$(app "$kind" "$kind")
+  start "$kind" "$dir"
+  check "$kind: reported in the box for a library that cannot be opened" window '^Drelm 2 Screensaver$'
+  check "$kind: naming the file" equals "$(box_text)" "Can not load the file \"$(winepath -w "$dir" 2>/dev/null)/DRELM2S.DAT\""
+  check "$kind: a plain message, no error icon" not has_error_icon
+  click_control TMessageForm OK
+  check "$kind: closing the box ends the program with 1" ends_with 1 "$kind"
+done
 
 start short "$short"
 check "a short library shows the error box" box_window 'Drelm 2 Screensaver'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The shape library: a missing one is reported in a message box and ends
-# the run with code 1, in the demo and in the saver (where a key closes the
-# box); a short one shows the error box, then a black window that never
+# The shape library: a missing one, a pipe or a device is reported in a
+# message box and ends the run with code 1, in the demo and in the saver
+# (where a key closes the box); a short one shows the error box, then a black window that never
 # starts the scene. The saver's boxes are read by their caption only: the
 # key that copies a box's text would end the saver.
 source "$(dirname "$0")/adapter_linux.sh"
@@ -28,6 +28,19 @@ for mode in demo saver; do
   check "$mode: no saver window is shown" test -z "$(find_window TMForm --visible)"
   if [[ $mode == saver ]]; then xdotool key shift; else xdotool key Return; fi
   expect_eq "$mode: closing the box ends with code 1" "$(exit_code run)" 1
+done
+
+# Only a regular file is a library: a named pipe would block the open for
+# ever and a device would be read until memory runs out. Both are files that
+# cannot be opened.
+for kind in pipe device; do
+  dir=$(app "$kind-demo" "$kind")
+  open_box "$kind as the library" "$dir" demo
+  copy=$(copied_from "$box" ctrl+c)
+  expect_eq "$kind: the box names the path" "$(box_text "$copy")" "Can not load the file \"$dir/DRELM2S.DAT\""
+  check "$kind: no saver window is shown" test -z "$(find_window TMForm --visible)"
+  xdotool key Return
+  expect_eq "$kind: closing the box ends with code 1" "$(exit_code run)" 1
 done
 
 for kind in short tiny; do

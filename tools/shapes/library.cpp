@@ -45,6 +45,10 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 std::optional<LibraryContents> ReadLibrary(const std::string& path, std::string& error) {
   std::string bytes;
   if (!ToolIo::ReadWholeFile(path, bytes, error)) return std::nullopt;
+  return ParseLibrary(bytes);
+}
+
+LibraryContents ParseLibrary(std::string_view bytes) {
   LibraryContents contents;
   size_t whole = bytes.size() / kShapeRecordSize;
   contents.Shapes.resize(whole);

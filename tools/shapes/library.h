@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "saver/shapes.h"
@@ -40,6 +41,8 @@ struct LibraryContents {
   std::vector<Drelmu::TShape> Shapes;
   size_t PartialBytes = 0;
 };
+// The contents of a library file's bytes.
+LibraryContents ParseLibrary(std::string_view bytes);
 // Nothing, with error set to why, when the file cannot be read.
 std::optional<LibraryContents> ReadLibrary(const std::string& path, std::string& error);
 

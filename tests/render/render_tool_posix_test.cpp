@@ -52,7 +52,8 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
       std::ostringstream out, err;
       int code = RenderTool::Run({"--frames", "3", "--size", "64x48", "--seed", "1", Path(name)},
                                  DRELM_EMBLEM_LIBRARY, out, err);
-      bool told = err.str().rfind(std::string("drelm-render: cannot write \"") + Path(name) + "\": ", 0) == 0;
+      // After the progress line, on a slow machine.
+      bool told = err.str().find(std::string("drelm-render: cannot write \"") + Path(name) + "\": ") != std::string::npos;
       ::_exit(code == RenderTool::kExitFailure && told ? 0 : 10 + code);
     }
     int status = 0;

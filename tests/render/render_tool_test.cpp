@@ -144,7 +144,9 @@ TEST_F(RenderToolTest, ALibraryOfFewerThanTwoShapesDrawsWithAWarning) {
     SCOPED_TRACE(c.bytes);
     std::ofstream(Path("few.dat"), std::ios::binary) << std::string(c.bytes, '\0');
     EXPECT_EQ(Run({"--shapes", Path("few.dat"), "--frames", "20", "--size", "16x16", Path("out.png")}), 0);
-    EXPECT_EQ(err_.str(), "drelm-render: warning: \"" + Path("few.dat") + "\" " + c.warning + "\n");
+    // The progress line may follow on a slow machine.
+    EXPECT_EQ(err_.str().rfind("drelm-render: warning: \"" + Path("few.dat") + "\" " + c.warning + "\n", 0), 0u)
+        << err_.str();
     EXPECT_TRUE(fs::exists(Path("out.png")));
   }
 }

@@ -25,7 +25,7 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
   ToolIo::AtomicFile file;
   ASSERT_TRUE(file.Open(Path("out.dat"))) << file.Error();
   ASSERT_TRUE(file.Write("new "));
-  ASSERT_EQ(std::fputs("bytes", file.Stream()), 1);  // as a library writes through the stream
+  ASSERT_GE(std::fputs("bytes", file.Stream()), 0);  // as a library writes through the stream
   EXPECT_EQ(Read(Path("out.dat")), "old");
   EXPECT_EQ(Names().size(), 2u);  // the target and the temporary file beside it
   ASSERT_TRUE(file.Commit()) << file.Error();

@@ -41,7 +41,17 @@ class RenderToolPosixTest : public ::testing::Test {
 };
 
 TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
-  for (const char* name : {"out.bmp", "out.gif"}) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"out.bmp", {"--frames", "3", "--size", "64x48", "--seed", "1"}},
+      {"out.gif", {"--frames", "3", "--size", "64x48", "--seed", "1"}},
+      {"sheet.png", {"--sheet"}},
+  };
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
     SCOPED_TRACE(name);
     std::ofstream(Path(name)) << "old";
     // The file-size limit stands in for a full disk, in a child process.
@@ -50,8 +60,9 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
       struct rlimit limit {1024, 1024};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       std::ostringstream out, err;
-      int code = RenderTool::Run({"--frames", "3", "--size", "64x48", "--seed", "1", Path(name)},
-                                 DRELM_EMBLEM_LIBRARY, out, err);
+      std::vector<std::string> args = c.options;
+      args.push_back(Path(name));
+      int code = RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, out, err);
       // After the progress line, on a slow machine.
       bool told = err.str().find(std::string("drelm-render: cannot write \"") + Path(name) + "\": ") != std::string::npos;
       ::_exit(code == RenderTool::kExitFailure && told ? 0 : 10 + code);
@@ -64,7 +75,7 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
     std::string now(std::istreambuf_iterator<char>(in), {});
     EXPECT_TRUE(now == "old") << now.size() << " bytes";
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"out.bmp", "out.gif"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"out.bmp", "out.gif", "sheet.png"}));
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ TEST_F(ToolFilesTest, DrelmShapesReportsEveryUnreadableInput) {
   const std::vector<std::vector<std::string>> cases = {
       {"info", fifo}, {"info", "/dev/zero"}, {"info", "/proc/self/mem"}, {"info", Path("huge")},
       {"from-text", fifo, Path("out.dat")}, {"from-text", "/dev/urandom", Path("out.dat")},
+      {"to-text", fifo, Path("out.dat")}, {"to-text", "/dev/zero", Path("out.dat")},
+      {"cat", "/dev/zero", fifo, Path("out.dat")}, {"pick", fifo, "0", Path("out.dat")},
+      {"pick", Path("huge"), "0", Path("out.dat")},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[1]);
@@ -102,21 +105,30 @@ TEST_F(ToolFilesTest, DrelmShapesReportsEveryUnreadableInput) {
 }
 
 TEST_F(ToolFilesTest, AFullDiskLeavesTheOldLibraryAndNoTemporaryFile) {
-  Write("DRELM2S.DAT", "a library that works");
-  std::string path = Path("DRELM2S.DAT");
-  // The file-size limit stands in for a full disk: writes past it fail.
-  int status = InChild([&] {
-    struct rlimit limit {8192, 8192};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::ostringstream out, err;
-    int code = ShapesTool::Run({"make", path}, out, err);
-    bool told = err.str().rfind("drelm-shapes: cannot write \"" + path + "\": ", 0) == 0;
-    return code == ShapesTool::kExitProblem && told ? 0 : 10 + code;
-  });
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Read(path), "a library that works");
-  EXPECT_EQ(Entries(), 1u);
+  // Every command that writes, each with more to write than the disk holds.
+  std::ostringstream made, unused;
+  ASSERT_EQ(ShapesTool::Run({"make", Path("in.dat")}, made, unused), 0) << unused.str();
+  std::string in = Path("in.dat"), path = Path("DRELM2S.DAT");
+  const std::vector<std::vector<std::string>> cases = {
+      {"make", path}, {"cat", in, in, path}, {"pick", in, "0,1,2", path}, {"to-text", in, path},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    Write("DRELM2S.DAT", "a library that works");
+    // The file-size limit stands in for a full disk: writes past it fail.
+    int status = InChild([&] {
+      struct rlimit limit {8192, 8192};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::ostringstream out, err;
+      int code = ShapesTool::Run(args, out, err);
+      bool told = err.str().rfind("drelm-shapes: cannot write \"" + path + "\": ", 0) == 0;
+      return code == ShapesTool::kExitProblem && told ? 0 : 10 + code;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(path), "a library that works");
+    EXPECT_EQ(Entries(), 2u);
+  }
 }
 
 TEST_F(ToolFilesTest, ASignalRemovesTheTemporaryFile) {

@@ -41,7 +41,7 @@ check "the box is gone" box_gone
 for kind in pipe device; do
   dir=$(app "$kind" "$kind")
   start "$kind" "$dir"
-  check "$kind: reported in the box for a library that cannot be opened" window '^Drelm 2 Screensaver$'
+  check "$kind: reported in the box for a library that cannot be opened" box_window 'Drelm 2 Screensaver'
   check "$kind: naming the file" equals "$(box_text)" "Can not load the file \"$(winepath -w "$dir" 2>/dev/null)/DRELM2S.DAT\""
   check "$kind: a plain message, no error icon" not has_error_icon
   click_control TMessageForm OK

@@ -1,7 +1,8 @@
-// Linux screen-saver machinery (XScreenSaver and the lockers that run its
-// hacks) starts the program with --root, -root or --window-id ID and draws
-// in a window of its own. Runs the scene there when asked; false otherwise.
-// Windows has no such mode (embedded_win32.cpp).
+// Linux screen-saver hosts (XScreenSaver, mate-screensaver and the lockers
+// that run XScreenSaver's hacks) start the program with --root or
+// --window-id ID (and the options of hack_options.h) to draw in a window of
+// theirs. When the command line is theirs, runs the scene there and ends the
+// process; false otherwise. Windows has no such mode (embedded_win32.cpp).
 #pragma once
 
 namespace Drelm {

@@ -1,64 +1,217 @@
-// Run by XScreenSaver or a locker that runs its hacks: --root or -root
-// (drawing on the window named by XSCREENSAVER_WINDOW, or on the root), or
-// --window-id ID (-window-id ID). The scene runs in that window: no window
-// of our own, no input filter, the cursor untouched; the machinery handles
-// input itself and ends us with SIGTERM, which ends the run with code 0.
+// Run by XScreenSaver, mate-screensaver or a locker that runs XScreenSaver's
+// hacks: --root (the window named by XSCREENSAVER_WINDOW, or the root) or
+// --window-id ID. The host owns the window, the input, the cursor and the
+// locking, so none of the forms take part: the scene is drawn straight into
+// the host's window. Nobody can answer a box under the host's grab, so every
+// failure is one line on stderr and exit code 1; SIGTERM and SIGINT end the
+// run by that signal (hack_signals.h); the window's destruction ends it with
+// code 0. The single-copy rule is the Windows modes' and plays no part here.
+#include "forms/x11_display.h"  // first: the framework before Xlib
+
+#include <GL/glx.h>
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/embedded.h"
-#include "forms/forms.h"
-#include "forms/x11_display.h"
+#include "app/hack_options.h"
+#include "app/hack_signals.h"
+#include "forms/platform.h"
 #include "rtl/command_line.h"
-#include "saver/mform.h"
+#include "rtl/halt.h"
+#include "rtl/inout_error.h"
+#include "rtl/random.h"
+#include "rtl/tick.h"
+#include "saver/fps_meter.h"
+#include "saver/frame.h"
+#include "saver/scene_gl.h"
+#include "saver/shapes.h"
+#include "saver/timeline.h"
 
 namespace Drelm {
 
 namespace {
 
-// 0 when the text is no window id (decimal, or hexadecimal after 0x).
-Window ParseWindowId(const std::string& text) {
-  if (text.empty()) return None;
-  char* end = nullptr;
-  unsigned long id = std::strtoul(text.c_str(), &end, 0);
-  return end && *end == '\0' ? static_cast<Window>(id) : None;
+[[noreturn]] void Fail(const std::string& text) {
+  std::fprintf(stderr, "drelm: %s\n", text.c_str());
+  std::fflush(stderr);
+  Rtl::Halt(1);
 }
 
-// The window the machinery asks us to draw in; false when the arguments
-// are not its own.
-bool RequestedWindow(Window& window, bool& useRoot) {
-  const auto& args = Rtl::Arguments();
-  if (args.size() < 2) return false;
-  const std::string& first = args[1];
-  if (first == "--root" || first == "-root") {
-    const char* named = std::getenv("XSCREENSAVER_WINDOW");
-    window = named ? ParseWindowId(named) : None;
-    useRoot = window == None;
-    return true;
-  }
-  if ((first == "--window-id" || first == "-window-id") && args.size() >= 3) {
-    window = ParseWindowId(args[2]);
-    useRoot = false;
-    return window != None;
-  }
-  return false;
+// Set by any X error that names the window we draw in: it may have gone
+// between two of our requests, before its DestroyNotify is read.
+Window g_target = None;
+volatile bool g_target_error = false;
+int NoteError(Display*, XErrorEvent* error) {
+  if (error->resourceid == g_target) g_target_error = true;
+  return 0;  // everything else is as harmless as the framework holds it
 }
+
+void LoadLibrary(const Hack::TOptions& options) {
+  std::string path = options.Shapes.empty() ? Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)) : options.Shapes;
+  try {
+    if (Drelmu::ReadShapes(path)) return;
+    Fail(Drelmu::CannotLoadMessage(path));
+  } catch (const Rtl::EInOutError& e) {
+    Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
+  }
+}
+
+// The window to draw in, from the options and the environment.
+Window TargetWindow(const Hack::TOptions& options) {
+  if (options.HasWindowId) return options.WindowId;
+  const char* named = std::getenv("XSCREENSAVER_WINDOW");
+  if (!named || !*named) return Forms::X11::Root();
+  unsigned long id = 0;
+  if (!Hack::ParseWindowId(named, id)) Fail(Hack::NotAWindowIdMessage(named, "XSCREENSAVER_WINDOW"));
+  return id;
+}
+
+// Listens to the window's changes and its end first, then asks its
+// attributes: a window destroyed in between is either reported by its
+// DestroyNotify or found missing here.
+bool Watch(Display* dpy, Window window, XWindowAttributes& attrs) {
+  XSelectInput(dpy, window, StructureNotifyMask);
+  return XGetWindowAttributes(dpy, window, &attrs) != 0;
+}
+
+// A context for the window's own visual (the host chose it for GL), current
+// in the window; nullptr when the display or the visual has no OpenGL.
+GLXContext MakeContext(Display* dpy, Window window, const XWindowAttributes& attrs) {
+  int errorBase, eventBase;
+  if (!glXQueryExtension(dpy, &errorBase, &eventBase)) return nullptr;
+  XVisualInfo templ{};
+  templ.visualid = XVisualIDFromVisual(attrs.visual);
+  templ.screen = XScreenNumberOfScreen(attrs.screen);
+  int count = 0;
+  XVisualInfo* info = XGetVisualInfo(dpy, VisualIDMask | VisualScreenMask, &templ, &count);
+  if (!info) return nullptr;
+  int usesGl = 0;
+  GLXContext context = nullptr;
+  if (glXGetConfig(dpy, info, GLX_USE_GL, &usesGl) == 0 && usesGl)
+    context = glXCreateContext(dpy, info, nullptr, True);
+  XFree(info);
+  if (context && !glXMakeCurrent(dpy, window, context)) {
+    glXDestroyContext(dpy, context);
+    context = nullptr;
+  }
+  return context;
+}
+
+// The drawing, between the host's window and the end the host or the
+// window asks for.
+class THackLoop {
+ public:
+  THackLoop(Display* dpy, Window window, int width, int height, uint32_t delay)
+      : dpy_(dpy), window_(window), width_(width), height_(height), delay_(delay) {}
+
+  // Draws until a signal or the window's end; returns the signal, or 0.
+  int Run() {
+    Rtl::Randomize();
+    SceneGL::SetupBlending();
+    SceneGL::SetupProjection(width_, height_);
+    auto tick = static_cast<int32_t>(Rtl::GetTickCount());
+    meter_.Start(tick);
+    Drelmu::ResetTimeline(static_cast<uint32_t>(tick));
+    SceneGL::ClearAll();
+    while (Going()) {
+      meter_.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
+      Drelmu::DrawFrame(meter_.FFps);
+      glXSwapBuffers(dpy_, window_);
+      Rest();
+    }
+    return Hack::CaughtSignal();
+  }
+
+ private:
+  // Takes what the server has sent; false once the run is to end.
+  bool Going() {
+    while (!gone_ && XPending(dpy_) > 0) {
+      XEvent ev;
+      XNextEvent(dpy_, &ev);
+      if (ev.type == DestroyNotify && ev.xdestroywindow.window == window_) gone_ = true;
+      if (ev.type == ConfigureNotify && ev.xconfigure.window == window_ &&
+          (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
+        width_ = ev.xconfigure.width;
+        height_ = ev.xconfigure.height;
+        SceneGL::SetupProjection(width_, height_);
+      }
+    }
+    if (g_target_error && !gone_) {
+      // Asked once per error, not per frame: has it really gone?
+      g_target_error = false;
+      XWindowAttributes attrs;
+      gone_ = XGetWindowAttributes(dpy_, window_, &attrs) == 0;
+    }
+    return !gone_ && Hack::CaughtSignal() == 0;
+  }
+
+  // The delay between frames, cut short by a signal or the window's end.
+  void Rest() {
+    if (delay_ == 0) return;
+    timespec now{}, deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += delay_ / 1000000;
+    deadline.tv_nsec += static_cast<long>(delay_ % 1000000) * 1000;
+    if (deadline.tv_nsec >= 1000000000L) {
+      deadline.tv_sec += 1;
+      deadline.tv_nsec -= 1000000000L;
+    }
+    while (Going()) {
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+      if (left.tv_nsec < 0) {
+        left.tv_sec -= 1;
+        left.tv_nsec += 1000000000L;
+      }
+      if (left.tv_sec < 0) return;
+      pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {Hack::WakeFd(), POLLIN, 0}};
+      if (ppoll(fds, 2, &left, nullptr) == 0) return;
+    }
+  }
+
+  Display* dpy_;
+  Window window_;
+  int width_, height_;
+  uint32_t delay_;
+  bool gone_ = false;
+  Drelmu::TFpsMeter meter_;
+};
 
 }  // namespace
 
 bool RunEmbeddedIfRequested() {
-  Window window = None;
-  bool useRoot = false;
-  if (!RequestedWindow(window, useRoot)) return false;
-  using Forms::Application;
-  Drelmu::ScreenSaverMode = false;  // no filter, no cursor change, no caption of ours
-  Application->Initialize();
-  Application->Title = "Drelm Screensaver";
-  Forms::X11::QuitOnSignals();
-  Forms::X11::AdoptForeignWindow(useRoot ? Forms::X11::Root() : window);
-  Application->CreateForm(Drelmu::MForm);
-  Application->Run();
-  return true;
+  const auto& args = Rtl::Arguments();
+  if (!Hack::IsHackCommandLine(args)) return false;
+  // Before anything that may block (the library may be a named pipe).
+  Hack::EndBySignals();
+  Hack::TOptions options;
+  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
+  LoadLibrary(options);
+
+  Forms::Platform::Initialize();  // the display, or the line on stderr and exit 1
+  Display* dpy = Forms::X11::Dpy();
+  XSetErrorHandler(NoteError);
+  Window window = TargetWindow(options);
+  XWindowAttributes attrs{};
+  if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
+  g_target = window;
+  GLXContext context = MakeContext(dpy, window, attrs);
+  if (!context) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+
+  Hack::TidyUpOnSignals();
+  int signal = THackLoop(dpy, window, attrs.width, attrs.height, options.Delay).Run();
+
+  glXMakeCurrent(dpy, None, nullptr);
+  glXDestroyContext(dpy, context);
+  XSelectInput(dpy, window, NoEventMask);
+  XSync(dpy, False);
+  if (signal) Hack::EndBySignal(signal);
+  Rtl::Halt(0);
 }
 
 }  // namespace Drelm

@@ -11,18 +11,19 @@ namespace Drelm {
 
 void RunProgram() {
   using Forms::Application;
+  // The Linux screen-saver hosts' options come before everything else: a
+  // host runs one hack per screen, so the single-copy rule below is the
+  // Windows modes' alone, and hack mode takes no part in its guard either.
+  if (RunEmbeddedIfRequested()) Rtl::Halt(0);
+
   TMode mode = ChooseMode(Rtl::ParamCount(), Rtl::ParamStr(1));
   // Copies started together would all pass the look for windows below, none
   // having made its window yet: the modes that open a window first take the
-  // guard, which only one of them gets. The machinery's own options select
-  // no mode here and take none (it runs one copy per screen itself).
+  // guard, which only one of them gets.
   if (mode != TMode::None && !Forms::TakeSingleCopyGuard()) Rtl::Halt(1);
   // A copy that is running, in any mode, keeps its window classes alive.
   if (Forms::FindWindowByClass("TMForm")) Rtl::Halt(1);
   if (Forms::FindWindowByClass("TConfigFrm")) Rtl::Halt(1);
-
-  // The Linux screen-saver machinery's own options come before the table.
-  if (RunEmbeddedIfRequested()) Rtl::Halt(0);
 
   switch (mode) {
     case TMode::Saver:

@@ -1,5 +1,6 @@
-// The program's entry: refuse to start beside a running copy, choose the
-// mode from the first argument, create the mode's forms, run the loop.
+// The program's entry: the Linux hosts' hack mode first; otherwise refuse to
+// start beside a running copy, choose the mode from the first argument,
+// create the mode's forms, run the loop.
 #pragma once
 #include <string>
 

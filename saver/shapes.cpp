@@ -18,14 +18,18 @@ std::string ShapeLibraryPath(const std::string& exePath) {
 std::string CannotLoadMessage(const std::string& path) { return "Can not load the file \"" + path + "\""; }
 
 void LoadShapes(const std::string& path) {
+  if (!ReadShapes(path)) {
+    Dialogs::ShowMessage(CannotLoadMessage(path));
+    Rtl::Halt(1);
+  }
+}
+
+bool ReadShapes(const std::string& path) {
   Shapes.clear();
   Rtl::RawFile file;
   // Read-only: a library the user may not write (read-only attribute,
   // read-only media, the system folder) must still load.
-  if (file.OpenRead(path) != 0) {
-    Dialogs::ShowMessage(CannotLoadMessage(path));
-    Rtl::Halt(1);
-  }
+  if (file.OpenRead(path) != 0) return false;
   // The table grows one record at a time; position and length are asked
   // afresh before each record.
   while (file.Position() < file.Size()) {
@@ -35,6 +39,7 @@ void LoadShapes(const std::string& path) {
   }
   LastShape = static_cast<int32_t>(Shapes.size()) - 1;
   file.Close();
+  return true;
 }
 
 }  // namespace Drelmu

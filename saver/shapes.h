@@ -41,6 +41,10 @@ extern int32_t LastShape;
 // a partial last record included (error 100), raises Rtl::EInOutError.
 void LoadShapes(const std::string& path);
 
+// The same without the box: false, and Shapes empty, when the file cannot be
+// opened, so that a caller with nobody to answer a box reports it its own way.
+bool ReadShapes(const std::string& path);
+
 // The shape library beside the executable: its folder followed by
 // "/DRELM2S.DAT" (C:\Savers/DRELM2S.DAT, C:\/DRELM2S.DAT at a drive's root).
 std::string ShapeLibraryPath(const std::string& exePath);

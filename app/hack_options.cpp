@@ -1,0 +1,104 @@
+#include "app/hack_options.h"
+
+#include <cstdio>
+
+namespace Drelm::Hack {
+
+namespace {
+
+// "--root" and "-root" alike: the name without its dashes, or "" for an
+// argument that is no option.
+std::string OptionName(const std::string& arg) {
+  if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) return arg.substr(2);
+  if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') return arg.substr(1);
+  return "";
+}
+
+bool IsOption(const std::string& name) {
+  return name == "root" || name == "window-id" || name == "shapes" || name == "delay";
+}
+
+// Digits only, at most max; no sign, no blanks.
+bool ParseUnsigned(const std::string& text, int base, uint64_t max, uint64_t& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
+    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    if (value > max) return false;
+  }
+  return true;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+bool IsHackCommandLine(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (IsOption(OptionName(args[i]))) return true;
+  return false;
+}
+
+bool ParseWindowId(const std::string& text, unsigned long& id) {
+  constexpr uint64_t kLargestXid = 0x1FFFFFFF;
+  uint64_t value = 0;
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (!ParseUnsigned(hex ? text.substr(2) : text, hex ? 16 : 10, kLargestXid, value) || value == 0) return false;
+  id = static_cast<unsigned long>(value);
+  return true;
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, TOptions& options) {
+  options = TOptions{};
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string name = OptionName(arg);
+    if (!IsOption(name)) return "Unknown option " + Quoted(arg);
+    if (name == "root") {
+      options.Root = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return arg + " needs a value";
+    const std::string& value = args[++i];
+    if (name == "window-id") {
+      if (!ParseWindowId(value, options.WindowId)) return NotAWindowIdMessage(value, arg);
+      options.HasWindowId = true;
+    } else if (name == "shapes") {
+      if (value.empty()) return arg + " needs a file";
+      options.Shapes = value;
+    } else {
+      uint64_t delay = 0;
+      if (!ParseUnsigned(value, 10, 0x7FFFFFFF, delay))
+        return arg + " needs a number of microseconds, not " + Quoted(value);
+      options.Delay = static_cast<uint32_t>(delay);
+    }
+  }
+  if (options.Root && options.HasWindowId) return "--root and --window-id name two windows; give one";
+  if (!options.Root && !options.HasWindowId) return "--root or --window-id ID says where to draw";
+  return "";
+}
+
+std::string NotAWindowIdMessage(const std::string& text, const std::string& where) {
+  return Quoted(text) + " (" + where + ") is not a window id";
+}
+
+std::string NoSuchWindowMessage(unsigned long id) {
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", id);
+  return "There is no window " + std::string(hex) + " to draw in";
+}
+
+std::string NoOpenGLMessage(const std::string& display) {
+  return "Can not use OpenGL on the display " + Quoted(display);
+}
+
+}  // namespace Drelm::Hack

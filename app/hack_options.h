@@ -1,0 +1,45 @@
+// The command line of the Linux screen-saver hosts (XScreenSaver,
+// mate-screensaver and the lockers that run XScreenSaver's hacks): where to
+// draw (--root, --window-id ID), which library (--shapes FILE) and how long to
+// rest between frames (--delay MICROSECONDS). Each option also takes one
+// dash, as the hosts' own hacks do. Reading it is shared code so that both
+// builds test it; only the Linux build runs it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Drelm::Hack {
+
+// The rest between frames when no --delay is given: the default of the
+// frame-rate slider in drelm.xml (which leaves the option out at its
+// default), so a laptop draws about 50 frames a second, not 300.
+constexpr uint32_t kDefaultDelay = 20000;
+
+struct TOptions {
+  bool Root = false;     // --root: XSCREENSAVER_WINDOW's window, else the root
+  bool HasWindowId = false;
+  unsigned long WindowId = 0;  // --window-id
+  std::string Shapes;    // --shapes; empty for the library beside the program
+  uint32_t Delay = kDefaultDelay;  // microseconds
+};
+
+// True when some argument (after the program's name) is one of the hosts'
+// options, so the Windows table of /s and /c does not apply.
+bool IsHackCommandLine(const std::vector<std::string>& args);
+
+// Reads args (the program's name first). Returns "" or the error line's text
+// (without the program's name).
+std::string ParseOptions(const std::vector<std::string>& args, TOptions& options);
+
+// A window id as the hosts write it: decimal, or hexadecimal after 0x. An X
+// resource id has 29 bits and 0 names no window, so anything else (a sign,
+// blanks, -1, 2^32) is refused.
+bool ParseWindowId(const std::string& text, unsigned long& id);
+
+// The error lines' texts, one place for each.
+std::string NotAWindowIdMessage(const std::string& text, const std::string& where);
+std::string NoSuchWindowMessage(unsigned long id);
+std::string NoOpenGLMessage(const std::string& display);
+
+}  // namespace Drelm::Hack

@@ -206,12 +206,20 @@ bool RunEmbeddedIfRequested() {
   Hack::TidyUpOnSignals();
   int signal = THackLoop(dpy, window, attrs.width, attrs.height, options.Delay).Run();
 
-  glXMakeCurrent(dpy, None, nullptr);
-  glXDestroyContext(dpy, context);
-  XSelectInput(dpy, window, NoEventMask);
-  XSync(dpy, False);
+  // The tidy-up is for a window that is still there: Mesa's software
+  // rasteriser corrupts its heap when a context whose window has gone is
+  // released, and a window that has gone has nothing left to tidy.
+  if (Watch(dpy, window, attrs)) {
+    glXMakeCurrent(dpy, None, nullptr);
+    glXDestroyContext(dpy, context);
+    XSelectInput(dpy, window, NoEventMask);
+    XSync(dpy, False);
+  }
   if (signal) Hack::EndBySignal(signal);
-  Rtl::Halt(0);
+  // No exit-time clean-up either, for the same reason: the server frees the
+  // rest when the connection closes.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace Drelm

@@ -5,14 +5,16 @@ find_package(X11 REQUIRED)
 add_executable(drelm_x11_probe x11_probe.cpp)
 target_link_libraries(drelm_x11_probe PRIVATE X11::X11 X11::Xfixes)
 
-set(DRELM_X11_THEMES args demo saver library about embedded noglx race size_limit)
+set(DRELM_X11_THEMES args demo saver library about embedded noglx race size_limit hack)
 foreach(theme ${DRELM_X11_THEMES})
   foreach(wm none openbox)
     add_test(NAME x11_${theme}_${wm}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_${theme}.sh
         --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
         --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
-    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
+    # The hack's test counts its swaps with the benchmark's counter.
+    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e
+      ENVIRONMENT DRELM_SWAP_COUNTER=$<TARGET_FILE:drelm_swap_counter>)
   endforeach()
 endforeach()
 
@@ -26,3 +28,12 @@ set_tests_properties(x11_text PROPERTIES TIMEOUT 120 LABELS e2e)
 add_test(NAME e2e_lib COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lib_test.sh
   --probe $<TARGET_FILE:drelm_x11_probe> --shapes-tool $<TARGET_FILE:drelm-shapes>)
 set_tests_properties(e2e_lib PROPERTIES TIMEOUT 240 LABELS e2e)
+
+# Inside the real hosts, installed as a package installs Drelm.
+foreach(host xscreensaver)
+  add_test(NAME x11_host_${host}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
+      --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+      --shapes-tool $<TARGET_FILE:drelm-shapes> --wm none)
+  set_tests_properties(x11_host_${host} PROPERTIES TIMEOUT 600 LABELS e2e)
+endforeach()

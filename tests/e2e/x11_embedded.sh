@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Run by XScreenSaver: the scene in a window made by someone else (or the
 # root), no window of our own, the cursor untouched, the window's size
-# followed, and SIGTERM or SIGINT end the run with code 0.
+# followed, and SIGTERM or SIGINT end the run by that signal (the shell
+# reports 128 plus its number).
 source "$(dirname "$0")/adapter_linux.sh"
 start_display
 dir=$(app embedded valid)
@@ -36,7 +37,7 @@ for how in "--window-id" "-window-id" "-root with XSCREENSAVER_WINDOW"; do
     xdotool mousemove 300 300 key a click 1
     check "$how: input is left to the machinery" still_running hack
     kill -s "$signal" "$(pid_of hack)"
-    expect_eq "$how: SIG$signal ends it with code 0" "$(exit_code hack)" 0
+    expect_eq "$how: SIG$signal ends it by that signal" "$(exit_code hack)" $((128 + $(kill -l "$signal")))
   done
 done
 
@@ -49,15 +50,17 @@ xdotool windowsize "$target" 640 480
 wait_until "$E2E_PATIENCE" eval '[[ $(geometry "$target") == *"640 480" ]]'
 check "a larger window is drawn to its new corner" wait_until "$E2E_PATIENCE" figure_in_corner "$target"
 kill -s TERM "$(pid_of hack)"
-expect_eq "then SIGTERM ends it with code 0" "$(exit_code hack)" 0
+expect_eq "then SIGTERM ends it by that signal" "$(exit_code hack)" 143
 
 # --root alone draws on the root window.
 start hack "$dir" --root
 root=$(xwininfo -root | awk '/Window id:/{print $4}')
 check "--root draws on the root window" wait_until "$E2E_PATIENCE" drawn_in "$root"
 kill -s TERM "$(pid_of hack)"
-expect_eq "--root: SIGTERM ends it with code 0" "$(exit_code hack)" 0
+expect_eq "--root: SIGTERM ends it by that signal" "$(exit_code hack)" 143
 
-# Anything else of the kind keeps the table: a bad id ends at once.
-expect_eq "--window-id without an id ends at once" "$(run_drelm "$dir" --window-id)" 0
+# A bad id is the host's mistake, told on stderr: no box, code 1.
+: >"$WORK/run.log"
+expect_eq "--window-id without an id ends at once with code 1" "$(run_drelm "$dir" --window-id)" 1
+expect_eq "... saying why" "$(cat "$WORK/run.log")" "drelm: --window-id needs a value"
 finish

@@ -31,4 +31,12 @@ xdotool mousemove 103 103
 check "a small move leaves it running" still_running run
 xdotool mousemove 110 103
 expect_eq "a larger one ends it with code 0" "$(exit_code run)" 0
+
+# A host's hack cannot draw at all here: it says so and ends with code 1.
+for args in "--root" "--window-id $(xwininfo -root | awk '/Window id:/{print $4}')"; do
+  : >"$WORK/run.log"
+  # shellcheck disable=SC2086
+  expect_eq "hack mode ($args): code 1" "$(run_drelm "$dir" $args)" 1
+  expect_eq "hack mode ($args): one line on stderr" "$(cat "$WORK/run.log")" "drelm: Can not use OpenGL on the display \"$DISPLAY\""
+done
 finish

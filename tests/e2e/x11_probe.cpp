@@ -13,6 +13,8 @@
 //                                 and keeps it until killed (a host's window)
 //   drelm_x11_probe close ID      asks the window to close (WM_DELETE_WINDOW),
 //                                 as a window manager's close button does
+//   drelm_x11_probe destroy ID    destroys the window, whoever made it, as a
+//                                 host takes its window away
 //   drelm_x11_probe autorepeat on|off   the keyboard's autorepeat
 // Exit code 0 on success, 2 on a bad command line or no display.
 #include <X11/Xatom.h>
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "names") && argc == 3) result = WatchNames(dpy, std::atof(argv[2]));
   if (!std::strcmp(command, "window") && argc == 4) result = MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]));
   if (!std::strcmp(command, "close") && argc == 3) result = AskToClose(dpy, std::strtoul(argv[2], nullptr, 0));
+  if (!std::strcmp(command, "destroy") && argc == 3) {
+    // Any client may destroy any window; synced, so it has gone on return.
+    XDestroyWindow(dpy, std::strtoul(argv[2], nullptr, 0));
+    XSync(dpy, False);
+    result = 0;
+  }
   if (!std::strcmp(command, "autorepeat") && argc == 3) result = SetAutorepeat(dpy, argv[2]);
   XCloseDisplay(dpy);
   return result;

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Hack mode as the hosts see it, under plain Xvfb: every failure is one line
+# on stderr and exit code 1 with no window of its own (watched on the X side);
+# SIGTERM and SIGINT end it by that signal at any moment, also while the
+# library is a named pipe; a window destroyed under it ends it; --shapes and
+# --delay; and no part in the single-copy rule.
+source "$(dirname "$0")/adapter_linux.sh"
+source "$(dirname "$0")/x11_hack_lib.sh"
+start_display
+dir=$(app hack valid)
+make_coloured_library "$WORK/green.dat" 0 255 0
+make_coloured_library "$WORK/blue.dat" 0 0 255
+
+target=$(plain_window 320 240)
+
+# --- Failures: the line, code 1, nothing made on the display. -------------
+short=$(app hack-short short)
+missing=$(app hack-missing missing)
+watch_creations
+while IFS='|' read -r where env args line; do
+  [[ -z $where ]] && continue
+  # shellcheck disable=SC2086
+  status=$(cd "$dir" && env $env timeout 20 perl -e 'exec @ARGV' "$where/drelm" $args 2>"$WORK/err" >/dev/null; echo $?)
+  expect_eq "$args ${env:+($env)}: exit code 1" "$status" 1
+  expect_eq "$args ${env:+($env)}: one line on stderr" "$(cat "$WORK/err")" "$line"
+done <<EOF
+$dir||--window-id 12345|drelm: There is no window 0x3039 to draw in
+$dir||--window-id -1|drelm: "-1" (--window-id) is not a window id
+$dir||-window-id 4294967296|drelm: "4294967296" (-window-id) is not a window id
+$dir||--window-id 0x20000000|drelm: "0x20000000" (--window-id) is not a window id
+$dir||--window-id garbage|drelm: "garbage" (--window-id) is not a window id
+$dir||--window-id|drelm: --window-id needs a value
+$dir|XSCREENSAVER_WINDOW=0x1234|--root|drelm: There is no window 0x1234 to draw in
+$dir|XSCREENSAVER_WINDOW=nonsense|-root|drelm: "nonsense" (XSCREENSAVER_WINDOW) is not a window id
+$missing||--root|drelm: Can not load the file "$missing/DRELM2S.DAT"
+$short||--window-id $target|drelm: Can not load the file "$short/DRELM2S.DAT": Read beyond end of file
+$dir||--root --shapes $WORK/none.dat|drelm: Can not load the file "$WORK/none.dat"
+$dir||--root --delay soon|drelm: --delay needs a number of microseconds, not "soon"
+$dir||--root --fps|drelm: Unknown option "--fps"
+EOF
+check "no failure made a window of its own" no_creations_since_watch
+
+# --- Signals: ended by the signal itself, at every moment. ----------------
+for signal in TERM INT; do
+  for after in 0 0.01 0.03 0.1 0.3 1 2; do
+    start_hack "$dir" --window-id "$target"
+    sleep "$after"
+    kill -s "$signal" "$HACK_PID"
+    expect_eq "SIG$signal ${after}s after the start ends it by that signal" "$(hack_status "$dir")" "signal $(kill -l "$signal")"
+  done
+done
+
+# A named pipe as the library beside the program: opening it blocks until
+# someone writes, unless the library is refused as no regular file at once.
+fifo=$(app hack-fifo missing)
+mkfifo "$fifo/DRELM2S.DAT"
+for signal in TERM INT; do
+  start_hack "$fifo" --root
+  if sleep 1 && kill -0 "$HACK_PID" 2>/dev/null; then
+    kill -s "$signal" "$HACK_PID"
+    expect_eq "a named pipe as the library: SIG$signal ends it by that signal" "$(hack_status "$fifo")" \
+      "signal $(kill -l "$signal")"
+  else
+    expect_eq "a named pipe as the library is refused at once" "$(hack_status "$fifo")" "exit 1"
+    expect_eq "... with the line" "$(cat "$fifo/err")" "drelm: Can not load the file \"$fifo/DRELM2S.DAT\""
+  fi
+done
+
+# --- The window destroyed under it, and how quickly it all ends. ----------
+measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
+  local runs=$1 how=$2 in_time=0 slowest=0 ms win
+  for ((run = 0; run < runs; run++)); do
+    win=$(plain_window 200 150)
+    start_hack "$dir" --window-id "$win"
+    wait_until "$E2E_PATIENCE" drawn_in "$win"
+    local t0
+    t0=$(now)
+    case $how in
+      destroy) "$PROBE" destroy "$win" ;;
+      term) kill -s TERM "$HACK_PID" ;;
+    esac
+    hack_status "$dir" 10 >/dev/null
+    ms=$(ended_ms "$dir" "$t0")
+    ((ms <= 200)) && in_time=$((in_time + 1))
+    ((ms > slowest)) && slowest=$ms
+  done
+  echo "$in_time $slowest"
+}
+runs=20
+read -r in_time slowest <<<"$(measure_ends "$runs" destroy)"
+say "a destroyed window ended it within 200 ms in $in_time of $runs runs (slowest $slowest ms)"
+# The bound itself depends on the machine's load; what a loaded CI machine
+# must show is an end, soon, every time.
+check "a destroyed window ends it every time, within 2 s" test "$slowest" -lt 2000
+read -r in_time slowest <<<"$(measure_ends "$runs" term)"
+say "SIGTERM ended it within 200 ms in $in_time of $runs runs (slowest $slowest ms)"
+check "SIGTERM ends it every time, within 2 s" test "$slowest" -lt 2000
+
+# A destroyed window ends it with code 0 and nothing on stderr.
+gone=$(plain_window 200 150)
+start_hack "$dir" --window-id "$gone"
+wait_until "$E2E_PATIENCE" drawn_in "$gone"
+"$PROBE" destroy "$gone"
+expect_eq "the window's end ends it with code 0" "$(hack_status "$dir")" "exit 0"
+expect_eq "... and says nothing" "$(cat "$dir/err")" ""
+
+# --- --delay: the rest between frames, cut short by what ends the run. ----
+start_hack "$dir" --window-id "$target" --delay 250000
+check "--delay 250000: it draws" wait_until "$E2E_PATIENCE" drawn_in "$target"
+sleep 3
+frames=$(swaps_of "$dir")
+check "--delay 250000: at most 4 frames a second (drew $frames in 3 s)" test "$frames" -le 13
+check "--delay 250000: but it goes on drawing" test "$frames" -ge 2
+kill -s TERM "$HACK_PID"
+expect_eq "--delay 250000: SIGTERM ends it by the signal" "$(hack_status "$dir" 2)" "signal TERM"
+start_hack "$dir" --window-id "$target" --delay 0
+sleep 3
+frames=$(swaps_of "$dir")
+check "--delay 0: back to back (drew $frames in 3 s)" test "$frames" -gt 13
+kill -s TERM "$HACK_PID"
+hack_status "$dir" >/dev/null
+
+for how in term destroy; do
+  win=$(plain_window 200 150)
+  start_hack "$dir" --window-id "$win" --delay 60000000
+  wait_until "$E2E_PATIENCE" drawn_in "$win"
+  t0=$(now)
+  case $how in
+    term) kill -s TERM "$HACK_PID"; expected="signal TERM" ;;
+    destroy) "$PROBE" destroy "$win"; expected="exit 0" ;;
+  esac
+  expect_eq "--delay of a minute: $how still ends it" "$(hack_status "$dir" 5)" "$expected"
+  say "--delay of a minute: $how ended it in $(ended_ms "$dir" "$t0") ms"
+done
+
+# --- --shapes: the library named, not the one beside the program. --------
+for colour in green blue; do
+  xdotool windowunmap --sync "$target" windowmap --sync "$target"
+  start_hack "$dir" --window-id "$target" --shapes "$WORK/$colour.dat"
+  check "--shapes $colour.dat: its $colour points are drawn" wait_until "$E2E_PATIENCE" coloured_in "$target" "$colour"
+  other=$([[ $colour == green ]] && echo blue || echo green)
+  check "--shapes $colour.dat: no $other ones" bash -c "! coloured_in $target $other" 
+  kill -s TERM "$HACK_PID"
+  hack_status "$dir" >/dev/null
+done
+
+# --- No part in the single-copy rule. -------------------------------------
+demo=$(app hack-demo valid)
+start demo "$demo"
+demo_win=$(wait_window TMForm --visible)
+check "the demo runs" test -n "$demo_win"
+xdotool windowunmap --sync "$target" windowmap --sync "$target"
+start_hack "$dir" --window-id "$target"
+check "beside the demo, the hack still draws" wait_until "$E2E_PATIENCE" drawn_in "$target"
+kill -s TERM "$HACK_PID"
+hack_status "$dir" >/dev/null
+close_window "$demo_win"
+expect_eq "the demo ends" "$(exit_code demo)" 0
+
+start_hack "$dir" --window-id "$target"
+wait_until "$E2E_PATIENCE" drawn_in "$target"
+start demo "$demo"
+check "beside the hack, the demo starts" wait_window TMForm --visible
+close_window "$(find_window TMForm)"
+expect_eq "... and ends as usual" "$(exit_code demo)" 0
+start about "$demo" /c
+check "beside the hack, the about dialog opens" wait_window TConfigFrm --visible
+close_window "$(find_window TConfigFrm)"
+exit_code about >/dev/null
+kill -s TERM "$HACK_PID"
+expect_eq "the hack ends by its signal" "$(hack_status "$dir")" "signal TERM"
+finish

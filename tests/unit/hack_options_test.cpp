@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/hack_options.h"
+
+using Drelm::Hack::TOptions;
+
+namespace {
+
+std::vector<std::string> Line(std::initializer_list<const char*> args) {
+  std::vector<std::string> line{"drelm"};
+  line.insert(line.end(), args.begin(), args.end());
+  return line;
+}
+
+TEST(HackCommandLine, AnyOfTheHostsOptionsMakesIt) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {Line({}), false},
+      {Line({"/s"}), false},
+      {Line({"/c:1234"}), false},
+      {Line({"--root"}), true},
+      {Line({"-root"}), true},
+      {Line({"--window-id", "12"}), true},
+      {Line({"-window-id"}), true},
+      {Line({"--delay", "5", "--root"}), true},  // in any order
+      {Line({"-shapes", "x"}), true},
+      {Line({"---root"}), false},
+      {Line({"--Root"}), false},
+      {Line({"root"}), false},
+  };
+  for (const auto& [line, hack] : cases) EXPECT_EQ(Drelm::Hack::IsHackCommandLine(line), hack) << line.back();
+}
+
+TEST(HackWindowId, DecimalOrHexadecimalWithin29Bits) {
+  const std::pair<const char*, unsigned long> good[] = {
+      {"1", 1}, {"12345", 12345}, {"0x1a", 26}, {"0X1A", 26}, {"0x1FFFFFFF", 0x1FFFFFFF}, {"536870911", 0x1FFFFFFF},
+      {"007", 7},  // leading zeros are decimal, not octal
+  };
+  for (auto [text, expected] : good) {
+    unsigned long id = 0;
+    EXPECT_TRUE(Drelm::Hack::ParseWindowId(text, id)) << text;
+    EXPECT_EQ(id, expected) << text;
+  }
+  const char* bad[] = {"", "0", "0x0", "-1", "+5", " 5", "5 ", "0x", "0x20000000", "536870912",
+                       "4294967296", "18446744073709551615", "99999999999999999999999", "12abc", "0xg", "1e3"};
+  for (const char* text : bad) {
+    unsigned long id = 77;
+    EXPECT_FALSE(Drelm::Hack::ParseWindowId(text, id)) << text;
+    EXPECT_EQ(id, 77u) << text;
+  }
+}
+
+TEST(HackOptions, ReadsEveryOption) {
+  TOptions o;
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--root"}), o), "");
+  EXPECT_TRUE(o.Root);
+  EXPECT_FALSE(o.HasWindowId);
+  EXPECT_EQ(o.Shapes, "");
+  EXPECT_EQ(o.Delay, Drelm::Hack::kDefaultDelay);
+
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"-delay", "0", "-window-id", "0x400001", "--shapes", "/home/u/mine.dat"}), o), "");
+  EXPECT_FALSE(o.Root);
+  EXPECT_TRUE(o.HasWindowId);
+  EXPECT_EQ(o.WindowId, 0x400001u);
+  EXPECT_EQ(o.Shapes, "/home/u/mine.dat");
+  EXPECT_EQ(o.Delay, 0u);
+
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--root", "--delay", "2147483647", "--delay", "100"}), o), "");
+  EXPECT_EQ(o.Delay, 100u);  // the last one counts, as with the hosts' own hacks
+}
+
+TEST(HackOptions, RefusesWithOneClearLine) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {Line({"--window-id"}), "--window-id needs a value"},
+      {Line({"--window-id", "-1"}), "\"-1\" (--window-id) is not a window id"},
+      {Line({"-window-id", "junk"}), "\"junk\" (-window-id) is not a window id"},
+      {Line({"--window-id", "4294967296"}), "\"4294967296\" (--window-id) is not a window id"},
+      {Line({"--root", "--delay", "-5"}), "--delay needs a number of microseconds, not \"-5\""},
+      {Line({"--root", "--delay", "2147483648"}), "--delay needs a number of microseconds, not \"2147483648\""},
+      {Line({"--root", "--delay", ""}), "--delay needs a number of microseconds, not \"\""},
+      {Line({"--root", "--delay"}), "--delay needs a value"},
+      {Line({"--root", "--shapes", ""}), "--shapes needs a file"},
+      {Line({"--root", "--fps"}), "Unknown option \"--fps\""},
+      {Line({"--root", "/s"}), "Unknown option \"/s\""},
+      {Line({"--root", "--window-id", "5"}), "--root and --window-id name two windows; give one"},
+      {Line({"--delay", "5"}), "--root or --window-id ID says where to draw"},
+  };
+  for (const auto& [line, message] : cases) {
+    TOptions o;
+    EXPECT_EQ(Drelm::Hack::ParseOptions(line, o), message) << line.back();
+  }
+}
+
+TEST(HackMessages, NameWhatWentWrong) {
+  EXPECT_EQ(Drelm::Hack::NoSuchWindowMessage(12345), "There is no window 0x3039 to draw in");
+  EXPECT_EQ(Drelm::Hack::NoOpenGLMessage(":7"), "Can not use OpenGL on the display \":7\"");
+  EXPECT_EQ(Drelm::Hack::NotAWindowIdMessage("x", "XSCREENSAVER_WINDOW"), "\"x\" (XSCREENSAVER_WINDOW) is not a window id");
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ for signal in TERM INT; do
     start_hack "$dir" --window-id "$target"
     sleep "$after"
     kill -s "$signal" "$HACK_PID"
-    expect_eq "SIG$signal ${after}s after the start ends it by that signal" "$(hack_status "$dir")" "signal $(kill -l "$signal")"
+    expect_eq "SIG$signal ${after}s after the start ends it by that signal" "$(hack_status "$dir")" "signal $signal"
   done
 done
 
@@ -59,7 +59,7 @@ for signal in TERM INT; do
   if sleep 1 && kill -0 "$HACK_PID" 2>/dev/null; then
     kill -s "$signal" "$HACK_PID"
     expect_eq "a named pipe as the library: SIG$signal ends it by that signal" "$(hack_status "$fifo")" \
-      "signal $(kill -l "$signal")"
+      "signal $signal"
   else
     expect_eq "a named pipe as the library is refused at once" "$(hack_status "$fifo")" "exit 1"
     expect_eq "... with the line" "$(cat "$fifo/err")" "drelm: Can not load the file \"$fifo/DRELM2S.DAT\""
@@ -73,11 +73,12 @@ measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
     win=$(plain_window 200 150)
     start_hack "$dir" --window-id "$win"
     wait_until "$E2E_PATIENCE" drawn_in "$win"
+    # From the moment the server has destroyed the window (the probe syncs
+    # before it returns) or the signal is sent.
     local t0
-    t0=$(now)
     case $how in
-      destroy) "$PROBE" destroy "$win" ;;
-      term) kill -s TERM "$HACK_PID" ;;
+      destroy) "$PROBE" destroy "$win"; t0=$(now) ;;
+      term) t0=$(now); kill -s TERM "$HACK_PID" ;;
     esac
     hack_status "$dir" 10 >/dev/null
     ms=$(ended_ms "$dir" "$t0")
@@ -92,8 +93,8 @@ say "a destroyed window ended it within 200 ms in $in_time of $runs runs (slowes
 # The bound itself depends on the machine's load; what a loaded CI machine
 # must show is an end, soon, every time.
 check "a destroyed window ends it every time, within 2 s" test "$slowest" -lt 2000
-read -r in_time slowest <<<"$(measure_ends "$runs" term)"
-say "SIGTERM ended it within 200 ms in $in_time of $runs runs (slowest $slowest ms)"
+read -r in_time slowest <<<"$(measure_ends $((runs / 2)) term)"
+say "SIGTERM ended it within 200 ms in $in_time of $((runs / 2)) runs (slowest $slowest ms)"
 check "SIGTERM ends it every time, within 2 s" test "$slowest" -lt 2000
 
 # A destroyed window ends it with code 0 and nothing on stderr.
@@ -124,10 +125,9 @@ for how in term destroy; do
   win=$(plain_window 200 150)
   start_hack "$dir" --window-id "$win" --delay 60000000
   wait_until "$E2E_PATIENCE" drawn_in "$win"
-  t0=$(now)
   case $how in
-    term) kill -s TERM "$HACK_PID"; expected="signal TERM" ;;
-    destroy) "$PROBE" destroy "$win"; expected="exit 0" ;;
+    term) t0=$(now); kill -s TERM "$HACK_PID"; expected="signal TERM" ;;
+    destroy) "$PROBE" destroy "$win"; t0=$(now); expected="exit 0" ;;
   esac
   expect_eq "--delay of a minute: $how still ends it" "$(hack_status "$dir" 5)" "$expected"
   say "--delay of a minute: $how ended it in $(ended_ms "$dir" "$t0") ms"

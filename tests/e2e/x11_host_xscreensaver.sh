@@ -3,16 +3,16 @@
 # (cmake --install into a DESTDIR): activating the daemon runs drelm --root in
 # its window on each screen, which draws the points and the red figure;
 # restarting the hack and deactivating end drelm at once by its signal, which
-# the daemon's log reports as a normal end. The daemon refuses to run hacks
+# the daemon's log reports as a normal end ("exited normally with SIGTERM"). The daemon refuses to run hacks
 # as root, so it runs as nobody.
-source "$(dirname "$0")/x11_lib.sh"
+source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/x11_hack_lib.sh"
 XVFB_ARGS+=(-screen 1 800x600x24)
 start_display
 chmod 755 "$WORK"
 build=$(dirname "$DRELM")
 DESTDIR=$WORK/dest cmake --install "$build" --prefix /usr >"$WORK/install.log" 2>&1 ||
-  { cat "$WORK/install.log"; fail "cmake --install"; finish; }
+  { cat "$WORK/install.log"; check "cmake --install" false; finish; }
 hack=$WORK/dest/usr/libexec/xscreensaver/drelm
 check "the hack is installed with its library beside it" test -x "$hack" -a -s "${hack%/*}/DRELM2S.DAT"
 chmod -R a+rX "$WORK/dest"
@@ -33,9 +33,9 @@ EOF
 chown -R 65534:65534 "$home"
 setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
   xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
-PIDS+=($!)
+track $!
 daemon_ready() { xscreensaver-command -time >/dev/null 2>&1; }
-check "the daemon runs as nobody" wait_until 20 daemon_ready
+check "the daemon runs as nobody" wait_until "$E2E_PATIENCE" daemon_ready
 
 hacks() { pgrep -u 65534 -f -- "^$hack --root" | sort; }
 hack_count() { hacks | wc -l; }
@@ -46,15 +46,15 @@ screen_drawn() {  # screen_drawn N: bright points and the red figure on screen N
 }
 
 xscreensaver-command -activate >/dev/null
-check "activating it starts one drelm --root per screen" wait_until 20 eval '(( $(hack_count) == 2 ))'
-check "screen 0 shows the points and the red figure" wait_until 20 screen_drawn 0
-check "screen 1 shows them too" wait_until 20 screen_drawn 1
+check "activating it starts one drelm --root per screen" wait_until "$E2E_PATIENCE" eval '(( $(hack_count) == 2 ))'
+check "screen 0 shows the points and the red figure" wait_until "$E2E_PATIENCE" screen_drawn 0
+check "screen 1 shows them too" wait_until "$E2E_PATIENCE" screen_drawn 1
 
 before=$(hacks)
 xscreensaver-command -select 1 >/dev/null
 check "-select 1 restarts the hack" wait_until 10 eval '[[ $(hacks | grep -cvxF "$before") -ge 1 ]]'
 check "the old copies have ended" wait_until 5 eval '[[ -z $(comm -12 <(hacks) <(echo "$before")) ]]'
-check "and the new ones draw" wait_until 20 screen_drawn 0
+check "and the new ones draw" wait_until "$E2E_PATIENCE" screen_drawn 0
 
 xscreensaver-command -deactivate >/dev/null
 check "deactivating ends drelm within two seconds" wait_until 2 eval '(( $(hack_count) == 0 ))'
@@ -63,6 +63,7 @@ check "nothing is left behind" test "$(hack_count)" -eq 0
 say "the daemon's log on the hack's ends:"
 grep -iE "drelm|signal|exit" "$WORK/daemon.log" | sed 's/^/    /' | tail -n 12
 check "the daemon's log says no \"abnormally\"" bash -c "! grep -qi abnormally '$WORK/daemon.log'"
-check "the daemon saw the hack killed by its signal" grep -qiE "killed|signal|terminated" "$WORK/daemon.log"
+check "the daemon reports the restarted copies' normal end by SIGTERM" \
+  test "$(grep -c "drelm) exited normally with SIGTERM" "$WORK/daemon.log")" -ge 2
 xscreensaver-command -exit >/dev/null 2>&1
 finish

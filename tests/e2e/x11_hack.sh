@@ -72,7 +72,9 @@ measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
   for ((run = 0; run < runs; run++)); do
     win=$(plain_window 200 150)
     start_hack "$dir" --window-id "$win"
-    wait_until "$E2E_PATIENCE" drawn_in "$win"
+    # Drawing for a second once the swap counter reports (cheaper than a
+    # screenshot per run on a busy machine).
+    wait_until "$E2E_PATIENCE" test -s "$dir/swaps"
     # From the moment the server has destroyed the window (the probe syncs
     # before it returns) or the signal is sent.
     local t0

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/embedded.h"
 #include "app/hack_options.h"
@@ -27,10 +29,8 @@
 #include "rtl/random.h"
 #include "rtl/tick.h"
 #include "saver/fps_meter.h"
-#include "saver/frame.h"
+#include "saver/scene.h"
 #include "saver/scene_gl.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
 
 namespace Drelm {
 
@@ -51,10 +51,11 @@ int NoteError(Display*, XErrorEvent* error) {
   return 0;  // everything else is as harmless as the framework holds it
 }
 
-void LoadLibrary(const Hack::TOptions& options) {
+std::vector<Drelmu::TShape> LoadLibrary(const Hack::TOptions& options) {
   std::string path = options.Shapes.empty() ? Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)) : options.Shapes;
   try {
-    if (Drelmu::ReadShapes(path)) return;
+    std::vector<Drelmu::TShape> library;
+    if (Drelmu::LoadShapes(path, library)) return library;
     Fail(Drelmu::CannotLoadMessage(path));
   } catch (const Rtl::EInOutError& e) {
     Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
@@ -110,17 +111,14 @@ class THackLoop {
       : dpy_(dpy), window_(window), width_(width), height_(height), delay_(delay) {}
 
   // Draws until a signal or the window's end; returns the signal, or 0.
-  int Run() {
+  int Run(std::vector<Drelmu::TShape> library) {
     Rtl::Randomize();
-    SceneGL::SetupBlending();
-    SceneGL::SetupProjection(width_, height_);
     auto tick = static_cast<int32_t>(Rtl::GetTickCount());
+    scene_.Start(std::move(library), width_, height_, static_cast<uint32_t>(tick));
     meter_.Start(tick);
-    Drelmu::ResetTimeline(static_cast<uint32_t>(tick));
-    SceneGL::ClearAll();
     while (Going()) {
       meter_.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
-      Drelmu::DrawFrame(meter_.FFps);
+      scene_.DrawFrame(meter_.FFps);
       glXSwapBuffers(dpy_, window_);
       Rest();
     }
@@ -180,6 +178,7 @@ class THackLoop {
   uint32_t delay_;
   bool gone_ = false;
   Drelmu::TFpsMeter meter_;
+  Drelmu::TScene scene_;
 };
 
 }  // namespace
@@ -191,7 +190,7 @@ bool RunEmbeddedIfRequested() {
   Hack::EndBySignals();
   Hack::TOptions options;
   if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
-  LoadLibrary(options);
+  std::vector<Drelmu::TShape> library = LoadLibrary(options);
 
   Forms::Platform::Initialize();  // the display, or the line on stderr and exit 1
   Display* dpy = Forms::X11::Dpy();
@@ -204,7 +203,7 @@ bool RunEmbeddedIfRequested() {
   if (!context) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
-  int signal = THackLoop(dpy, window, attrs.width, attrs.height, options.Delay).Run();
+  int signal = THackLoop(dpy, window, attrs.width, attrs.height, options.Delay).Run(std::move(library));
 
   // The tidy-up is for a window that is still there: Mesa's software
   // rasteriser corrupts its heap when a context whose window has gone is

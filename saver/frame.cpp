@@ -4,12 +4,9 @@
 
 #include "digits/gl7seg.h"
 #include "rtl/pascal_math.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
+#include "saver/scene.h"
 
 namespace Drelmu {
-
-float Fade = 1;
 
 namespace {
 
@@ -30,7 +27,9 @@ constexpr TOffset kRim[13] = {
     {0, 0, kArm},  {0, -kArm, 0}, {0, 0, -kArm}, {0, kArm, 0}, {0, 0, kArm},  {-kArm, 0, 0},
 };
 
-void DrawVeil() {
+}  // namespace
+
+void TScene::DrawVeil() const {
   glBegin(GL_QUADS);
   glColor4f(0, 0, 0, Fade);
   glVertex3i(-1, -1, 0);
@@ -41,7 +40,7 @@ void DrawVeil() {
 }
 
 // The last three digits of the rounded rate, ones first, right to left.
-void DrawFigure(float fps) {
+void TScene::DrawFigure(float fps) const {
   glColor4f(1, 0, 0, 2 * Fade);
   glTranslatef(kFigureX, kFigureY, 0);
   glScalef(kFigureScale, kFigureScale, kFigureScale);
@@ -55,7 +54,7 @@ void DrawFigure(float fps) {
   }
 }
 
-void DrawPoints() {
+void TScene::DrawPoints() const {
   const TShape& source = Shapes[static_cast<size_t>(SourceShape)];
   const TShape& target = Shapes[static_cast<size_t>(TargetShape)];
   for (int i = 0; i < kPointsPerShape; ++i) {
@@ -69,18 +68,16 @@ void DrawPoints() {
   }
 }
 
-bool ShapesInRange() {
+bool TScene::ShapesInRange() const {
   auto count = static_cast<int64_t>(Shapes.size());
   return SourceShape >= 0 && SourceShape < count && TargetShape >= 0 && TargetShape < count;
 }
-
-}  // namespace
 
 int32_t Interpolate(int32_t s, int32_t g, int32_t step, int32_t steps) {
   return Rtl::WrapAdd(s, Rtl::TruncDiv(Rtl::WrapMul(Rtl::WrapSub(g, s), step), steps));
 }
 
-void DrawGlowPoint(int32_t x, int32_t y, int32_t z, uint8_t r, uint8_t g, uint8_t b) {
+void TScene::DrawGlowPoint(int32_t x, int32_t y, int32_t z, uint8_t r, uint8_t g, uint8_t b) const {
   float red = r * kColourScale, green = g * kColourScale, blue = b * kColourScale;
   glBegin(GL_TRIANGLE_FAN);
   glColor4f(red, green, blue, Fade);
@@ -90,7 +87,7 @@ void DrawGlowPoint(int32_t x, int32_t y, int32_t z, uint8_t r, uint8_t g, uint8_
   glEnd();
 }
 
-void DrawFrame(float fps) {
+void TScene::DrawFrame(float fps) {
   Fade = static_cast<float>(kMaxVeilRate / static_cast<long double>(fps));
   if (Fade > 1) Fade = 1;
   AdvanceTimeline();

@@ -1,15 +1,16 @@
 #include "saver/mform.h"
 
+#include <utility>
+#include <vector>
+
 #include "forms/dialogs.h"
 #include "resources/definitions.h"
 #include "rtl/command_line.h"
+#include "rtl/halt.h"
 #include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/frame.h"
 #include "saver/input_filter.h"
 #include "saver/scene_gl.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
 
 namespace Drelmu {
 
@@ -45,14 +46,18 @@ void TMForm::FormCreate(Forms::TObject*) {
     Forms::Application->OnMessage = [this](Forms::TMsg& msg, bool& handled) { AppMessage(msg, handled); };
   }
   Rtl::Randomize();
-  LoadShapes(ShapeLibraryPath(Rtl::ParamStr(0)));
+  // Before InitGL: a library that cannot load ends the saver before its
+  // window appears.
+  std::string path = ShapeLibraryPath(Rtl::ParamStr(0));
+  std::vector<TShape> library;
+  if (!LoadShapes(path, library)) {
+    Dialogs::ShowMessage(CannotLoadMessage(path));
+    Rtl::Halt(1);
+  }
   InitGL();
-  SceneGL::SetupBlending();
-  SetupProjection();
   auto tick = static_cast<int32_t>(Rtl::GetTickCount());
+  Scene.Start(std::move(library), ClientWidth(), ClientHeight(), static_cast<uint32_t>(tick));
   Start(tick);
-  ResetTimeline(static_cast<uint32_t>(tick));
-  SceneGL::ClearAll();
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 
@@ -72,7 +77,7 @@ void TMForm::MeasureFps(int32_t tick) {
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {
   MeasureFps(static_cast<int32_t>(Rtl::GetTickCount()));
-  DrawFrame(FFps);
+  Scene.DrawFrame(FFps);
   PageFlip();
   done = false;
 }

@@ -8,6 +8,7 @@
 
 #include "glwindow/cgwindow.h"
 #include "saver/fps_meter.h"
+#include "saver/scene.h"
 
 namespace Drelmu {
 
@@ -30,6 +31,7 @@ class TMForm : public CgWindow::TCGForm, private TFpsMeter {
 
   float Fps() const { return FFps; }
   Forms::TPoint FCursorStart;
+  TScene Scene;
 
  protected:
   Forms::TNotifyEvent FindPublishedMethod(std::string_view name) override;

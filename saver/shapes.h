@@ -30,20 +30,13 @@ static_assert(sizeof(TShape) == 5760);
 constexpr size_t kShapeRecordSize = sizeof(TShape);
 constexpr const char* kShapeFileName = "DRELM2S.DAT";
 
-// The shapes in file order, and the index of the last one (-1 when there are
-// none, 0 before loading).
-extern std::vector<TShape> Shapes;
-extern int32_t LastShape;
-
-// Reads every record of the library at path into Shapes and sets LastShape.
-// A file that cannot be opened is reported with ShowMessage ("Can not load
-// the file \"<path>\"") and ends the program with exit code 1. A failed read,
-// a partial last record included (error 100), raises Rtl::EInOutError.
-void LoadShapes(const std::string& path);
-
-// The same without the box: false, and Shapes empty, when the file cannot be
-// opened, so that a caller with nobody to answer a box reports it its own way.
-bool ReadShapes(const std::string& path);
+// Reads every record of the library at path into shapes (emptied first).
+// False when the file cannot be opened: the library "cannot load", and the
+// caller reports CannotLoadMessage(path) as its host does (a box and exit
+// code 1 in the saver, a line on standard error in the tools). A failed
+// read, a partial last record included (error 100), raises
+// Rtl::EInOutError, leaving the records read so far and the partial one.
+[[nodiscard]] bool LoadShapes(const std::string& path, std::vector<TShape>& shapes);
 
 // The shape library beside the executable: its folder followed by
 // "/DRELM2S.DAT" (C:\Savers/DRELM2S.DAT, C:\/DRELM2S.DAT at a drive's root).

@@ -6,25 +6,23 @@
 #include "rtl/pascal_math.h"
 #include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/shapes.h"
+#include "saver/scene.h"
 
 namespace Drelmu {
-
-int32_t SourceShape = 0;
-int32_t TargetShape = 0;
-int32_t StepFrame = 0;
-int32_t StepFrames = kInitialStepFrames;
-uint32_t LastStepTick = 0;
-float YawKeys[4] = {};
-float PitchKeys[4] = {};
-float Yaw = 0;
-float Pitch = 0;
 
 namespace {
 
 constexpr float kMinTurn = 120;
 
-void ChooseNextShapes() {
+void ShiftKeys(float keys[4]) {
+  keys[0] = keys[1];
+  keys[1] = keys[2];
+  keys[2] = keys[3];
+}
+
+}  // namespace
+
+void TScene::ChooseNextShapes() {
   if (TargetShape != SourceShape) {
     SourceShape = TargetShape;  // a hold on the shape just reached
     return;
@@ -37,13 +35,7 @@ void ChooseNextShapes() {
   } while (TargetShape == SourceShape);
 }
 
-void ShiftKeys(float keys[4]) {
-  keys[0] = keys[1];
-  keys[1] = keys[2];
-  keys[2] = keys[3];
-}
-
-void ChooseNextKeys() {
+void TScene::ChooseNextKeys() {
   ShiftKeys(YawKeys);
   ShiftKeys(PitchKeys);
   while (std::fabs(YawKeys[2] - YawKeys[3]) < kMinTurn && std::fabs(PitchKeys[2] - PitchKeys[3]) < kMinTurn) {
@@ -52,16 +44,14 @@ void ChooseNextKeys() {
   }
 }
 
-}  // namespace
-
-void ResetTimeline(uint32_t tick) {
+void TScene::ResetTimeline(uint32_t tick) {
   SourceShape = TargetShape = StepFrame = 0;
   Yaw = Pitch = 0;
   for (int i = 0; i < 4; ++i) YawKeys[i] = PitchKeys[i] = 0;
   LastStepTick = tick;
 }
 
-void AdaptStepFrames() {
+void TScene::AdaptStepFrames() {
   uint32_t now = Rtl::GetTickCount();
   auto elapsed = static_cast<int32_t>(now - LastStepTick);
   // The step's length is held in double precision; the division by it is
@@ -77,7 +67,7 @@ void AdaptStepFrames() {
   if (StepFrames < 1) StepFrames = 1;
 }
 
-void AdvanceTimeline() {
+void TScene::AdvanceTimeline() {
   StepFrame = Rtl::WrapAdd(StepFrame, 1);
   if (StepFrame >= StepFrames) {
     AdaptStepFrames();

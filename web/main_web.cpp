@@ -6,15 +6,14 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "rtl/pascal_math.h"
 #include "rtl/random.h"
 #include "rtl/tick.h"
 #include "saver/fps_meter.h"
-#include "saver/frame.h"
+#include "saver/scene.h"
 #include "saver/scene_gl.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
 #include "web/gl_entry.h"
 #include "web/library_input.h"
 #include "web/webgl_sink_web.h"
@@ -24,6 +23,7 @@ namespace {
 WebGl::TWebGlSink g_sink;
 WebGl::TBatch g_batch(g_sink);
 Drelmu::TFpsMeter g_meter;
+Drelmu::TScene g_scene;
 std::string g_message;
 bool g_started = false;
 
@@ -37,7 +37,7 @@ double g_last_work_ms = 0;
 void DrawOneFrame() {
   double begin = emscripten_get_now();
   g_meter.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
-  Drelmu::DrawFrame(g_meter.FFps);
+  g_scene.DrawFrame(g_meter.FFps);
   // The frame's own work ends with its batch built; handing it to WebGL is
   // the browser's part.
   g_last_work_ms = emscripten_get_now() - begin;
@@ -54,9 +54,9 @@ EMSCRIPTEN_KEEPALIVE int drelm_library(const char* name, const char* data, int s
   WebLibrary::TVerdict verdict = WebLibrary::Judge(name, std::string(data, static_cast<size_t>(size)));
   g_message = verdict.Message;
   if (!verdict.Usable) return 0;
-  Drelmu::Shapes = std::move(verdict.Shapes);
-  Drelmu::LastShape = static_cast<int32_t>(Drelmu::Shapes.size()) - 1;
-  if (g_started) Drelmu::ResetTimeline(Rtl::GetTickCount());
+  g_scene.Shapes = std::move(verdict.Shapes);
+  g_scene.LastShape = static_cast<int32_t>(g_scene.Shapes.size()) - 1;
+  if (g_started) g_scene.ResetTimeline(Rtl::GetTickCount());
   return 1;
 }
 
@@ -74,12 +74,12 @@ EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double
   }
   if (seed >= 0) Rtl::RandSeed = static_cast<uint32_t>(seed);
   else Rtl::Randomize();
-  SceneGL::SetupSceneGL(width, height);
   uint32_t t = Rtl::GetTickCount();
+  // Each start is a new scene on the library the page has handed over.
+  g_scene.StepFrames = Drelmu::kInitialStepFrames;
+  g_scene.Start(std::move(g_scene.Shapes), width, height, t);
   g_meter = Drelmu::TFpsMeter{};
   g_meter.Start(static_cast<int32_t>(t));
-  Drelmu::StepFrames = Drelmu::kInitialStepFrames;
-  Drelmu::ResetTimeline(t);
   g_batch.Flush();
   g_started = true;
 }

@@ -13,16 +13,14 @@
 // and nothing waiting.
 #include "glwindow/cgwindow.h"
 #include "saver/fps_meter.h"
-#include "saver/frame.h"
-#include "saver/scene_gl.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
+#include "saver/scene.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,7 +60,11 @@ int main(int argc, char** argv) {
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   const DWORD measureMs = static_cast<DWORD>(std::atof(argv[3]) * 1000);
-  Drelmu::LoadShapes(argv[4]);
+  std::vector<Drelmu::TShape> library;
+  if (!Drelmu::LoadShapes(argv[4], library)) {
+    std::fprintf(stderr, "%s\n", Drelmu::CannotLoadMessage(argv[4]).c_str());
+    return 1;
+  }
   bool placed = false;
   int left = 0, top = 0;
   for (int i = 5; i < argc; ++i) {
@@ -100,16 +102,15 @@ int main(int argc, char** argv) {
 
   RECT client;
   GetClientRect(window, &client);
-  SceneGL::SetupSceneGL(client.right, client.bottom);
-
-  // The same frame as the demo's idle handler: meter, scene, swap.
+  // The same start and frame as the demo's: scene, meter; then meter, scene, swap.
   Drelmu::TFpsMeter meter;
   DWORD start = GetTickCount();
+  Drelmu::TScene scene;
+  scene.Start(std::move(library), client.right, client.bottom, start);
   meter.Start(static_cast<int32_t>(start));
-  Drelmu::ResetTimeline(start);
   auto frame = [&] {
     meter.Measure(static_cast<int32_t>(GetTickCount()));
-    Drelmu::DrawFrame(meter.FFps);
+    scene.DrawFrame(meter.FFps);
     SwapBuffers(dc);
   };
   while (GetTickCount() - start < 1000) frame();

@@ -5,18 +5,17 @@
 // prints the frames per second over SECONDS after a second to settle, and
 // the renderer's name on stderr.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glx.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "rtl/random.h"
 #include "rtl/tick.h"
 #include "saver/fps_meter.h"
-#include "saver/frame.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
+#include "saver/scene.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -25,7 +24,11 @@ int main(int argc, char** argv) {
   }
   int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
   uint32_t seconds = static_cast<uint32_t>(std::atoi(argv[4]));
-  Drelmu::LoadShapes(argv[1]);
+  std::vector<Drelmu::TShape> library;
+  if (!Drelmu::LoadShapes(argv[1], library)) {
+    std::fprintf(stderr, "%s\n", Drelmu::CannotLoadMessage(argv[1]).c_str());
+    return 1;
+  }
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return 1;
   int attrs[] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DOUBLEBUFFER,
@@ -42,29 +45,19 @@ int main(int argc, char** argv) {
   glXMakeCurrent(dpy, win, ctx);
   XSync(dpy, False);
 
-  glClearColor(0, 0, 0, 0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(90, static_cast<double>(w) / h, 0.1, 3000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, w, h);
-  glClear(GL_COLOR_BUFFER_BIT);
-
   Rtl::Randomize();
   Drelmu::TFpsMeter meter;
   uint32_t start = Rtl::GetTickCount();
+  Drelmu::TScene scene;
+  scene.Start(std::move(library), w, h, start);
   meter.Start(static_cast<int32_t>(start));
-  Drelmu::ResetTimeline(start);
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   constexpr uint32_t kSettleMs = 1000;
   uint32_t frames = 0, now = start, measured = start + kSettleMs;
   while (now - start < kSettleMs + seconds * 1000u) {
     now = Rtl::GetTickCount();
     meter.Measure(static_cast<int32_t>(now));
-    Drelmu::DrawFrame(meter.FFps);
+    scene.DrawFrame(meter.FFps);
     glXSwapBuffers(dpy, win);
     if (now - start < kSettleMs)
       measured = now;

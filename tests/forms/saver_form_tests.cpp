@@ -60,8 +60,8 @@ class SaverFormTest : public ::testing::Test {
 TEST_F(SaverFormTest, DemoCreationLoadsShapesSetsUpGlAndStartsTheScene) {
   TestScene::g_now = 5000;
   Create();
-  EXPECT_EQ(Drelmu::Shapes.size(), 2u);
-  EXPECT_EQ(Drelmu::LastShape, 1);
+  EXPECT_EQ(MForm->Scene.Shapes.size(), 2u);
+  EXPECT_EQ(MForm->Scene.LastShape, 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"create TMForm", "pixel format 37", "make current", "show TMForm"}));
   const std::vector<std::string> gl = {
       "glClearColor(0, 0, 0, 0)", "glEnable(3042)", "glBlendFunc(770, 771)", "glMatrixMode(5889)",
@@ -69,8 +69,8 @@ TEST_F(SaverFormTest, DemoCreationLoadsShapesSetsUpGlAndStartsTheScene) {
       "glLoadIdentity()", "glViewport(0, 0, 496, 345)", "glClear(16384)", "glClear(16640)"};
   EXPECT_EQ(GlRecorder::CallsAsText(), gl);
   EXPECT_EQ(MForm->Fps(), 1.0f);
-  EXPECT_EQ(Drelmu::LastStepTick, 5000u);
-  EXPECT_EQ(Drelmu::StepFrame, 0);
+  EXPECT_EQ(MForm->Scene.LastStepTick, 5000u);
+  EXPECT_EQ(MForm->Scene.StepFrame, 0);
   EXPECT_TRUE(Application->OnIdle);
   EXPECT_FALSE(Application->OnMessage);
   EXPECT_FALSE(NullPlatform::CursorHidden);

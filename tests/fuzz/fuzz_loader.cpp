@@ -9,15 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "rtl/halt.h"
 #include "rtl/inout_error.h"
 #include "saver/shapes.h"
 
 namespace {
-
-struct Halted {};
-void ThrowOnHalt(int) { throw Halted{}; }
 
 const std::string& LibraryPath() {
   static const std::string path = [] {
@@ -30,27 +27,25 @@ const std::string& LibraryPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Rtl::SetHaltHook(ThrowOnHalt);
   std::FILE* file = std::fopen(LibraryPath().c_str(), "wb");
   if (!file) std::abort();
   if (size && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
 
   const size_t whole = size / Drelmu::kShapeRecordSize, partial = size % Drelmu::kShapeRecordSize;
+  std::vector<Drelmu::TShape> shapes;
   try {
-    Drelmu::LoadShapes(LibraryPath());
+    if (!Drelmu::LoadShapes(LibraryPath(), shapes)) std::abort();  // the file exists and is regular: it must open
     if (partial) std::abort();  // a partial record must raise
-    if (Drelmu::Shapes.size() != whole || Drelmu::LastShape != static_cast<int32_t>(whole) - 1) std::abort();
-    if (whole && std::memcmp(Drelmu::Shapes.data(), data, size) != 0) std::abort();
+    if (shapes.size() != whole) std::abort();
+    if (whole && std::memcmp(shapes.data(), data, size) != 0) std::abort();
   } catch (const Rtl::EInOutError& e) {
-    if (!partial || e.ErrorCode != Rtl::kReadBeyondEndOfFile || Drelmu::Shapes.size() != whole + 1) std::abort();
+    if (!partial || e.ErrorCode != Rtl::kReadBeyondEndOfFile || shapes.size() != whole + 1) std::abort();
     // The partial record holds the remaining bytes, the rest zero-filled.
-    const auto* last = reinterpret_cast<const uint8_t*>(&Drelmu::Shapes.back());
+    const auto* last = reinterpret_cast<const uint8_t*>(&shapes.back());
     if (std::memcmp(last, data + whole * Drelmu::kShapeRecordSize, partial) != 0) std::abort();
     for (size_t k = partial; k < Drelmu::kShapeRecordSize; ++k)
       if (last[k]) std::abort();
-  } catch (const Halted&) {
-    std::abort();  // the file exists and is regular: it must open
   }
   std::remove(LibraryPath().c_str());
   return 0;

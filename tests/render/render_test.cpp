@@ -10,11 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "saver/frame.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
-#include "tools/render/offscreen.h"
+#include "saver/scene.h"
 #include "saver/scene_gl.h"
+#include "tools/render/offscreen.h"
 #include "tools/render/scene_run.h"
 #include "tools/shapes/library.h"
 
@@ -68,8 +66,8 @@ TEST_F(OffscreenTest, StarHasSixTipsColouredAtTheCentreAndTransparentAtTheTips) 
   glTranslatef(0, 0, -20);
   glRotatef(35.26f, 1, 0, 0);
   glRotatef(45, 0, 1, 0);
-  Drelmu::Fade = 1;
-  Drelmu::DrawGlowPoint(0, 0, 0, 200, 100, 50);
+  Drelmu::TScene scene;  // Fade 1
+  scene.DrawGlowPoint(0, 0, 0, 200, 100, 50);
   glFinish();
 
   auto centre = Project(0, 0, 0, kSize);
@@ -104,18 +102,16 @@ TEST_F(OffscreenTest, VeilIsOpaqueAtTenFpsOrLessAndLeavesAFadingTrailAbove) {
     Open(kSize, kSize);
     // A bright patch, then frames without points: only the veil (and the
     // figure, far away in the corner) is drawn over it.
-    Drelmu::Shapes.clear();
-    Drelmu::LastShape = -1;
-    Drelmu::ResetTimeline(0);
+    Drelmu::TScene scene;  // no shapes, Fade 1
+    scene.LastShape = -1;
     glTranslatef(0, 0, -20);
-    Drelmu::Fade = 1;
-    for (int k = 0; k < 4; ++k) Drelmu::DrawGlowPoint(0, 0, 0, 255, 255, 255);
+    for (int k = 0; k < 4; ++k) scene.DrawGlowPoint(0, 0, 0, 255, 255, 255);
     glLoadIdentity();
     glFinish();
     double level = At(context_, kSize / 2, kSize / 2)[1];
     ASSERT_GT(level, 240);
     for (int frame = 1; frame <= 5; ++frame) {
-      Drelmu::DrawFrame(c.fps);
+      scene.DrawFrame(c.fps);
       glFinish();
       level *= c.keep;
       // Each blend rounds once, so the error grows by up to a level a frame.
@@ -144,7 +140,7 @@ class SceneTest : public ::testing::Test {
     s.Fps = fps;
     s.Seed = 1;
     s.ShapesPath = path_;
-    ASSERT_TRUE(run_->Start(s));
+    ASSERT_EQ(run_->Start(s), SceneRun::StartResult::Started);
   }
   // Every point at p in colour c.
   static Drelmu::TShape Uniform(int32_t x, int32_t y, int32_t z, Rgb3 c) {

@@ -12,17 +12,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "rtl/halt.h"
 #include "tools/render/image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Halted {
-  int code;
-};
-void ThrowOnHalt(int code) { throw Halted{code}; }
 
 class RenderToolTest : public ::testing::Test {
  protected:
@@ -33,7 +27,6 @@ class RenderToolTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    Rtl::SetHaltHook(nullptr);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -152,18 +145,8 @@ TEST_F(RenderToolTest, ALibraryOfFewerThanTwoShapesDrawsWithAWarning) {
 }
 
 TEST_F(RenderToolTest, ALibraryThatCannotBeOpenedGetsTheSaversMessageAndExit1) {
-  Rtl::SetHaltHook(ThrowOnHalt);
-  std::ostringstream console;
-  auto* saved = std::cerr.rdbuf(console.rdbuf());
-  int code = -1;
-  try {
-    Run({"--shapes", Path("missing.dat"), Path("out.png")});
-  } catch (const Halted& h) {
-    code = h.code;
-  }
-  std::cerr.rdbuf(saved);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(console.str(), "Can not load the file \"" + Path("missing.dat") + "\"\n");
+  EXPECT_EQ(Run({"--shapes", Path("missing.dat"), Path("out.png")}), RenderTool::kExitFailure);
+  EXPECT_EQ(err_.str(), "Can not load the file \"" + Path("missing.dat") + "\"\n");
   EXPECT_FALSE(fs::exists(Path("out.png")));
 }
 

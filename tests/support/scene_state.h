@@ -1,14 +1,13 @@
-// A controllable clock and random source, and a clean scene, for tests of the
-// timeline and the frame.
+// A controllable clock and random source, and a scene started as every host
+// starts it, for tests of the timeline and the frame.
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/frame.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
+#include "saver/scene.h"
 #include "tests/support/gl_recorder.h"
 
 namespace TestScene {
@@ -30,27 +29,29 @@ inline int32_t Scripted(int32_t n) {
   return v;
 }
 
+inline Drelmu::TScene Scene;
+
 // n shapes; point i of shape k at (k * 1000 + i, -i, 2 * i), colour (k, i % 256, 255 - k).
-inline void MakeShapes(int n) {
-  Drelmu::Shapes.assign(static_cast<size_t>(n), Drelmu::TShape{});
+inline std::vector<Drelmu::TShape> MakeShapes(int n) {
+  std::vector<Drelmu::TShape> shapes(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k)
     for (int i = 0; i < Drelmu::kPointsPerShape; ++i)
-      Drelmu::Shapes[k].Points[i] = {k * 1000 + i, -i, 2 * i, static_cast<uint8_t>(k), static_cast<uint8_t>(i % 256),
-                                     static_cast<uint8_t>(255 - k), 0};
-  Drelmu::LastShape = n - 1;
+      shapes[k].Points[i] = {k * 1000 + i, -i, 2 * i, static_cast<uint8_t>(k), static_cast<uint8_t>(i % 256),
+                             static_cast<uint8_t>(255 - k), 0};
+  return shapes;
 }
 
-// The state a new saver form sets, at tick 0, with a fixed seed.
+// A new scene started at tick 0 on a 640 x 480 client area, with a fixed
+// seed; the recorder is emptied of the start's GL calls.
 inline void Reset(int shapes = 2) {
   g_now = 0;
   g_script.clear();
   Rtl::SetTickSource(Now);
   Rtl::SetRandomSource(Scripted);
   Rtl::RandSeed = 12345;
-  MakeShapes(shapes);
-  Drelmu::StepFrames = Drelmu::kInitialStepFrames;
-  Drelmu::ResetTimeline(0);
-  Drelmu::Fade = 1;
+  GlRecorder::SetRecording(false);
+  Scene = Drelmu::TScene{};
+  Scene.Start(MakeShapes(shapes), 640, 480, 0);
   GlRecorder::Reset();
   GlRecorder::SetRecording(true);
 }
@@ -58,8 +59,7 @@ inline void Reset(int shapes = 2) {
 inline void Restore() {
   Rtl::SetTickSource(nullptr);
   Rtl::SetRandomSource(nullptr);
-  Drelmu::Shapes.clear();
-  Drelmu::LastShape = 0;
+  Scene = Drelmu::TScene{};
 }
 
 }  // namespace TestScene

@@ -15,6 +15,7 @@ namespace {
 
 class FrameTest : public ::testing::Test {
  protected:
+  Drelmu::TScene& scene = TestScene::Scene;
   void SetUp() override { TestScene::Reset(); }
   void TearDown() override { TestScene::Restore(); }
 
@@ -54,7 +55,7 @@ class FrameTest : public ::testing::Test {
 };
 
 TEST_F(FrameTest, FirstFrameDrawsVeilFigureAndStarsInOrder) {
-  DrawFrame(1.0f);
+  scene.DrawFrame(1.0f);
   auto text = GlRecorder::CallsAsText();
   const std::vector<std::string> head = {
       "glMatrixMode(5889)", "glPushMatrix()", "glLoadIdentity()", "glBegin(7)", "glColor4f(0, 0, 0, 1)",
@@ -78,8 +79,8 @@ TEST_F(FrameTest, FirstFrameDrawsVeilFigureAndStarsInOrder) {
 }
 
 TEST_F(FrameTest, StarIsAFanOfThreeDiamonds) {
-  Shapes[0].Points[5] = {10, 20, 30, 255, 128, 0, 0};
-  DrawFrame(40.0f);  // Fade 0.25
+  scene.Shapes[0].Points[5] = {10, 20, 30, 255, 128, 0, 0};
+  scene.DrawFrame(40.0f);  // Fade 0.25
   std::vector<std::string> star;
   for (const Call& c : Star(5)) star.push_back(GlRecorder::ToString(c));
   const std::vector<std::string> expected = {
@@ -93,13 +94,13 @@ TEST_F(FrameTest, StarIsAFanOfThreeDiamonds) {
 }
 
 TEST_F(FrameTest, PointsAreInterpolatedInIntegerArithmetic) {
-  Shapes[0].Points[0] = {0, 7, 100, 200, 10, 0, 0x00};
-  Shapes[1].Points[0] = {-10, 7, -100, 100, 20, 255, 0xFF};
-  SourceShape = 0;
-  TargetShape = 1;
-  StepFrames = 3;
-  StepFrame = 0;  // the frame advances it to 1 of 3
-  DrawFrame(1.0f);
+  scene.Shapes[0].Points[0] = {0, 7, 100, 200, 10, 0, 0x00};
+  scene.Shapes[1].Points[0] = {-10, 7, -100, 100, 20, 255, 0xFF};
+  scene.SourceShape = 0;
+  scene.TargetShape = 1;
+  scene.StepFrames = 3;
+  scene.StepFrame = 0;  // the frame advances it to 1 of 3
+  scene.DrawFrame(1.0f);
   auto star = Star(0);
   EXPECT_EQ(GlRecorder::ToString(star[2]), "glVertex3i(-3, 7, 34)");  // -10/3 and -200/3 truncate toward zero
   EXPECT_FLOAT_EQ(float(star[1].arg[0]), 167 / 256.0f);  // 200 + (-100 / 3) = 167
@@ -112,21 +113,21 @@ TEST_F(FrameTest, PointsAreInterpolatedInIntegerArithmetic) {
 }
 
 TEST_F(FrameTest, HoldStepDrawsTheTargetExactlyAndIgnoresTheSpareByte) {
-  SourceShape = TargetShape = 1;
-  StepFrames = 1000;
-  StepFrame = 600;
-  DrawFrame(1.0f);
+  scene.SourceShape = scene.TargetShape = 1;
+  scene.StepFrames = 1000;
+  scene.StepFrame = 600;
+  scene.DrawFrame(1.0f);
   auto first = GlRecorder::CallsAsText();
   for (int i = 0; i < kPointsPerShape; i += 59) {
-    const TShapePoint& p = Shapes[1].Points[i];
+    const TShapePoint& p = scene.Shapes[1].Points[i];
     EXPECT_EQ(GlRecorder::ToString(Star(i)[2]), "glVertex3i(" + std::to_string(p.X) + ", " + std::to_string(p.Y) +
                                                     ", " + std::to_string(p.Z) + ")");
   }
-  for (auto& shape : Shapes)
+  for (auto& shape : scene.Shapes)
     for (auto& p : shape.Points) p.Spare = 0xA5;
   GlRecorder::Reset();
-  StepFrame = 600;
-  DrawFrame(1.0f);
+  scene.StepFrame = 600;
+  scene.DrawFrame(1.0f);
   EXPECT_EQ(GlRecorder::CallsAsText(), first);
 }
 
@@ -134,8 +135,8 @@ TEST_F(FrameTest, FadeFollowsTheRate) {
   const std::pair<float, float> cases[] = {{1, 1}, {10, 1}, {20, 0.5f}, {100, 0.1f}, {2.5f, 1}};
   for (auto [fps, fade] : cases) {
     GlRecorder::Reset();
-    DrawFrame(fps);
-    EXPECT_FLOAT_EQ(Fade, fade) << fps;
+    scene.DrawFrame(fps);
+    EXPECT_FLOAT_EQ(scene.Fade, fade) << fps;
     const auto& calls = GlRecorder::Calls();
     EXPECT_FLOAT_EQ(float(calls[4].arg[3]), fade);       // the veil
     EXPECT_FLOAT_EQ(float(calls[10].arg[3]), 2 * fade);  // the figure
@@ -147,16 +148,16 @@ TEST_F(FrameTest, FigureShowsTheLastThreeDigitsRoundedToEven) {
       {59.5f, {0, 6, 0}}, {60.5f, {0, 6, 0}}, {1234.4f, {4, 3, 2}}, {7.0f, {7, 0, 0}}, {999.5f, {0, 0, 0}}};
   for (const auto& [fps, digits] : cases) {
     GlRecorder::Reset();
-    DrawFrame(fps);
+    scene.DrawFrame(fps);
     EXPECT_EQ(FigureDigits(), digits) << fps;
   }
 }
 
 TEST_F(FrameTest, WithoutShapesOnlyVeilAndFigureAreDrawn) {
   TestScene::Reset(0);
-  for (int i = 0; i < 40; ++i) DrawFrame(60.0f);
+  for (int i = 0; i < 40; ++i) scene.DrawFrame(60.0f);
   EXPECT_EQ(GlRecorder::CountOf(Fn::Begin), 40u * 4u);
-  EXPECT_EQ(SourceShape, 0);
+  EXPECT_EQ(scene.SourceShape, 0);
 }
 
 TEST_F(FrameTest, DrawingAllocatesNothing) {
@@ -166,7 +167,7 @@ TEST_F(FrameTest, DrawingAllocatesNothing) {
   AllocCounter::Start();
   for (int i = 0; i < 5000; ++i) {
     TestScene::g_now += 3;
-    DrawFrame(333.0f);
+    scene.DrawFrame(333.0f);
   }
   EXPECT_EQ(AllocCounter::Stop(), 0u);
   EXPECT_EQ(GlRecorder::CountOf(Fn::Begin), 5000u * 364u);

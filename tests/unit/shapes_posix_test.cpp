@@ -8,17 +8,10 @@
 #include <filesystem>
 
 #include "rtl/file.h"
-#include "rtl/halt.h"
 #include "rtl/inout_error.h"
 #include "saver/shapes.h"
-#include "tests/support/dialogs_stub.h"
 
 namespace {
-
-struct Halted {
-  int code;
-};
-void ThrowOnHalt(int code) { throw Halted{code}; }
 
 TEST(LoadShapesPosix, PipesAndDevicesCannotBeLoaded) {
   auto dir = std::filesystem::temp_directory_path() /
@@ -26,25 +19,15 @@ TEST(LoadShapesPosix, PipesAndDevicesCannotBeLoaded) {
   std::filesystem::create_directories(dir);
   std::string fifo = (dir / "DRELM2S.DAT").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  Rtl::SetHaltHook(ThrowOnHalt);
   for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     Rtl::RawFile file;
     EXPECT_EQ(file.OpenRead(path), 5);
     EXPECT_FALSE(file.IsOpen());
-    DialogsStub::Shown().clear();
-    try {
-      Drelmu::LoadShapes(path);
-      ADD_FAILURE() << "loaded";
-    } catch (const Halted& h) {
-      EXPECT_EQ(h.code, 1);
-    }
-    ASSERT_EQ(DialogsStub::Shown().size(), 1u);
-    EXPECT_EQ(DialogsStub::Shown()[0], "Can not load the file \"" + path + "\"");
+    std::vector<Drelmu::TShape> shapes;
+    EXPECT_FALSE(Drelmu::LoadShapes(path, shapes));
+    EXPECT_TRUE(shapes.empty());
   }
-  Rtl::SetHaltHook(nullptr);
-  Drelmu::Shapes.clear();
-  Drelmu::LastShape = 0;
   std::filesystem::remove_all(dir);
 }
 

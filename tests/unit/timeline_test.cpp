@@ -12,14 +12,15 @@ namespace {
 
 class TimelineTest : public ::testing::Test {
  protected:
+  Drelmu::TScene& scene = TestScene::Scene;
   void SetUp() override { TestScene::Reset(); }
   void TearDown() override { TestScene::Restore(); }
   // Advances to the end of the current step, each frame 1 ms later.
   void FinishStep() {
-    int32_t frames = StepFrames - StepFrame;
+    int32_t frames = scene.StepFrames - scene.StepFrame;
     for (int32_t i = 0; i < frames; ++i) {
       TestScene::g_now += 1;
-      AdvanceTimeline();
+      scene.AdvanceTimeline();
     }
   }
 };
@@ -65,62 +66,62 @@ TEST_F(TimelineTest, PacingDerivesTheNextStepFromTheLastOne) {
       {192, 0, 2048, 187},
   };
   for (const auto& c : cases) {
-    StepFrames = c.frames;
-    LastStepTick = c.last;
+    scene.StepFrames = c.frames;
+    scene.LastStepTick = c.last;
     TestScene::g_now = c.now;
-    AdaptStepFrames();
-    EXPECT_EQ(StepFrames, c.expected) << c.frames << " frames, " << c.last << " to " << c.now;
-    EXPECT_EQ(LastStepTick, c.now);
+    scene.AdaptStepFrames();
+    EXPECT_EQ(scene.StepFrames, c.expected) << c.frames << " frames, " << c.last << " to " << c.now;
+    EXPECT_EQ(scene.LastStepTick, c.now);
   }
 }
 
 TEST_F(TimelineTest, FirstStepIsAnUnturnedHoldOnShapeZero) {
   for (int frame = 1; frame <= 15; ++frame) {
     TestScene::g_now = static_cast<uint32_t>(frame * 16);
-    AdvanceTimeline();
-    EXPECT_EQ(StepFrame, frame);
-    EXPECT_EQ(SourceShape, 0);
-    EXPECT_EQ(TargetShape, 0);
-    EXPECT_EQ(Yaw, 0);
-    EXPECT_EQ(Pitch, 0);
+    scene.AdvanceTimeline();
+    EXPECT_EQ(scene.StepFrame, frame);
+    EXPECT_EQ(scene.SourceShape, 0);
+    EXPECT_EQ(scene.TargetShape, 0);
+    EXPECT_EQ(scene.Yaw, 0);
+    EXPECT_EQ(scene.Pitch, 0);
   }
   TestScene::g_now = 256;
   TestScene::g_script = {1, 200, 0};  // target 1, then yaw 200 / pitch 0
-  AdvanceTimeline();
-  EXPECT_EQ(StepFrame, 0);
-  EXPECT_EQ(StepFrames, 125);
-  EXPECT_EQ(TargetShape, 1);
-  EXPECT_EQ(YawKeys[3], 200);
-  EXPECT_EQ(PitchKeys[3], 0);
-  EXPECT_EQ(Yaw, 0);  // t = 0 of the new step: key 1, still 0
+  scene.AdvanceTimeline();
+  EXPECT_EQ(scene.StepFrame, 0);
+  EXPECT_EQ(scene.StepFrames, 125);
+  EXPECT_EQ(scene.TargetShape, 1);
+  EXPECT_EQ(scene.YawKeys[3], 200);
+  EXPECT_EQ(scene.PitchKeys[3], 0);
+  EXPECT_EQ(scene.Yaw, 0);  // t = 0 of the new step: key 1, still 0
 }
 
 TEST_F(TimelineTest, KeyPairNeedsOneAxisToTurnAtLeast120) {
   TestScene::g_script = {1, 119, 119, 30, 119, 120, 0};
-  StepFrame = StepFrames - 1;
-  AdvanceTimeline();
+  scene.StepFrame = scene.StepFrames - 1;
+  scene.AdvanceTimeline();
   // 119/119 and 30/119 are drawn again; 120/0 is taken.
   EXPECT_TRUE(TestScene::g_script.empty());
-  EXPECT_EQ(YawKeys[3], 120);
-  EXPECT_EQ(PitchKeys[3], 0);
-  EXPECT_EQ(YawKeys[2], 0);
+  EXPECT_EQ(scene.YawKeys[3], 120);
+  EXPECT_EQ(scene.PitchKeys[3], 0);
+  EXPECT_EQ(scene.YawKeys[2], 0);
   // Next step: the keys shift and the test compares with the new key 2: yaw
   // 120 -> 200 turns too little, but pitch 0 -> 240 is enough.
   TestScene::g_script = {200, 240};
   FinishStep();
   EXPECT_TRUE(TestScene::g_script.empty());
-  EXPECT_EQ(YawKeys[1], 0);
-  EXPECT_EQ(YawKeys[2], 120);
-  EXPECT_EQ(YawKeys[3], 200);
-  EXPECT_EQ(PitchKeys[3], 240);
+  EXPECT_EQ(scene.YawKeys[1], 0);
+  EXPECT_EQ(scene.YawKeys[2], 120);
+  EXPECT_EQ(scene.YawKeys[3], 200);
+  EXPECT_EQ(scene.PitchKeys[3], 240);
 }
 
 TEST_F(TimelineTest, TwoShapesAlternateInAFixedOrder) {
   const int32_t expected[][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}};
   for (const auto& step : expected) {
     FinishStep();
-    EXPECT_EQ(SourceShape, step[0]);
-    EXPECT_EQ(TargetShape, step[1]);
+    EXPECT_EQ(scene.SourceShape, step[0]);
+    EXPECT_EQ(scene.TargetShape, step[1]);
   }
 }
 
@@ -130,16 +131,16 @@ TEST_F(TimelineTest, ManyShapesStayInRangeAndTransitionsChangeShape) {
   int transitions = 0;
   for (int i = 0; i < 5000; ++i) {
     TestScene::g_now += 15 + static_cast<uint32_t>(i % 10);
-    AdvanceTimeline();
-    ASSERT_GE(SourceShape, 0);
-    ASSERT_LE(SourceShape, LastShape);
-    ASSERT_GE(TargetShape, 0);
-    ASSERT_LE(TargetShape, LastShape);
-    ASSERT_GE(StepFrames, 1);
-    ASSERT_GE(StepFrame, 0);
-    ASSERT_LT(StepFrame, StepFrames);
-    if (StepFrame == 0 && SourceShape != TargetShape) ++transitions;
-    ASSERT_TRUE(std::isfinite(Yaw) && std::isfinite(Pitch));
+    scene.AdvanceTimeline();
+    ASSERT_GE(scene.SourceShape, 0);
+    ASSERT_LE(scene.SourceShape, scene.LastShape);
+    ASSERT_GE(scene.TargetShape, 0);
+    ASSERT_LE(scene.TargetShape, scene.LastShape);
+    ASSERT_GE(scene.StepFrames, 1);
+    ASSERT_GE(scene.StepFrame, 0);
+    ASSERT_LT(scene.StepFrame, scene.StepFrames);
+    if (scene.StepFrame == 0 && scene.SourceShape != scene.TargetShape) ++transitions;
+    ASSERT_TRUE(std::isfinite(scene.Yaw) && std::isfinite(scene.Pitch));
   }
   EXPECT_GT(transitions, 10);
 }
@@ -149,9 +150,9 @@ TEST_F(TimelineTest, FewerThanTwoShapesHoldWhileTheViewTurns) {
     TestScene::Reset(shapes);
     Rtl::SetRandomSource(nullptr);
     for (int step = 0; step < 6; ++step) FinishStep();
-    EXPECT_EQ(SourceShape, 0);
-    EXPECT_EQ(TargetShape, 0);
-    EXPECT_GE(std::fabs(YawKeys[2] - YawKeys[3]) + std::fabs(PitchKeys[2] - PitchKeys[3]), 120);
+    EXPECT_EQ(scene.SourceShape, 0);
+    EXPECT_EQ(scene.TargetShape, 0);
+    EXPECT_GE(std::fabs(scene.YawKeys[2] - scene.YawKeys[3]) + std::fabs(scene.PitchKeys[2] - scene.PitchKeys[3]), 120);
   }
 }
 

@@ -225,7 +225,7 @@ TEST_F(WebLayerFrameTest, FramesMatchOpenGLAndGoOutInOneDraw) {
 
   for (int frame = 1; frame <= 40; ++frame) {
     TestScene::g_now = static_cast<uint32_t>(frame * 17);
-    std::vector<Expected> expected = run([frame] { Drelmu::DrawFrame(frame < 20 ? 1.0f : 60.0f); });
+    std::vector<Expected> expected = run([frame] { TestScene::Scene.DrawFrame(frame < 20 ? 1.0f : 60.0f); });
     ASSERT_EQ(batch.Pending().size(), expected.size()) << "frame " << frame;
     for (size_t i = 0; i < expected.size(); ++i)
       ASSERT_TRUE(Near(batch.Pending()[i], expected[i])) << "frame " << frame << ", vertex " << i;

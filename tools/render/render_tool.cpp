@@ -212,13 +212,16 @@ void WarnOfFewShapes(std::ostream& err, const std::string& library) {
 // The library loads as the saver loads it: the same message and exit code
 // for a file that cannot be opened, the same error for a partial record.
 int RunSheet(const Options& o, std::ostream& err) {
+  std::vector<Drelmu::TShape> shapes;
   try {
-    Drelmu::LoadShapes(o.Scene.ShapesPath);
+    if (!Drelmu::LoadShapes(o.Scene.ShapesPath, shapes)) {
+      err << Drelmu::CannotLoadMessage(o.Scene.ShapesPath) << "\n";
+      return kExitFailure;
+    }
   } catch (const Rtl::EInOutError& e) {
     err << e.what() << ".\n";
     return kExitFailure;
   }
-  const std::vector<Drelmu::TShape> shapes = Drelmu::Shapes;
   if (shapes.empty()) {
     err << "drelm-render: \"" << o.Scene.ShapesPath << "\" holds no shape to draw\n";
     return kExitFailure;
@@ -265,9 +268,16 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
 
   SceneRun::Run run;
   try {
-    if (!run.Start(o.Scene)) {
-      err << "drelm-render: cannot create an offscreen OpenGL context\n";
-      return kExitFailure;
+    switch (run.Start(o.Scene)) {
+      case SceneRun::StartResult::Started:
+        break;
+      case SceneRun::StartResult::CannotLoad:
+        // The saver's message, as the saver's box shows it.
+        err << Drelmu::CannotLoadMessage(o.Scene.ShapesPath) << "\n";
+        return kExitFailure;
+      case SceneRun::StartResult::NoContext:
+        err << "drelm-render: cannot create an offscreen OpenGL context\n";
+        return kExitFailure;
     }
   } catch (const Rtl::EInOutError& e) {
     // The saver's error box: the message with a full stop.

@@ -2,13 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+#include <vector>
+
 #include "rtl/pascal_math.h"
 #include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/frame.h"
-#include "saver/shapes.h"
-#include "saver/timeline.h"
-#include "saver/scene_gl.h"
 
 namespace SceneRun {
 
@@ -21,26 +20,25 @@ uint32_t FrameTick(uint32_t start, double fps, int64_t k) {
   return start + static_cast<uint32_t>(Rtl::RoundHalfEven64(static_cast<double>(k) * 1000.0 / fps));
 }
 
-bool Run::Start(const Settings& settings) {
+StartResult Run::Start(const Settings& settings) {
   settings_ = settings;
   g_now = settings.StartTick;
   Rtl::SetTickSource(SimulatedTick);
   started_ = true;
-  // The form's creation, in its order: seed, library, context, GL state,
-  // meter, timeline.
+  // The form's creation, in its order: seed, library, context, scene,
+  // meter. Each run is a new scene, as in a new process.
   if (settings.Seed) Rtl::RandSeed = *settings.Seed;
   else Rtl::Randomize();
-  Drelmu::LoadShapes(settings.ShapesPath);
-  if (!context_.Create(settings.Width, settings.Height)) return false;
-  SceneGL::SetupSceneGL(settings.Width, settings.Height);
+  std::vector<Drelmu::TShape> library;
+  if (!Drelmu::LoadShapes(settings.ShapesPath, library)) return StartResult::CannotLoad;
+  if (!context_.Create(settings.Width, settings.Height)) return StartResult::NoContext;
   uint32_t t = Rtl::GetTickCount();
+  scene_ = Drelmu::TScene{};
+  scene_.Start(std::move(library), settings.Width, settings.Height, t);
   meter_ = Drelmu::TFpsMeter{};
   meter_.Start(static_cast<int32_t>(t));
-  // Each run stands for a new process, in which a step starts 16 frames long.
-  Drelmu::StepFrames = Drelmu::kInitialStepFrames;
-  Drelmu::ResetTimeline(t);
   frame_ = 0;
-  return true;
+  return StartResult::Started;
 }
 
 Run::~Run() {
@@ -51,7 +49,7 @@ void Run::DrawNext() {
   ++frame_;
   g_now = FrameTick(settings_.StartTick, settings_.Fps, frame_);
   meter_.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
-  Drelmu::DrawFrame(meter_.FFps);
+  scene_.DrawFrame(meter_.FFps);
   glFinish();  // stands in for the page flip: the frame is complete
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "saver/fps_meter.h"
+#include "saver/scene.h"
 #include "tools/render/offscreen.h"
 
 namespace SceneRun {
@@ -24,14 +25,16 @@ struct Settings {
 // start + round(k * 1000 / fps), modulo 2^32.
 uint32_t FrameTick(uint32_t start, double fps, int64_t k);
 
+enum class StartResult { Started, CannotLoad, NoContext };
+
 class Run {
  public:
-  // Seeds the generator, loads the library (which ends the process with the
-  // saver's message and exit code 1 when it cannot be opened, and raises
-  // Rtl::EInOutError on a partial record), creates the context and sets up
-  // GL state, meter and timeline as the saver form does. Replaces the tick
-  // source for its lifetime. False when no context could be created.
-  bool Start(const Settings& settings);
+  // Seeds the generator, loads the library (CannotLoad when it cannot be
+  // opened, before any context exists; Rtl::EInOutError on a partial
+  // record), creates the context and starts the scene and the meter as the
+  // saver form does. Replaces the tick source for its lifetime. NoContext
+  // when no context could be created.
+  StartResult Start(const Settings& settings);
   ~Run();
 
   // Draws the next frame: sets the clock, measures, draws, finishes.
@@ -39,11 +42,13 @@ class Run {
   int64_t FramesDrawn() const { return frame_; }
   const Drelmu::TFpsMeter& Meter() const { return meter_; }
   const Offscreen::Context& Context() const { return context_; }
+  const Drelmu::TScene& Scene() const { return scene_; }
 
  private:
   Settings settings_;
   Offscreen::Context context_;
   Drelmu::TFpsMeter meter_;
+  Drelmu::TScene scene_;
   int64_t frame_ = 0;
   bool started_ = false;
 };

@@ -9,8 +9,10 @@
 namespace GlRecorder {
 
 enum class Fn {
-  Begin, BlendFunc, Clear, ClearColor, Color4f, Enable, End, LoadIdentity, MatrixMode, PopMatrix,
-  PushMatrix, Rotatef, Scalef, Translatef, Vertex3f, Vertex3i, Viewport, Perspective, Count
+#define GL_FUNCTION(fn, ...) fn,
+#include "tests/support/gl_functions.inc"
+#undef GL_FUNCTION
+  Count
 };
 
 struct Call {

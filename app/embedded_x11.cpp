@@ -6,8 +6,6 @@
 // failure is one line on stderr and exit code 1; SIGTERM and SIGINT end the
 // run by that signal (hack_signals.h); the window's destruction ends it with
 // code 0. The single-copy rule is the Windows modes' and plays no part here.
-#include "forms/x11_display.h"  // first: the framework before Xlib
-
 #include <GL/glx.h>
 #include <poll.h>
 #include <time.h>
@@ -23,6 +21,7 @@
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "forms/platform.h"
+#include "forms/x11_native.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/inout_error.h"

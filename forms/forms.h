@@ -68,6 +68,16 @@ class TForm : public TObject {
   void AdoptHandle(TWindow window) { handle_ = window; adopted_ = true; }
   bool HandleAdopted() const { return adopted_; }
 
+  // The visual the backend makes this form's window with, asked while it
+  // makes the window (on X11 a Visual* and its depth; 0 for the screen's
+  // default). A window's visual is fixed at birth, so a GL form chooses one
+  // before its window exists.
+  struct TNativeVisual {
+    uintptr_t Id = 0;
+    int Depth = 0;
+  };
+  virtual TNativeVisual WindowVisual() const { return {}; }
+
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
 
@@ -205,7 +215,7 @@ TPoint GetCursorPos();
 
 // Runs the application's loop until the box closes or the application is
 // terminated: the scene goes on moving behind it.
-enum class TBoxIcon { None, Error };
+enum class TBoxIcon { biNone, biError };
 void ShowModalBox(const std::string& text, TBoxIcon icon);
 
 }  // namespace Forms

@@ -2,11 +2,12 @@
 // XScreenSaver mode share: the connection, the atoms, and the registry of our
 // own windows with what each does with its messages. X11 code only.
 #pragma once
-// The framework's names first: Xlib defines None, which TBoxIcon also has.
 #include "forms/forms.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "forms/x11_native.h"
 
 namespace Forms::X11 {
 
@@ -19,11 +20,6 @@ struct TAtoms {
   Atom CLIPBOARD, TARGETS, TEXT;
 };
 
-// The connection opened by Platform::Initialize (which ends the program with
-// a message on stderr when there is no display to open).
-Display* Dpy();
-int ScreenNumber();
-Window Root();
 const TAtoms& Atoms();
 int ScreenWidth();
 int ScreenHeight();
@@ -69,16 +65,6 @@ TNativeWindow* Find(Window window);
 // The blank cursor while Screen->Cursor is crNone, else None.
 Cursor CurrentCursor();
 bool AnyModalOpen();
-
-// The visual a form's window is to be made with: a GL form chooses its
-// visual before the window exists, since a window's visual is fixed at birth.
-void SetFormVisual(TForm& form, Visual* visual, int depth);
-// A window made elsewhere (XScreenSaver's) that the next form adopts instead
-// of making its own; 0 for none.
-void AdoptForeignWindow(Window window);
-
-// From now on SIGTERM and SIGINT post the quit message.
-void QuitOnSignals();
 
 // Puts text on the clipboard (Ctrl+C in a box or the memo).
 void CopyToClipboard(const std::string& text);

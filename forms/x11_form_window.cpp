@@ -2,11 +2,10 @@
 // form's class name (the single-copy check looks for it), the window
 // manager's close, and the saver's full-screen, topmost, input-grabbing
 // window with or without a window manager.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,14 +19,6 @@ namespace Forms::X11 {
 
 namespace {
 
-struct TVisualChoice {
-  Visual* visual;
-  int depth;
-};
-std::map<const TForm*, TVisualChoice>& Visuals() {
-  static std::map<const TForm*, TVisualChoice> visuals;
-  return visuals;
-}
 Window g_foreign = None;
 
 // A borderless maximised window covers the whole screen, as on Windows.
@@ -124,7 +115,6 @@ TWindow Adopt(TForm& form, Window foreign) {
 
 }  // namespace
 
-void SetFormVisual(TForm& form, Visual* visual, int depth) { Visuals()[&form] = {visual, depth}; }
 void AdoptForeignWindow(Window window) { g_foreign = window; }
 
 }  // namespace Forms::X11
@@ -142,10 +132,9 @@ TWindow CreateFormWindow(TForm& form) {
   int depth = DefaultDepth(dpy, ScreenNumber());
   Colormap colormap = DefaultColormap(dpy, ScreenNumber());
   Colormap own = None;
-  if (auto it = Visuals().find(&form); it != Visuals().end()) {
-    visual = it->second.visual;
-    depth = it->second.depth;
-    Visuals().erase(it);
+  if (TForm::TNativeVisual chosen = form.WindowVisual(); chosen.Id) {
+    visual = reinterpret_cast<Visual*>(chosen.Id);
+    depth = chosen.Depth;
     if (visual != DefaultVisual(dpy, ScreenNumber())) {
       own = XCreateColormap(dpy, Root(), visual, AllocNone);
       colormap = own;

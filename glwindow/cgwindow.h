@@ -33,8 +33,12 @@ class TCGForm : public Forms::TForm {
   THandle FRC = 0;
   THandle FPalette = 0;
 
+  TNativeVisual WindowVisual() const override { return FVisual; }
+
  private:
   void FreeGL();
+  // Chosen by InitGL for the window it is about to have made.
+  TNativeVisual FVisual;
 };
 
 // Sets up the pixel format of dc from GLDoubleBuffer and GLColorIndex (then

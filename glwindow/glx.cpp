@@ -3,8 +3,8 @@
 // window made with it; SetupPixelFormat then describes what the window got
 // and gives a palette-based visual its colormap. On a display without GLX
 // no context is made: the window stays black and everything else runs on.
-#include "glwindow/cgwindow.h"  // before Xlib, which defines None
-#include "forms/x11_display.h"
+#include "glwindow/cgwindow.h"
+#include "forms/x11_native.h"
 #include "glwindow/pixel_format.h"
 
 #include <GL/glx.h>
@@ -50,7 +50,7 @@ XVisualInfo* ChooseVisual(const TPixelFormatRequest& request) {
 }
 
 // The visual of the window behind a drawable; the caller frees it.
-XVisualInfo* WindowVisual(THandle drawable) {
+XVisualInfo* DrawableVisual(THandle drawable) {
   XWindowAttributes attrs{};
   if (!XGetWindowAttributes(Dpy(), static_cast<Window>(drawable), &attrs) || !attrs.visual) return nullptr;
   XVisualInfo templ{};
@@ -76,14 +76,15 @@ void TCGForm::InitGL() {
   bool glx = HasGlx();
   if (glx && !HandleAllocated()) {
     if (XVisualInfo* info = ChooseVisual(PeekPixelFormatRequest())) {
-      Forms::X11::SetFormVisual(*this, info->visual, info->depth);
+      FVisual = {reinterpret_cast<uintptr_t>(info->visual), info->depth};
       XFree(info);
     }
   }
   FDC = Handle();  // the window is the drawable; made here if it is not yet
+  FVisual = {};    // asked for by that window only
   SetupPixelFormat(FDC, FPalette);
   if (glx) {
-    if (XVisualInfo* info = WindowVisual(FDC)) {
+    if (XVisualInfo* info = DrawableVisual(FDC)) {
       if (Config(info, GLX_USE_GL)) FRC = reinterpret_cast<THandle>(glXCreateContext(Dpy(), info, nullptr, True));
       XFree(info);
     }
@@ -123,7 +124,7 @@ void SetupPixelFormat(THandle dc, THandle& palette) {
   // Taking the request sets the settings back for the next setup; InitGL
   // has already chosen by it.
   TakePixelFormatRequest();
-  XVisualInfo* info = dc ? WindowVisual(dc) : nullptr;
+  XVisualInfo* info = dc ? DrawableVisual(dc) : nullptr;
   if (!info) return;
   if (NeedsPalette(*info)) {
     bool glx = HasGlx();

@@ -31,14 +31,14 @@ void TApplication::Terminate() { Platform::PostQuitMessage(); }
 
 bool TApplication::ProcessMessage() {
   TMsg msg;
-  if (!Platform::PeekMessage(msg)) return false;
+  if (!Platform::PollMessage(msg)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
     return true;
   }
   bool handled = false;
   if (OnMessage) Protect([&] { OnMessage(msg, handled); });
-  if (!handled) Protect([&] { Platform::DispatchMessage(msg); });
+  if (!handled) Protect([&] { Platform::DeliverMessage(msg); });
   return true;
 }
 
@@ -54,7 +54,7 @@ void TApplication::ShowException(const std::exception& e) {
   // not the library's name for it ("std::bad_alloc").
   std::string text = dynamic_cast<const std::bad_alloc*>(&e) ? kOutOfMemoryText : e.what();
   if (!text.empty() && text.back() != '.') text += '.';
-  ShowModalBox(text, TBoxIcon::Error);
+  ShowModalBox(text, TBoxIcon::biError);
 }
 
 void TApplication::Protect(const std::function<void()>& f) {
@@ -112,6 +112,6 @@ void ShowModalBox(const std::string& text, TBoxIcon icon) {
 
 namespace Dialogs {
 
-void ShowMessage(const std::string& text) { Forms::ShowModalBox(text, Forms::TBoxIcon::None); }
+void ShowMessage(const std::string& text) { Forms::ShowModalBox(text, Forms::TBoxIcon::biNone); }
 
 }  // namespace Dialogs

@@ -12,7 +12,7 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TPosition { poDesigned, poDesktopCenter };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum class TFontCharset { DEFAULT_CHARSET, ANSI_CHARSET };
+enum class TFontCharset { fcDefault, fcAnsi };
 
 // An RGB colour (0x00BBGGRR, as Windows stores it) or a system colour.
 enum TColor : uint32_t {
@@ -27,7 +27,7 @@ constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 struct TFontDefinition {
   const char* Name;
   int Height;  // negative: character height in pixels at 96 pixels per inch
-  TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
+  TFontCharset Charset = TFontCharset::fcDefault;
 };
 
 struct TImageDefinition {

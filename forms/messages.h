@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #ifndef WM_ACTIVATE
+#define WM_SIZE 0x0005
 #define WM_ACTIVATE 0x0006
+#define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ACTIVATEAPP 0x001C
@@ -47,6 +49,17 @@ struct TMsg {
 // lParam of a pointer message: x in the low 16 bits, y in the high 16 bits.
 constexpr intptr_t MakePointParam(int32_t x, int32_t y) {
   return static_cast<intptr_t>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu));
+}
+
+// The two halves of a parameter's low 32 bits, unsigned (LoWord, HiWord).
+constexpr uint16_t LowWord(uintptr_t param) { return static_cast<uint16_t>(param & 0xFFFFu); }
+constexpr uint16_t HighWord(uintptr_t param) { return static_cast<uint16_t>(param >> 16 & 0xFFFFu); }
+
+// The point of a pointer message, each half signed: a point left of or above
+// the window (a drag that left it) is negative.
+constexpr TPoint PointFromParam(intptr_t lParam) {
+  auto p = static_cast<uintptr_t>(lParam);
+  return {static_cast<int16_t>(LowWord(p)), static_cast<int16_t>(HighWord(p))};
 }
 
 }  // namespace Forms

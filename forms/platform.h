@@ -23,12 +23,12 @@ void GetClientSize(TForm& form, int& width, int& height);
 // Caps the client area of the form's window (see TForm::SetMaxClientSize).
 void SetMaxClientSize(TForm& form, int width, int height);
 
-// The queue. PeekMessage takes one message if any waits and never blocks;
-// WaitMessage blocks until one arrives; DispatchMessage hands a message to
+// The queue. PollMessage takes one message if any waits and never blocks;
+// WaitMessage blocks until one arrives; DeliverMessage hands a message to
 // its window (which calls back TForm::Window* for resizes, clicks, closes).
-bool PeekMessage(TMsg& msg);
+bool PollMessage(TMsg& msg);
 void WaitMessage();
-void DispatchMessage(const TMsg& msg);
+void DeliverMessage(const TMsg& msg);
 void PostQuitMessage();
 
 void SetCursorHidden(bool hidden);

@@ -73,7 +73,7 @@ namespace Forms::Platform {
 
 void Initialize() {}
 
-bool PeekMessage(TMsg& msg) {
+bool PollMessage(TMsg& msg) {
   MSG m;
   // PM_NOYIELD: the frames are drawn back to back from the idle handler; an
   // empty queue must cost one look and no give-away of the time slice.
@@ -89,7 +89,7 @@ bool PeekMessage(TMsg& msg) {
 
 void WaitMessage() { ::WaitMessage(); }
 
-void DispatchMessage(const TMsg& msg) {
+void DeliverMessage(const TMsg& msg) {
   MSG m{};
   m.hwnd = reinterpret_cast<HWND>(msg.hwnd);
   m.message = msg.message;

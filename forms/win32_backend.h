@@ -6,18 +6,6 @@
 
 #include <string>
 
-// <windows.h> spells two character sets as macros whose names the
-// framework's font definition uses as enumerators: keep the values, drop the
-// macros before the framework's headers come in.
-constexpr BYTE kWinAnsiCharset = ANSI_CHARSET;
-constexpr BYTE kWinDefaultCharset = DEFAULT_CHARSET;
-#undef ANSI_CHARSET
-#undef DEFAULT_CHARSET
-// Likewise two of the backend's own operations (the system's are called by
-// their W names).
-#undef PeekMessage
-#undef DispatchMessage
-
 #include "forms/forms.h"
 
 namespace Forms::Win32 {

@@ -184,7 +184,7 @@ TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon
   auto* box = new TBox;
   box->font = MessageFont();
   std::wstring wideText = BoxText(text);
-  bool withIcon = icon == TBoxIcon::Error;
+  bool withIcon = icon == TBoxIcon::biError;
   std::wstring wideTitle = Wide(title);
   TLayout layout = LayOut(box->font, wideTitle, wideText, withIcon);
 

@@ -40,7 +40,7 @@ std::wstring MemoText(const TMemo& memo) {
 // Fixed pitch: the about text is laid out in columns; where the named face
 // is missing, the font mapper then prefers another typewriter face.
 HFONT MemoFont(const TFontDefinition& def) {
-  BYTE charset = def.Charset == TFontCharset::ANSI_CHARSET ? kWinAnsiCharset : kWinDefaultCharset;
+  BYTE charset = def.Charset == TFontCharset::fcAnsi ? ANSI_CHARSET : DEFAULT_CHARSET;
   return ::CreateFontW(def.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, Wide(def.Name).c_str());
 }

@@ -2,7 +2,7 @@
 // captioned with the application's title, its text, an OK button that Enter,
 // Escape and Space also press, and for errors the red round icon. Ctrl+C
 // copies the box as Windows does, caption, text and button between rules.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -76,7 +76,7 @@ void TBox::Paint() {
   const X11::TFont& font = X11::UiFont();
   XSetForeground(dpy, Gc, c.Face);
   XFillRectangle(dpy, Xid, Gc, 0, 0, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
-  if (Icon == TBoxIcon::Error) DrawErrorIcon(Xid, Gc, kMargin, kMargin);
+  if (Icon == TBoxIcon::biError) DrawErrorIcon(Xid, Gc, kMargin, kMargin);
   XSetForeground(dpy, Gc, c.Text);
   for (size_t i = 0; i < Lines.size(); ++i)
     X11::DrawText(Xid, Gc, font, TextX, TextY + static_cast<int>(i) * font.Height(), Lines[i]);
@@ -114,7 +114,7 @@ TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon
   int textWidth = 0;
   for (const std::string& line : lines) textWidth = std::max(textWidth, font.Width(line));
   int textHeight = static_cast<int>(lines.size()) * font.Height();
-  bool hasIcon = icon == TBoxIcon::Error;
+  bool hasIcon = icon == TBoxIcon::biError;
   int iconWidth = hasIcon ? kIconSize + kIconGap : 0;
   int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
   int w = std::max({kMinWidth, 2 * kMargin + iconWidth + textWidth, 2 * kMargin + kButtonWidth});

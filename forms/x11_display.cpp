@@ -1,6 +1,6 @@
 // The connection to the X server, the atoms, the registry of our windows,
 // the screen's cursor and the clipboard.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 
 #include <X11/Xatom.h>
 

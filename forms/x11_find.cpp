@@ -2,7 +2,7 @@
 // class name, mapped or not. Without a window manager our windows are
 // children of the root; a reparenting window manager puts a shown window
 // inside its frame, and gives a withdrawn one back to the root.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <X11/Xutil.h>
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <algorithm>
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include "forms/x11_keys.h"
 
 #include <X11/keysym.h>

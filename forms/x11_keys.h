@@ -1,6 +1,6 @@
 // X key events in the Win32 numbering of key messages. X11 code only.
 #pragma once
-#include "forms/forms.h"  // before Xlib, which defines None
+#include "forms/forms.h"
 
 #include <X11/Xlib.h>
 

@@ -2,7 +2,7 @@
 // scroll bar. It scrolls with the wheel, the keys (arrows, Page Up and Down,
 // Home and End with Ctrl), the bar's arrows, its track and its thumb; Ctrl+A
 // selects the whole text and Ctrl+C copies the selection.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -83,9 +83,13 @@ class TMemoWindow : public TNativeWindow {
   void Pointer(const TMsg& msg) override {
     switch (msg.message) {
       case WM_MOUSEWHEEL:
-        ScrollTo(top_ - static_cast<int16_t>(msg.wParam >> 16) / 120 * kWheelRows);
+        ScrollTo(top_ - static_cast<int16_t>(HighWord(msg.wParam)) / 120 * kWheelRows);
         break;
-      case WM_LBUTTONDOWN: Press(static_cast<int16_t>(msg.lParam & 0xFFFF), static_cast<int16_t>(msg.lParam >> 16), msg.pt.Y); break;
+      case WM_LBUTTONDOWN: {
+        TPoint at = PointFromParam(msg.lParam);
+        Press(at.X, at.Y, msg.pt.Y);
+        break;
+      }
       case WM_LBUTTONUP: dragging_ = false; break;
       case WM_MOUSEMOVE:
         if (dragging_) Drag(msg.pt.Y);

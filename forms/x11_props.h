@@ -1,7 +1,7 @@
 // Window properties the window manager reads, and colours, shared by the
 // form windows and the boxes. X11 code only.
 #pragma once
-#include "forms/forms.h"  // before Xlib, which defines None
+#include "forms/forms.h"
 
 #include <X11/Xlib.h>
 

@@ -2,7 +2,7 @@
 // numbers, so the saver's input filter is the same code on every platform.
 // Events that carry no message of their own (mapping, selections) are dealt
 // with as they are taken.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,8 +20,6 @@ namespace Forms::X11 {
 namespace {
 
 // Message numbers the X11 windows use among themselves, as Windows numbers them.
-constexpr uint32_t kWmSize = 0x0005;
-constexpr uint32_t kWmPaint = 0x000F;
 constexpr int kWheelDelta = 120;
 
 bool g_quit_posted = false;
@@ -104,7 +102,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
     }
     case Expose:
       if (ev.xexpose.count != 0) return false;  // one paint for the whole run of exposures
-      msg.message = kWmPaint;
+      msg.message = WM_PAINT;
       return true;
     case ConfigureNotify: {
       TNativeWindow* window = Find(ev.xconfigure.window);
@@ -122,7 +120,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
       if (window->Width == width && window->Height == height) return false;
       window->Width = width;
       window->Height = height;
-      msg.message = kWmSize;
+      msg.message = WM_SIZE;
       msg.lParam = MakePointParam(window->Width, window->Height);
       return true;
     }
@@ -195,7 +193,7 @@ namespace Forms::Platform {
 
 using namespace Forms::X11;
 
-bool PeekMessage(TMsg& msg) {
+bool PollMessage(TMsg& msg) {
   if (TakeQuit(msg)) return true;
   Display* dpy = Dpy();
   // XPending reads what the socket already holds without asking the server
@@ -219,14 +217,14 @@ void WaitMessage() {
 
 void PostQuitMessage() { g_quit_posted = true; }
 
-void DispatchMessage(const TMsg& msg) {
+void DeliverMessage(const TMsg& msg) {
   TNativeWindow* window = Find(static_cast<Window>(msg.hwnd));
   if (!window) return;
   // A modal box takes the input of the application's other windows.
   if (IsInput(msg.message) && !window->IsModal() && AnyModalOpen()) return;
   switch (msg.message) {
-    case kWmPaint: window->Paint(); break;
-    case kWmSize: window->Resized(); break;
+    case WM_PAINT: window->Paint(); break;
+    case WM_SIZE: window->Resized(); break;
     case WM_CLOSE: window->CloseRequested(); break;
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the window, as the system does where no window

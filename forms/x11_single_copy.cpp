@@ -6,7 +6,7 @@
 // gives the selection up when our connection closes, however the process
 // ends. The selection hands out no data (only the clipboard's requests are
 // answered), and its loss leaves the clipboard alone.
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "forms/x11_display.h"  // first: the framework before Xlib
+#include "forms/x11_display.h"
 #include "forms/x11_text.h"
 
 #include <cstring>

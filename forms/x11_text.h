@@ -2,7 +2,7 @@
 // character UTF-8 can spell), and the classic three-dimensional edges of
 // buttons, boxes and the memo. X11 code only.
 #pragma once
-#include "forms/forms.h"  // before Xlib, which defines None
+#include "forms/forms.h"
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>

@@ -9,8 +9,8 @@ bool EndsSaver(const Forms::TMsg& msg, Forms::TPoint start) {
     case WM_MOUSEMOVE: {
       // The position as it comes, both halves unsigned, compared with the
       // start rather than the previous move, so small moves add up.
-      auto lp = static_cast<uint32_t>(msg.lParam);
-      int64_t x = lp & 0xFFFFu, y = lp >> 16;
+      auto lp = static_cast<uintptr_t>(msg.lParam);
+      int64_t x = Forms::LowWord(lp), y = Forms::HighWord(lp);
       return std::llabs(x - start.X) > kMouseSlack || std::llabs(y - start.Y) > kMouseSlack;
     }
     case WM_KEYDOWN:

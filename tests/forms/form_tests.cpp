@@ -99,7 +99,7 @@ TEST_F(FrameworkTest, ErrorsInHandlersShowTheErrorBoxAndTheRunGoesOn) {
   ASSERT_EQ(NullPlatform::Boxes.size(), 4u);
   EXPECT_EQ(NullPlatform::Boxes[0].Text, "Read beyond end of file.");
   EXPECT_EQ(NullPlatform::Boxes[0].Title, "Title");
-  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::Error);
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biError);
   EXPECT_EQ(NullPlatform::Boxes[1].Text, "Already ends.");
   EXPECT_EQ(NullPlatform::Boxes[2].Text, "Out of memory.");
   EXPECT_EQ(NullPlatform::Boxes[2].Icon, TBoxIcon::Error);
@@ -116,7 +116,7 @@ TEST_F(FrameworkTest, ShowMessageKeepsTheLoopRunningUntilClosedOrTerminated) {
   Dialogs::ShowMessage("Hello");
   EXPECT_EQ(idles, 3);
   ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
-  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::None);
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biNone);
   EXPECT_FALSE(Application->Terminated());
 
   // Terminate, from anywhere, closes the box too.

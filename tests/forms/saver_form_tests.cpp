@@ -172,7 +172,7 @@ TEST_F(SaverFormTest, MissingLibraryIsReportedAndEndsWithCodeOneBeforeAnyContext
   }
   ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
   EXPECT_EQ(NullPlatform::Boxes[0].Text, "Can not load the file \"" + LibraryPath() + "\"");
-  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::None);
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biNone);
   EXPECT_FALSE(Logged("make current"));
   EXPECT_FALSE(Logged("show TMForm"));
   // The orderly exit destroys the half-made form: no context to free.
@@ -187,7 +187,7 @@ TEST_F(SaverFormTest, ShortLibraryShowsTheErrorBoxAndTheSceneNeverStarts) {
   Create();
   ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
   EXPECT_EQ(NullPlatform::Boxes[0].Text, "Read beyond end of file.");
-  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::Error);
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biError);
   EXPECT_FALSE(Logged("make current"));
   EXPECT_TRUE(Logged("show TMForm"));  // the window opens all the same, empty
   EXPECT_FALSE(Application->OnIdle);

@@ -71,7 +71,7 @@ void GetClientSize(TForm& form, int& width, int& height) {
   height = w.ClientHeight;
 }
 
-bool PeekMessage(TMsg& msg) {
+bool PollMessage(TMsg& msg) {
   if (Queue.empty()) return false;
   msg = Queue.front();
   Queue.pop_front();
@@ -83,13 +83,13 @@ void WaitMessage() {
   if (Queue.empty() && QuitWhenIdle) Post(0, WM_QUIT);
 }
 
-void DispatchMessage(const TMsg& msg) {
+void DeliverMessage(const TMsg& msg) {
   if (msg.hwnd == 0 || msg.hwnd > Windows.size()) return;
   Window& w = Windows[msg.hwnd - 1];
   switch (msg.message) {
     case kSize:
-      w.ClientWidth = static_cast<int>(msg.lParam & 0xFFFF);
-      w.ClientHeight = static_cast<int>((msg.lParam >> 16) & 0xFFFF);
+      w.ClientWidth = Forms::LowWord(static_cast<uintptr_t>(msg.lParam));
+      w.ClientHeight = Forms::HighWord(static_cast<uintptr_t>(msg.lParam));
       w.Form->WindowResized();
       break;
     case kClick:

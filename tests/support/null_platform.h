@@ -12,7 +12,7 @@
 namespace NullPlatform {
 
 // Message numbers the null window system dispatches to a form's window.
-constexpr uint32_t kSize = 0x0005;     // lParam: client width | height << 16
+constexpr uint32_t kSize = WM_SIZE;     // lParam: client width | height << 16
 constexpr uint32_t kClick = WM_LBUTTONUP;
 constexpr uint32_t kClose = WM_CLOSE;
 

@@ -102,7 +102,7 @@ TEST_F(FrameworkTest, ErrorsInHandlersShowTheErrorBoxAndTheRunGoesOn) {
   EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biError);
   EXPECT_EQ(NullPlatform::Boxes[1].Text, "Already ends.");
   EXPECT_EQ(NullPlatform::Boxes[2].Text, "Out of memory.");
-  EXPECT_EQ(NullPlatform::Boxes[2].Icon, TBoxIcon::Error);
+  EXPECT_EQ(NullPlatform::Boxes[2].Icon, TBoxIcon::biError);
   EXPECT_EQ(NullPlatform::Boxes[3].Text, "I/O error 1117.");
   EXPECT_EQ(idles, 5);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "rtl/file.h"
 #include "rtl/inout_error.h"

@@ -202,10 +202,10 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
 
 // The scene of a library with fewer than two shapes stands still, or shows
 // no points at all: worth drawing, but worth a word.
-void WarnOfFewShapes(std::ostream& err, const std::string& library) {
-  if (Drelmu::Shapes.empty())
+void WarnOfFewShapes(std::ostream& err, const std::string& library, const Drelmu::TScene& scene) {
+  if (scene.Shapes.empty())
     err << "drelm-render: warning: \"" << library << "\" holds no shapes; the pictures show no points\n";
-  else if (Drelmu::Shapes.size() == 1)
+  else if (scene.Shapes.size() == 1)
     err << "drelm-render: warning: \"" << library << "\" holds one shape; the pictures show it at rest\n";
 }
 
@@ -285,7 +285,7 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
     return kExitFailure;
   }
 
-  WarnOfFewShapes(err, o.Scene.ShapesPath);
+  WarnOfFewShapes(err, o.Scene.ShapesPath, run.Scene());
 
   // Made before the first frame is drawn, so that an output that cannot be
   // written shows at once rather than after hours of frames; written whole

@@ -141,7 +141,7 @@ for colour in green blue; do
   start_hack "$dir" --window-id "$target" --shapes "$WORK/$colour.dat"
   check "--shapes $colour.dat: its $colour points are drawn" wait_until "$E2E_PATIENCE" coloured_in "$target" "$colour"
   other=$([[ $colour == green ]] && echo blue || echo green)
-  check "--shapes $colour.dat: no $other ones" bash -c "! coloured_in $target $other" 
+  check "--shapes $colour.dat: no $other ones" not coloured_in "$target" "$other"
   kill -s TERM "$HACK_PID"
   hack_status "$dir" >/dev/null
 done
@@ -162,11 +162,11 @@ expect_eq "the demo ends" "$(exit_code demo)" 0
 start_hack "$dir" --window-id "$target"
 wait_until "$E2E_PATIENCE" drawn_in "$target"
 start demo "$demo"
-check "beside the hack, the demo starts" wait_window TMForm --visible
+check "beside the hack, the demo starts" wait_window TMForm --visible >/dev/null
 close_window "$(find_window TMForm)"
 expect_eq "... and ends as usual" "$(exit_code demo)" 0
 start about "$demo" /c
-check "beside the hack, the about dialog opens" wait_window TConfigFrm --visible
+check "beside the hack, the about dialog opens" wait_window TConfigFrm --visible >/dev/null
 close_window "$(find_window TConfigFrm)"
 exit_code about >/dev/null
 kill -s TERM "$HACK_PID"

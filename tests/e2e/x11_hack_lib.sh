@@ -74,12 +74,20 @@ make_coloured_library() {
 
 # Windows made on the display from watch_creations on, seen from the X side
 # (CreateNotify on the root), so that even one that lived for a moment counts.
+# The markers stay unmapped: a window manager would frame a mapped one, and
+# its frame would count as one more window.
+marker_window() {
+  local out=$WORK/marker.$RANDOM
+  x_probe window 10 10 unmapped >"$out" &
+  track $!
+  wait_until 10 test -s "$out" && cat "$out"
+}
 watch_creations() {
   xev -root -event substructure >"$WORK/creations" 2>/dev/null &
   track $!
   # Ready once it reports a window of the probe's coming and going.
   local marker
-  marker=$(plain_window 10 10)
+  marker=$(marker_window)
   wait_until "$E2E_PATIENCE" grep -q "CreateNotify" "$WORK/creations"
   "$PROBE" destroy "$marker"
   wait_until "$E2E_PATIENCE" grep -q "DestroyNotify" "$WORK/creations"
@@ -88,7 +96,7 @@ watch_creations() {
 no_creations_since_watch() {
   # A last marker, so that everything before it has been reported.
   local marker before=$CREATIONS_BEFORE
-  marker=$(plain_window 10 10)
+  marker=$(marker_window)
   wait_until "$E2E_PATIENCE" eval '(( $(grep -c CreateNotify "$WORK/creations") > before ))'
   "$PROBE" destroy "$marker"
   local after

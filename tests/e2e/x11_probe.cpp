@@ -9,8 +9,12 @@
 //                                 takes, as "WINDOW NAME" lines in order:
 //                                 event-driven, so a caption that holds only
 //                                 for a moment is not missed
-//   drelm_x11_probe window W H    makes and maps a plain window, prints its id,
-//                                 and keeps it until killed (a host's window)
+//   drelm_x11_probe window W H [unmapped]
+//                                 makes and maps a plain window, prints its id,
+//                                 and keeps it until killed (a host's window);
+//                                 left unmapped it is a marker in the stream of
+//                                 the root's events that no window manager
+//                                 frames
 //   drelm_x11_probe close ID      asks the window to close (WM_DELETE_WINDOW),
 //                                 as a window manager's close button does
 //   drelm_x11_probe destroy ID    destroys the window, whoever made it, as a
@@ -101,14 +105,14 @@ int WatchNames(Display* dpy, double seconds) {
   }
 }
 
-int MakeWindow(Display* dpy, int w, int h) {
+int MakeWindow(Display* dpy, int w, int h, bool mapped) {
   if (w <= 0 || h <= 0) return 2;
   XSetWindowAttributes attrs{};
   attrs.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
   Window win = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                              CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attrs);
   XStoreName(dpy, win, "drelm_x11_probe");
-  XMapWindow(dpy, win);
+  if (mapped) XMapWindow(dpy, win);
   XSync(dpy, False);
   std::printf("%lu\n", win);
   std::fflush(stdout);
@@ -154,7 +158,8 @@ int main(int argc, char** argv) {
   int result = 2;
   if (!std::strcmp(command, "cursor") && argc == 2) result = PrintCursor(dpy);
   if (!std::strcmp(command, "names") && argc == 3) result = WatchNames(dpy, std::atof(argv[2]));
-  if (!std::strcmp(command, "window") && argc == 4) result = MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (!std::strcmp(command, "window") && (argc == 4 || (argc == 5 && !std::strcmp(argv[4], "unmapped"))))
+    result = MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]), argc == 4);
   if (!std::strcmp(command, "close") && argc == 3) result = AskToClose(dpy, std::strtoul(argv[2], nullptr, 0));
   if (!std::strcmp(command, "destroy") && argc == 3) {
     // Any client may destroy any window; synced, so it has gone on return.

@@ -12,7 +12,7 @@ packages=(
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick openbox
   libxfixes-dev xclip xfonts-base xfonts-75dpi procps
-  xscreensaver
+  xscreensaver mate-screensaver dbus util-linux
   dpkg-dev lintian nsis file unzip man-db binutils desktop-file-utils
   emscripten chromium python3-websocket
   libxft-dev fonts-dejavu-core

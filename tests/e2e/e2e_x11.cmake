@@ -30,7 +30,7 @@ add_test(NAME e2e_lib COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lib_test.sh
 set_tests_properties(e2e_lib PROPERTIES TIMEOUT 240 LABELS e2e)
 
 # Inside the real hosts, installed as a package installs Drelm.
-foreach(host xscreensaver)
+foreach(host xscreensaver mate)
   add_test(NAME x11_host_${host}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
       --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>

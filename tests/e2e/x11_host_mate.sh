@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Drelm inside mate-screensaver, installed as the package installs it (cmake
+# --install --prefix /usr into a DESTDIR): the daemon finds the desktop entry,
+# activating it runs the installed drelm --root in its window, which draws the
+# points and the red figure; deactivating, the user's input and the daemon's
+# own end each end drelm at once, and nothing is left behind.
+#
+# mate-screensaver needs a D-Bus session bus (dbus-run-session) and reads its
+# settings through GSettings (here a keyfile in the test's own configuration
+# folder, never the machine's). It lists the themes of the XDG data folders'
+# applications/screensavers, so XDG_DATA_DIRS names the staged tree first.
+# But it runs a theme only from the folders it knows (its own, /usr/libexec/
+# xscreensaver, /usr/lib/xscreensaver): so the daemon runs in a mount
+# namespace of its own in which the staged libexec/xscreensaver stands at
+# /usr/libexec/xscreensaver, as the package puts it there, and nothing of the
+# machine's own tree is changed.
+source "$(dirname "$0")/adapter_linux.sh"
+source "$(dirname "$0")/x11_hack_lib.sh"
+start_display
+build=$(dirname "$DRELM")
+DESTDIR=$WORK/dest cmake --install "$build" --prefix /usr >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log"; check "cmake --install" false; finish; }
+staged=$WORK/dest/usr
+installed=/usr/libexec/xscreensaver/drelm
+desktop=$staged/share/applications/screensavers/drelm.desktop
+check "the hack is installed with its library beside it" \
+  test -x "$staged/libexec/xscreensaver/drelm" -a -s "$staged/libexec/xscreensaver/DRELM2S.DAT"
+check "the desktop entry runs it where the package puts it" grep -qxF "Exec=$installed --root" "$desktop"
+
+# The session as a MATE desktop starts it, with no accessibility bus (the
+# daemon's only use of one is for its lock dialog) and no locking: nobody
+# types a password here.
+home=$WORK/home
+mkdir -p "$home" "$WORK/config/glib-2.0/settings"
+cat >"$WORK/config/glib-2.0/settings/keyfile" <<'EOF'
+[org/mate/screensaver]
+mode='single'
+themes=['screensavers-drelm']
+lock-enabled=false
+idle-activation-enabled=false
+EOF
+session_env=(env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8
+  XDG_CURRENT_DESKTOP=MATE XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$home/.local/share"
+  XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$staged/share:/usr/local/share:/usr/share"
+  GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1)
+
+# unshare and bash exec into dbus-run-session (that is the process tracked);
+# inside it a shell leaves the bus's address and its own process id, which
+# the daemon then takes over.
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  check "a mount namespace of its own for the daemon (this test runs as root)" false
+  finish
+fi
+unshare --mount --propagation private -- bash -c '
+  mount --bind "$1" /usr/libexec/xscreensaver || exit 97
+  shift
+  exec "$@"' namespace "$staged/libexec/xscreensaver" \
+  "${session_env[@]}" dbus-run-session -- bash -c '
+    echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.new" && mv "$1.new" "$1"
+    echo $$ >"$2.new" && mv "$2.new" "$2"
+    exec mate-screensaver --no-daemon --debug' session "$WORK/bus" "$WORK/daemon.pid" \
+  >"$WORK/daemon.log" 2>&1 </dev/null &
+track $!
+if ! check "the daemon starts in its namespace and session" wait_until "$E2E_PATIENCE" test -s "$WORK/daemon.pid"; then
+  sed 's/^/    /' "$WORK/daemon.log"
+  finish
+fi
+daemon=$(cat "$WORK/daemon.pid")
+track "$daemon"
+msc() { "${session_env[@]}" DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/bus")" mate-screensaver-command "$@"; }
+check "the daemon answers on its session bus" wait_until "$E2E_PATIENCE" eval 'msc --query >/dev/null 2>&1'
+
+# The daemon's drelm: its child running our installed file (the same file as
+# the staged one, whatever name the namespace gives it).
+staged_file=$(stat -c '%d:%i' "$staged/libexec/xscreensaver/drelm")
+hack_pid() {
+  local pid
+  for pid in $(pgrep -P "$daemon"); do
+    [[ $(stat -L -c '%d:%i' "/proc/$pid/exe" 2>/dev/null) == "$staged_file" ]] && { echo "$pid"; return 0; }
+  done
+  return 1
+}
+no_hack() { ! hack_pid >/dev/null; }
+# A process that has gone, or that only waits to be reaped.
+ended() { [[ ! -e /proc/$1 || $(sed -E 's/.*\) (.).*/\1/' "/proc/$1/stat" 2>/dev/null) == Z ]]; }
+# Every process of the installed file, the daemon's or not: none is to be left.
+copies_left() {
+  local exe n=0
+  for exe in /proc/[0-9]*/exe; do
+    [[ $(stat -L -c '%d:%i' "$exe" 2>/dev/null) == "$staged_file" ]] && n=$((n + 1))
+  done
+  echo "$n"
+}
+# The window the daemon named in XSCREENSAVER_WINDOW, and the daemon's
+# top-level window that holds it.
+hack_window() { tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
+top_level_of() {
+  local id=$1 parent
+  while parent=$(xwininfo -id "$id" -children 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+    [[ -n $parent && $parent != "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ]]; do
+    id=$parent
+  done
+  echo "$id"
+}
+drawn_there() {  # bright points and the red figure in the window
+  local x y w h file
+  read -r x y w h <<<"$(geometry "$1")"
+  file=$(shot mate) || return 1
+  [[ $(region_max "$file" "${w}x${h}+$x+$y") -gt 100 ]] && [[ $(red_pixels "$file" "150x70+$x+$y") -gt 10 ]]
+}
+# activate: the daemon shows its window and starts drelm in it; prints its pid.
+activate() {
+  msc --activate >/dev/null 2>&1
+  wait_until "$E2E_PATIENCE" hack_pid >/dev/null && hack_pid
+}
+
+pid=$(activate)
+check "activating it starts the installed drelm" test -n "$pid"
+expect_eq "... as its desktop entry says" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" "$installed --root "
+win=$(hack_window "$pid")
+check "... with a window of the daemon's in XSCREENSAVER_WINDOW" matches "$win" '^0x[0-9A-Fa-f]+$'
+check "... which is inside the daemon's own screen-covering window" \
+  eval 'xprop -id "$(top_level_of "$win")" WM_CLASS | grep -q "\"mate-screensaver\""'
+check "drelm draws the points and the red figure there" wait_until "$E2E_PATIENCE" drawn_there "$win"
+
+msc --deactivate >/dev/null 2>&1
+check "deactivating ends drelm within two seconds" wait_until 2 ended "$pid"
+check "the daemon reports itself inactive" wait_until 5 eval 'msc --query | grep -q "is inactive"'
+
+pid=$(activate)
+check "activating it again starts drelm again" test -n "$pid"
+check "and it draws" wait_until "$E2E_PATIENCE" drawn_there "$(hack_window "$pid")"
+# The user's input: the daemon, with no lock to show, ends the theme.
+xdotool mousemove 300 300 sleep 0.2 mousemove 320 330 sleep 0.2 mousemove 100 100
+check "moving the pointer ends drelm within two seconds" wait_until 2 ended "$pid"
+
+# The daemon killed outright: its windows go with its connection, and drelm,
+# whose window has gone, ends by itself.
+pid=$(activate)
+check "activated a third time, drelm runs" test -n "$pid"
+wait_until "$E2E_PATIENCE" drawn_there "$(hack_window "$pid")"
+kill -KILL "$daemon"
+check "the daemon killed, its drelm ends within two seconds" wait_until 2 ended "$pid"
+
+say "what the daemon logged of drelm:"
+grep -E "command|job" "$WORK/daemon.log" | sed 's/^/    /' | tail -n 12
+check "drelm wrote nothing on its standard error" bash -c "! grep -q 'command output: drelm' '$WORK/daemon.log'"
+sleep 1
+expect_eq "no copy of drelm is left behind" "$(copies_left)" 0
+finish

@@ -2,7 +2,7 @@
 # Runs one fuzz target and tells what it found.
 #   run.sh TREE NAME LIMIT [fresh]
 # TREE is the fuzz build tree, NAME the target (loader, command_line,
-# from_text, info), LIMIT a libFuzzer bound (-runs=N or -max_total_time=S).
+# from_text, info, mesh, texture), LIMIT a libFuzzer bound (-runs=N or -max_total_time=S).
 # New inputs gather in TREE/fuzz-work/NAME/corpus (the seeds in the source
 # tree are only read); "fresh" starts that corpus empty, for a repeatable
 # test. Whatever makes the target fail lands in TREE/fuzz-work/NAME/found/,
@@ -17,7 +17,8 @@ work=$tree/fuzz-work/$name
 # library readers, a long text for from-text, a long command line.
 case $name in
   loader|info) max_len=12000 ;;
-  from_text) max_len=20000 ;;
+  from_text|mesh) max_len=20000 ;;
+  texture) max_len=8192 ;;
   *) max_len=1024 ;;
 esac
 [[ -n $fresh ]] && rm -rf "$work/corpus"

@@ -1,0 +1,18 @@
+// Fuzzes the texture decoder with what a model names or embeds as its
+// picture: it refuses or gives a picture whose pixels fill it exactly, within
+// the size limit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tools/shapes/png_texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MeshShape::Texture texture;
+  if (!MeshShape::DecodePng(data, size, texture)) return 0;
+  const uint64_t pixels = uint64_t(texture.Width) * uint64_t(texture.Height);
+  if (texture.Width <= 0 || texture.Height <= 0 || pixels > MeshShape::kMaxTexturePixels) std::abort();
+  if (texture.Rgb.size() != pixels * 3) std::abort();
+  texture.At(0.5, 0.5);
+  return 0;
+}

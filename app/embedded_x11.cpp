@@ -135,7 +135,7 @@ class THackLoop {
           (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
-        SceneGL::SetupProjection(width_, height_);
+        Drelmu::SetupProjection(width_, height_);
       }
     }
     if (g_target_error && !gone_) {

@@ -108,10 +108,6 @@ void ShowModalBox(const std::string& text, TBoxIcon icon) {
   Platform::DestroyBox(box);
 }
 
+void ShowMessage(const std::string& text) { ShowModalBox(text, TBoxIcon::biNone); }
+
 }  // namespace Forms
-
-namespace Dialogs {
-
-void ShowMessage(const std::string& text) { Forms::ShowModalBox(text, Forms::TBoxIcon::biNone); }
-
-}  // namespace Dialogs

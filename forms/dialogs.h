@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-namespace Dialogs {
+namespace Forms {
 
 void ShowMessage(const std::string& text);
 
-}  // namespace Dialogs
+}  // namespace Forms

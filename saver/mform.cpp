@@ -51,7 +51,7 @@ void TMForm::FormCreate(Forms::TObject*) {
   std::string path = ShapeLibraryPath(Rtl::ParamStr(0));
   std::vector<TShape> library;
   if (!LoadShapes(path, library)) {
-    Dialogs::ShowMessage(CannotLoadMessage(path));
+    Forms::ShowMessage(CannotLoadMessage(path));
     Rtl::Halt(1);
   }
   InitGL();
@@ -67,7 +67,7 @@ void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
   // context; its GL calls do nothing. A height of 0 gives an infinite or
   // undefined aspect, which raises nothing; the next resize mends it.
-  SceneGL::SetupProjection(ClientWidth(), ClientHeight());
+  Drelmu::SetupProjection(ClientWidth(), ClientHeight());
 }
 
 void TMForm::MeasureFps(int32_t tick) {
@@ -88,7 +88,7 @@ void TMForm::AppMessage(Forms::TMsg& msg, bool&) {
 }
 
 void TMForm::FormClick(Forms::TObject*) {
-  if (!ScreenSaverMode) Dialogs::ShowMessage(InfoText());
+  if (!ScreenSaverMode) Forms::ShowMessage(InfoText());
 }
 
 void TMForm::FormDestroy(Forms::TObject*) {

@@ -12,10 +12,10 @@ void TScene::Start(std::vector<TShape> library, int width, int height, uint32_t 
   // The saver form's order: blending, the projection, the timeline, the
   // first clear (the form starts its meter beside the timeline; neither
   // touches OpenGL).
-  SceneGL::SetupBlending();
-  SceneGL::SetupProjection(width, height);
+  SetupBlending();
+  SetupProjection(width, height);
   ResetTimeline(tick);
-  SceneGL::ClearAll();
+  ClearAll();
 }
 
 }  // namespace Drelmu

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-namespace SceneGL {
+namespace Drelmu {
 
 void SetupProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
@@ -30,4 +30,4 @@ void SetupSceneGL(int width, int height) {
   ClearAll();
 }
 
-}  // namespace SceneGL
+}  // namespace Drelmu

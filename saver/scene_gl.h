@@ -3,7 +3,7 @@
 // a form (the offscreen renderer and its tests).
 #pragma once
 
-namespace SceneGL {
+namespace Drelmu {
 
 // The projection for a client area of width x height: a 90-degree vertical
 // field of view, near plane 0.1, far 3000; then the modelview, left current
@@ -22,4 +22,4 @@ void ClearAll();
 // neither touches OpenGL.)
 void SetupSceneGL(int width, int height);
 
-}  // namespace SceneGL
+}  // namespace Drelmu

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace WebGl {
+namespace Web {
 
 namespace {
 
@@ -257,4 +257,4 @@ void TBatch::Flush() {
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(ready));
 }
 
-}  // namespace WebGl
+}  // namespace Web

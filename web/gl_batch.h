@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace WebGl {
+namespace Web {
 
 // Column-major, as OpenGL keeps its matrices.
 using TMatrix = std::array<float, 16>;
@@ -109,4 +109,4 @@ class TBatch {
   std::vector<TVertex> pending_;
 };
 
-}  // namespace WebGl
+}  // namespace Web

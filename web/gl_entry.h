@@ -4,8 +4,8 @@
 #pragma once
 #include "web/gl_batch.h"
 
-namespace WebGl {
+namespace Web {
 
 void MakeCurrent(TBatch* batch);
 
-}  // namespace WebGl
+}  // namespace Web

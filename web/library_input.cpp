@@ -5,7 +5,7 @@
 
 #include "tools/shapes/library.h"
 
-namespace WebLibrary {
+namespace Web {
 
 namespace {
 
@@ -17,7 +17,7 @@ TVerdict JudgeText(const std::string& name, const std::string& bytes) {
   TVerdict verdict;
   std::istringstream in(bytes);
   std::string error;
-  auto shapes = ShapeLib::ParseText(in, name, error);
+  auto shapes = ShapesTool::ParseText(in, name, error);
   if (!shapes) {
     verdict.Message = error;
   } else if (shapes->empty()) {
@@ -35,13 +35,13 @@ TVerdict JudgeText(const std::string& name, const std::string& bytes) {
 
 TVerdict JudgeBinary(const std::string& name, const std::string& bytes) {
   TVerdict verdict;
-  ShapeLib::LibraryContents contents;
+  ShapesTool::LibraryContents contents;
   size_t whole = bytes.size() / Drelmu::kShapeRecordSize;
   contents.Shapes.resize(whole);
   if (whole) std::memcpy(contents.Shapes.data(), bytes.data(), whole * Drelmu::kShapeRecordSize);
   contents.PartialBytes = bytes.size() % Drelmu::kShapeRecordSize;
   std::ostringstream report;
-  verdict.Usable = ShapeLib::PrintInfo(report, name, contents);
+  verdict.Usable = ShapesTool::PrintInfo(report, name, contents);
   if (verdict.Usable) {
     verdict.Message = Summary(name, contents.Shapes.size());
     verdict.Shapes = std::move(contents.Shapes);
@@ -68,4 +68,4 @@ TVerdict Judge(const std::string& name, const std::string& bytes) {
   return LooksLikeText(bytes) ? JudgeText(name, bytes) : JudgeBinary(name, bytes);
 }
 
-}  // namespace WebLibrary
+}  // namespace Web

@@ -8,7 +8,7 @@
 
 #include "saver/shapes.h"
 
-namespace WebLibrary {
+namespace Web {
 
 struct TVerdict {
   bool Usable = false;
@@ -24,4 +24,4 @@ bool LooksLikeText(const std::string& bytes);
 
 TVerdict Judge(const std::string& name, const std::string& bytes);
 
-}  // namespace WebLibrary
+}  // namespace Web

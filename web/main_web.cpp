@@ -20,8 +20,8 @@
 
 namespace {
 
-WebGl::TWebGlSink g_sink;
-WebGl::TBatch g_batch(g_sink);
+Web::TWebGlSink g_sink;
+Web::TBatch g_batch(g_sink);
 Drelmu::TFpsMeter g_meter;
 Drelmu::TScene g_scene;
 std::string g_message;
@@ -51,7 +51,7 @@ extern "C" {
 // Judges a library; a usable one replaces the shapes, and a running scene
 // starts over on it at once, keeping the pace it has measured.
 EMSCRIPTEN_KEEPALIVE int drelm_library(const char* name, const char* data, int size) {
-  WebLibrary::TVerdict verdict = WebLibrary::Judge(name, std::string(data, static_cast<size_t>(size)));
+  Web::TVerdict verdict = Web::Judge(name, std::string(data, static_cast<size_t>(size)));
   g_message = verdict.Message;
   if (!verdict.Usable) return 0;
   g_scene.Shapes = std::move(verdict.Shapes);
@@ -66,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const char* drelm_message() { return g_message.c_str(); }
 // the canvas, meter, timeline. A start_tick of 0 or more runs the scene on a
 // simulated clock from that tick, as drelm-render does.
 EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double start_tick) {
-  WebGl::MakeCurrent(&g_batch);
+  Web::MakeCurrent(&g_batch);
   if (start_tick >= 0) {
     g_sim_start = g_sim_now = static_cast<uint32_t>(start_tick);
     g_sim_frames = 0;
@@ -86,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double
 
 // The canvas changed size: the saver form's resize.
 EMSCRIPTEN_KEEPALIVE void drelm_resize(int width, int height) {
-  SceneGL::SetupProjection(width, height);
+  Drelmu::SetupProjection(width, height);
   g_batch.Flush();
 }
 

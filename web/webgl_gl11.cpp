@@ -6,7 +6,7 @@
 
 #include "web/gl_entry.h"
 
-namespace WebGl {
+namespace Web {
 
 namespace {
 TBatch* g_batch = nullptr;
@@ -14,9 +14,9 @@ TBatch* g_batch = nullptr;
 
 void MakeCurrent(TBatch* batch) { g_batch = batch; }
 
-}  // namespace WebGl
+}  // namespace Web
 
-using WebGl::g_batch;
+using Web::g_batch;
 
 extern "C" {
 void glBegin(GLenum mode) { if (g_batch) g_batch->Begin(mode); }

@@ -8,7 +8,7 @@ void drelm_webgl_blend(int enabled, unsigned source, unsigned destination);
 void drelm_webgl_draw(const float* vertices, int count);
 }
 
-namespace WebGl {
+namespace Web {
 
 void TWebGlSink::Viewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   drelm_webgl_viewport(x, y, width, height);
@@ -26,4 +26,4 @@ void TWebGlSink::DrawTriangles(const TVertex* vertices, size_t count) {
   drelm_webgl_draw(&vertices->X, static_cast<int>(count));
 }
 
-}  // namespace WebGl
+}  // namespace Web

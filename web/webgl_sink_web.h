@@ -3,7 +3,7 @@
 #pragma once
 #include "web/gl_batch.h"
 
-namespace WebGl {
+namespace Web {
 
 class TWebGlSink final : public TSink {
  public:
@@ -13,4 +13,4 @@ class TWebGlSink final : public TSink {
   void DrawTriangles(const TVertex* vertices, size_t count) override;
 };
 
-}  // namespace WebGl
+}  // namespace Web

@@ -113,7 +113,7 @@ TEST_F(FrameworkTest, ShowMessageKeepsTheLoopRunningUntilClosedOrTerminated) {
     done = false;
     if (++idles == 3) NullPlatform::Boxes.back().Closed = true;  // the user presses OK
   };
-  Dialogs::ShowMessage("Hello");
+  Forms::ShowMessage("Hello");
   EXPECT_EQ(idles, 3);
   ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
   EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biNone);
@@ -124,7 +124,7 @@ TEST_F(FrameworkTest, ShowMessageKeepsTheLoopRunningUntilClosedOrTerminated) {
     done = false;
     if (++idles == 5) Application->Terminate();
   };
-  Dialogs::ShowMessage("Again");
+  Forms::ShowMessage("Again");
   EXPECT_EQ(idles, 5);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_FALSE(NullPlatform::Boxes[1].Closed);

@@ -11,9 +11,9 @@
 #include "tools/shapes/library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto contents = ShapeLib::ParseLibrary(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto contents = ShapesTool::ParseLibrary(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
-  bool usable = ShapeLib::PrintInfo(out, "lib.dat", contents);
+  bool usable = ShapesTool::PrintInfo(out, "lib.dat", contents);
   const std::string report = out.str();
   const std::string verdict = usable ? "\nusable\n" : "\nnot usable\n";
   if (report.size() < verdict.size() || report.compare(report.size() - verdict.size(), verdict.size(), verdict) != 0)

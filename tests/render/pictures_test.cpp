@@ -18,15 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Read(const std::string& path, Image::Rgb& image) {
-  return path.ends_with(".ico") ? Image::ReadIco4(path, image) : Image::ReadBmp8(path, image);
+bool Read(const std::string& path, RenderTool::Rgb& image) {
+  return path.ends_with(".ico") ? RenderTool::ReadIco4(path, image) : RenderTool::ReadBmp8(path, image);
 }
 
 TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
   const fs::path dir = fs::temp_directory_path() / "drelm-pictures-test";
   fs::create_directories(dir);
   int checked = 0;
-  for (const Pictures::Job& job : Pictures::ProjectPictures(DRELM_EMBLEM_LIBRARY, "unused", "unused")) {
+  for (const RenderTool::PictureJob& job : RenderTool::ProjectPictures(DRELM_EMBLEM_LIBRARY, "unused", "unused")) {
     if (!job.Resource) continue;
     SCOPED_TRACE(job.Path);
     std::string fresh_path = (dir / fs::path(job.Path).filename()).string();
@@ -34,7 +34,7 @@ TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
     args.push_back(fresh_path);
     std::ostringstream err;
     ASSERT_EQ(RenderTool::Run(args, "unused", err, err), 0) << err.str();
-    Image::Rgb committed, fresh;
+    RenderTool::Rgb committed, fresh;
     ASSERT_TRUE(Read(std::string(DRELM_SOURCE_DIR) + "/" + job.Path, committed));
     ASSERT_TRUE(Read(fresh_path, fresh));
     ASSERT_EQ(committed.Width, fresh.Width);
@@ -60,11 +60,11 @@ TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
 }
 
 TEST(PicturesTest, ResourcesHaveTheirFormats) {
-  Image::Rgb about, icon;
-  ASSERT_TRUE(Image::ReadBmp8(std::string(DRELM_SOURCE_DIR) + "/resources/about.bmp", about));  // 8-bit only
+  RenderTool::Rgb about, icon;
+  ASSERT_TRUE(RenderTool::ReadBmp8(std::string(DRELM_SOURCE_DIR) + "/resources/about.bmp", about));  // 8-bit only
   EXPECT_EQ(about.Width, 256);
   EXPECT_EQ(about.Height, 256);
-  ASSERT_TRUE(Image::ReadIco4(std::string(DRELM_SOURCE_DIR) + "/resources/mainicon.ico", icon));  // 4-bit only
+  ASSERT_TRUE(RenderTool::ReadIco4(std::string(DRELM_SOURCE_DIR) + "/resources/mainicon.ico", icon));  // 4-bit only
   EXPECT_EQ(icon.Width, 32);
   EXPECT_EQ(icon.Height, 32);
 }

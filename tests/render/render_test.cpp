@@ -23,7 +23,7 @@ using Rgb3 = std::array<int, 3>;
 
 // A pixel, counted from the top left; outside the picture, -1s that match
 // nothing.
-Rgb3 At(const Offscreen::Context& c, int x, int y) {
+Rgb3 At(const RenderTool::OffscreenContext& c, int x, int y) {
   if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) return {-1, -1, -1};
   const uint8_t* p = c.Pixel(x, y);
   return {p[0], p[1], p[2]};
@@ -53,9 +53,9 @@ class OffscreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height) {
     ASSERT_TRUE(context_.Create(width, height));
-    SceneGL::SetupSceneGL(width, height);
+    Drelmu::SetupSceneGL(width, height);
   }
-  Offscreen::Context context_;
+  RenderTool::OffscreenContext context_;
 };
 
 TEST_F(OffscreenTest, StarHasSixTipsColouredAtTheCentreAndTransparentAtTheTips) {
@@ -131,16 +131,16 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove(path_); }
   void Start(const std::vector<Drelmu::TShape>& shapes, int width, int height, double fps) {
-    run_ = std::make_unique<SceneRun::Run>();
+    run_ = std::make_unique<RenderTool::SceneRun>();
     std::string why;
-    ASSERT_TRUE(ShapeLib::WriteLibrary(path_, shapes, why)) << why;
-    SceneRun::Settings s;
+    ASSERT_TRUE(ShapesTool::WriteLibrary(path_, shapes, why)) << why;
+    RenderTool::RunSettings s;
     s.Width = width;
     s.Height = height;
     s.Fps = fps;
     s.Seed = 1;
     s.ShapesPath = path_;
-    ASSERT_EQ(run_->Start(s), SceneRun::StartResult::Started);
+    ASSERT_EQ(run_->Start(s), RenderTool::StartResult::Started);
   }
   // Every point at p in colour c.
   static Drelmu::TShape Uniform(int32_t x, int32_t y, int32_t z, Rgb3 c) {
@@ -173,7 +173,7 @@ class SceneTest : public ::testing::Test {
     return digits;
   }
   std::string path_;
-  std::unique_ptr<SceneRun::Run> run_;
+  std::unique_ptr<RenderTool::SceneRun> run_;
 };
 
 TEST_F(SceneTest, FigureReads001BeforeTheFirstMeasurementAnd060After) {
@@ -216,7 +216,7 @@ TEST(FrameTick, FrameKIsDrawnAtStartPlusRoundedMilliseconds) {
   const Case cases[] = {{0, 60, 1, 17},  {0, 60, 3, 50},       {100, 60, 30, 600},
                         {0, 8, 1, 125},  {0, 2000, 1, 0},      {0, 400, 1, 2},   // halves to even
                         {4294967295u, 1000, 1, 0}, {4294967000u, 1, 1, 704}};    // the counter wraps
-  for (const Case& c : cases) EXPECT_EQ(SceneRun::FrameTick(c.start, c.fps, c.k), c.tick) << c.start << " " << c.k;
+  for (const Case& c : cases) EXPECT_EQ(RenderTool::FrameTick(c.start, c.fps, c.k), c.tick) << c.start << " " << c.k;
 }
 
 }  // namespace

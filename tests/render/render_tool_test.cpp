@@ -165,7 +165,7 @@ TEST_F(RenderToolTest, WritesEachKindOfPicture) {
   for (const Still& s : {Still{"out.png", 64, 48}, Still{"OUT.BMP", 64, 48}, Still{"out.ico", 32, 32}}) {
     SCOPED_TRACE(s.name);
     ASSERT_EQ(Run({"--seed", "3", "--frames", "5", "--size", "64x48", Path(s.name)}), 0) << err_.str();
-    Image::Rgb image;
+    RenderTool::Rgb image;
     if (s.name == "out.png") {
       png_image png;
       std::memset(&png, 0, sizeof png);
@@ -174,9 +174,9 @@ TEST_F(RenderToolTest, WritesEachKindOfPicture) {
       image.Width = int(png.width), image.Height = int(png.height);
       png_image_free(&png);
     } else if (s.name == "OUT.BMP") {
-      ASSERT_TRUE(Image::ReadBmp8(Path(s.name), image));
+      ASSERT_TRUE(RenderTool::ReadBmp8(Path(s.name), image));
     } else {
-      ASSERT_TRUE(Image::ReadIco4(Path(s.name), image));
+      ASSERT_TRUE(RenderTool::ReadIco4(Path(s.name), image));
     }
     EXPECT_EQ(image.Width, s.width);
     EXPECT_EQ(image.Height, s.height);

@@ -28,7 +28,7 @@ TEST(SheetTest, ArrangesAboutAsManyColumnsAsRows) {
                         {7, 3, 3, 3},  {2, 5, 2, 1}, {5, 1, 1, 5}, {101, 0, 11, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.shapes) + " shapes, columns " + std::to_string(c.columns));
-    Sheet::Layout l = Sheet::Arrange(c.shapes, 30, 20, c.columns);
+    RenderTool::SheetLayout l = RenderTool::ArrangeSheet(c.shapes, 30, 20, c.columns);
     EXPECT_EQ(l.Columns, c.want_columns);
     EXPECT_EQ(l.Rows, c.want_rows);
     EXPECT_EQ(l.Width(), 30 * c.want_columns);
@@ -68,7 +68,7 @@ class SheetToolTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(shapes.data()), std::streamsize(shapes.size() * sizeof(Drelmu::TShape)));
     return Path(name);
   }
-  bool ReadPng(const std::string& path, Image::Rgb& image) {
+  bool ReadPng(const std::string& path, RenderTool::Rgb& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -85,7 +85,7 @@ class SheetToolTest : public ::testing::Test {
 TEST_F(SheetToolTest, EachShapeInItsCellWithItsNumber) {
   const std::string lib = Library({{0, 255, 0}, {0, 0, 255}, {255, 255, 255}});
   ASSERT_EQ(Run({"--shapes", lib, "--size", "96x72", "--sheet", Path("sheet.png")}), 0) << err_.str();
-  Image::Rgb sheet;
+  RenderTool::Rgb sheet;
   ASSERT_TRUE(ReadPng(Path("sheet.png"), sheet));
   ASSERT_EQ(sheet.Width, 192);  // 2 x 2 cells, the last one empty
   ASSERT_EQ(sheet.Height, 144);

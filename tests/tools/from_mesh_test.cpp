@@ -10,11 +10,11 @@
 #include "tools/shapes/geometry.h"
 #include "tools/shapes/mesh_sampling.h"
 
-using MeshShape::Col;
-using MeshShape::Model;
-using MeshShape::Options;
-using MeshShape::Surface;
-using MeshShape::V3;
+using ShapesTool::Col;
+using ShapesTool::Model;
+using ShapesTool::Options;
+using ShapesTool::Surface;
+using ShapesTool::V3;
 
 namespace {
 
@@ -38,7 +38,7 @@ Model One(Surface s) {
 
 Drelmu::TShape Shape(const Model& model, const Options& options = {}) {
   std::string error;
-  auto shape = MeshShape::ShapeFromModel(model, options, error);
+  auto shape = ShapesTool::ShapeFromModel(model, options, error);
   EXPECT_TRUE(shape) << error;
   return shape.value_or(Drelmu::TShape{});
 }
@@ -48,7 +48,7 @@ V3 At(const Drelmu::TShapePoint& p) { return {double(p.X), double(p.Y), double(p
 double NearestOther(const Drelmu::TShape& s, int i) {
   double best = INFINITY;
   for (int j = 0; j < Drelmu::kPointsPerShape; ++j)
-    if (j != i) best = std::min(best, ShapeGen::Length(At(s.Points[i]) - At(s.Points[j])));
+    if (j != i) best = std::min(best, ShapesTool::Length(At(s.Points[i]) - At(s.Points[j])));
   return best;
 }
 
@@ -56,7 +56,7 @@ TEST(FromMesh, SpreadsPointsEvenlyOverTheSurface) {
   // A cube fitted into the view has sides of 2 x 180 / sqrt(3); 360 points
   // packed as densely as disks can be lie 2 r apart, with r from the area.
   Drelmu::TShape s = Shape(One(Box(1, 1, 1)));
-  const double side = 2 * ShapeGen::kFitRadius / std::sqrt(3.0);
+  const double side = 2 * ShapesTool::kFitRadius / std::sqrt(3.0);
   const double spacing = 2 * std::sqrt(6 * side * side / (2 * std::sqrt(3.0) * 360));
   double closest = INFINITY, loneliest = 0;
   int on_face[6] = {};
@@ -84,17 +84,17 @@ TEST(FromMesh, FitsIntoTheViewInThePointOrder) {
   double reach = 0;
   int32_t lo[3] = {1 << 30, 1 << 30, 1 << 30}, hi[3] = {-(1 << 30), -(1 << 30), -(1 << 30)};
   for (const auto& p : s.Points) {
-    reach = std::max(reach, ShapeGen::Length(At(p)));
+    reach = std::max(reach, ShapesTool::Length(At(p)));
     const int32_t c[3] = {p.X, p.Y, p.Z};
     for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
   }
-  EXPECT_LE(reach, ShapeGen::kFitRadius + 1);
-  EXPECT_GE(reach, ShapeGen::kFitRadius - 2);
+  EXPECT_LE(reach, ShapesTool::kFitRadius + 1);
+  EXPECT_GE(reach, ShapesTool::kFitRadius - 2);
   for (int a = 0; a < 3; ++a) EXPECT_LE(std::abs(lo[a] + hi[a]), 2) << "axis " << a << " is centred";
   EXPECT_GT(hi[1] - lo[1], 300);  // tall as the model is
   // Top down in layers of 20, each by bearing.
-  using ShapeGen::kLayerPoints;
-  for (int layer = 0; layer + 1 < ShapeGen::kLayers; ++layer) {
+  using ShapesTool::kLayerPoints;
+  for (int layer = 0; layer + 1 < ShapesTool::kLayers; ++layer) {
     int lowest = 1 << 30, next_highest = -(1 << 30);
     for (int k = 0; k < kLayerPoints; ++k) {
       lowest = std::min(lowest, s.Points[layer * kLayerPoints + k].Y);
@@ -128,7 +128,7 @@ TEST(FromMesh, TurnsTheModelBeforeFittingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turns);
     Options o;
-    ASSERT_TRUE(c.turns.empty() || MeshShape::ParseTurns(c.turns, o.Rotate));
+    ASSERT_TRUE(c.turns.empty() || ShapesTool::ParseTurns(c.turns, o.Rotate));
     Drelmu::TShape s = Shape(One(Box(10, 300, 10)), o);
     int32_t extent[3] = {};
     for (const auto& p : s.Points) {
@@ -164,8 +164,8 @@ TEST(FromMesh, ParsesTurns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<MeshShape::Turn> turns;
-    ASSERT_EQ(MeshShape::ParseTurns(c.text, turns), c.ok);
+    std::vector<ShapesTool::Turn> turns;
+    ASSERT_EQ(ShapesTool::ParseTurns(c.text, turns), c.ok);
     if (!c.ok) continue;
     ASSERT_EQ(turns.size(), c.turns.size());
     for (size_t k = 0; k < turns.size(); ++k) {
@@ -186,7 +186,7 @@ TEST(FromMesh, ColoursComeFromTheModelElseFromARamp) {
   Surface textured = Box(1, 1, 1);
   for (const V3& p : textured.Positions) textured.Uvs.push_back({p.y > 0 ? 0.75f : 0.25f, 0.5f});
   textured.TextureIndex = 0;
-  MeshShape::Texture halves{2, 1, {255, 255, 0, 0, 0, 255}};  // yellow on the left, blue on the right
+  ShapesTool::Texture halves{2, 1, {255, 255, 0, 0, 0, 255}};  // yellow on the left, blue on the right
   struct Case {
     const char* name;
     Surface surface;
@@ -197,8 +197,8 @@ TEST(FromMesh, ColoursComeFromTheModelElseFromARamp) {
       {"vertex colours", coloured, "", {10, 200, 10}, {200, 10, 10}},
       {"material colour", diffuse, "", {30, 60, 90}, {30, 60, 90}},
       {"texture", textured, "", {0, 0, 255}, {255, 255, 0}},
-      {"no colour: rainbow", Box(1, 1, 1), "", MeshShape::RampColour("rainbow", 1), MeshShape::RampColour("rainbow", 0)},
-      {"a ramp over the model's colours", coloured, "ice", MeshShape::RampColour("ice", 1), MeshShape::RampColour("ice", 0)},
+      {"no colour: rainbow", Box(1, 1, 1), "", ShapesTool::RampColour("rainbow", 1), ShapesTool::RampColour("rainbow", 0)},
+      {"a ramp over the model's colours", coloured, "ice", ShapesTool::RampColour("ice", 1), ShapesTool::RampColour("ice", 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,14 +228,14 @@ TEST(FromMesh, PointCloudsUseTheirVertices) {
   for (const auto& p : s.Points) {
     distinct.insert({p.X, p.Y, p.Z});
     // On the helix's cylinder, scaled.
-    EXPECT_NEAR(std::hypot(p.X, p.Z) / ShapeGen::kFitRadius, 1 / std::hypot(1.0, 1.0), 0.05);
+    EXPECT_NEAR(std::hypot(p.X, p.Z) / ShapesTool::kFitRadius, 1 / std::hypot(1.0, 1.0), 0.05);
   }
   EXPECT_EQ(distinct.size(), 360u);
   // A mesh's vertices on request: a box has only 8.
   Options vertices;
-  vertices.Points = MeshShape::PointSource::Vertices;
+  vertices.Points = ShapesTool::PointSource::Vertices;
   std::string error;
-  EXPECT_FALSE(MeshShape::ShapeFromModel(One(Box(1, 1, 1)), vertices, error));
+  EXPECT_FALSE(ShapesTool::ShapeFromModel(One(Box(1, 1, 1)), vertices, error));
   EXPECT_EQ(error, "it has 8 distinct vertices; 360 distinct points cannot be placed on them");
 }
 
@@ -249,7 +249,7 @@ TEST(FromMesh, RefusesModelsThatGiveNo360DistinctPoints) {
   Surface broken = Box(1, 1, 1);
   for (V3& p : broken.Positions) p.x = NAN;
   Options surface;
-  surface.Points = MeshShape::PointSource::Surface;
+  surface.Points = ShapesTool::PointSource::Surface;
   struct Case {
     const char* name;
     Model model;
@@ -268,7 +268,7 @@ TEST(FromMesh, RefusesModelsThatGiveNo360DistinctPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    EXPECT_FALSE(MeshShape::ShapeFromModel(c.model, c.options, error));
+    EXPECT_FALSE(ShapesTool::ShapeFromModel(c.model, c.options, error));
     EXPECT_EQ(error.find(c.error), 0u) << error;
   }
 }

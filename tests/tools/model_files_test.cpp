@@ -144,7 +144,7 @@ class ModelFilesTest : public FixtureDir {
   }
   std::vector<Drelmu::TShape> Shapes(const std::string& path) {
     std::string why;
-    auto lib = ShapeLib::ReadLibrary(path, why);
+    auto lib = ShapesTool::ReadLibrary(path, why);
     return lib ? lib->Shapes : std::vector<Drelmu::TShape>{};
   }
 };

@@ -19,11 +19,11 @@ class ShippedLibraryTest : public FixtureDir {
   void SetUp() override {
     FixtureDir::SetUp();
     std::string why;
-    auto lib = ShapeLib::ReadLibrary(Drelmu::kShapeFileName, why);
+    auto lib = ShapesTool::ReadLibrary(Drelmu::kShapeFileName, why);
     ASSERT_TRUE(lib) << "no " << Drelmu::kShapeFileName << " in the build folder: " << why;
     contents_ = *lib;
   }
-  ShapeLib::LibraryContents contents_;
+  ShapesTool::LibraryContents contents_;
 };
 
 TEST_F(ShippedLibraryTest, HasSixteenShapesOrMoreAllInViewAndPassesInfo) {
@@ -44,7 +44,7 @@ TEST_F(ShippedLibraryTest, IsWhatMakeWrites) {
 }
 
 TEST_F(ShippedLibraryTest, EveryShapeFollowsThePointOrder) {
-  using ShapeGen::kLayerPoints;
+  using ShapesTool::kLayerPoints;
   for (size_t k = 0; k < contents_.Shapes.size(); ++k) {
     SCOPED_TRACE("shape " + std::to_string(k));
     const auto& pts = contents_.Shapes[k].Points;

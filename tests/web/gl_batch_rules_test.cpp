@@ -9,12 +9,12 @@
 
 #include <string>
 
-using WebGl::TBatch;
-using WebGl::TVertex;
+using Web::TBatch;
+using Web::TVertex;
 
 namespace {
 
-struct Log : WebGl::TSink {
+struct Log : Web::TSink {
   std::string text;  // "V C B D6 " ...
   void Viewport(int32_t, int32_t, int32_t, int32_t) override { text += "V "; }
   void Clear(uint32_t, const float*) override { text += "C "; }

@@ -22,8 +22,8 @@
 
 using GlRecorder::Call;
 using GlRecorder::Fn;
-using WebGl::TBatch;
-using WebGl::TVertex;
+using Web::TBatch;
+using Web::TVertex;
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Event {
   double arg[4] = {};
 };
 
-class CaptureSink : public WebGl::TSink {
+class CaptureSink : public Web::TSink {
  public:
   std::vector<Event> events;
   void Viewport(int32_t x, int32_t y, int32_t w, int32_t h) override {
@@ -209,7 +209,7 @@ TEST_F(WebLayerFrameTest, FramesMatchOpenGLAndGoOutInOneDraw) {
     return ExpectedTriangles(ref, GlRecorder::Calls());
   };
 
-  run([] { SceneGL::SetupSceneGL(640, 480); });
+  run([] { Drelmu::SetupSceneGL(640, 480); });
   batch.Flush();
   // Blending on, its function, the viewport, the projection's clear and the
   // first clear.

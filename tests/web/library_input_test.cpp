@@ -26,21 +26,21 @@ std::string TextShape(int points, int colour = 7) {
 }
 
 TEST(WebLibrary, TextIsWhatHoldsNoNulByte) {
-  EXPECT_TRUE(WebLibrary::LooksLikeText("1 2 3 4 5 6\n"));
-  EXPECT_FALSE(WebLibrary::LooksLikeText(""));
-  EXPECT_FALSE(WebLibrary::LooksLikeText(Records(2)));
-  EXPECT_FALSE(WebLibrary::LooksLikeText(std::string("1 2\0", 4)));
+  EXPECT_TRUE(Web::LooksLikeText("1 2 3 4 5 6\n"));
+  EXPECT_FALSE(Web::LooksLikeText(""));
+  EXPECT_FALSE(Web::LooksLikeText(Records(2)));
+  EXPECT_FALSE(Web::LooksLikeText(std::string("1 2\0", 4)));
 }
 
 TEST(WebLibrary, UsableLibrariesGiveTheirShapes) {
-  auto binary = WebLibrary::Judge("DRELM2S.DAT", Records(3));
+  auto binary = Web::Judge("DRELM2S.DAT", Records(3));
   ASSERT_TRUE(binary.Usable);
   EXPECT_EQ(binary.Message, "DRELM2S.DAT: 3 shapes");
   ASSERT_EQ(binary.Shapes.size(), 3u);
   EXPECT_EQ(binary.Shapes[2].Points[359].X, 20);
   EXPECT_EQ(binary.Shapes[2].Points[359].R, 200);
 
-  auto text = WebLibrary::Judge("two.txt", "# two shapes\n" + TextShape(360, 1) + "\n" + TextShape(360, 9));
+  auto text = Web::Judge("two.txt", "# two shapes\n" + TextShape(360, 1) + "\n" + TextShape(360, 9));
   ASSERT_TRUE(text.Usable);
   EXPECT_EQ(text.Message, "two.txt: 2 shapes");
   ASSERT_EQ(text.Shapes.size(), 2u);
@@ -70,14 +70,14 @@ TEST(WebLibrary, UnusableFilesAreNamedInTheToolsWords) {
       {"huge.txt", "1 2 99999999999999999999 4 5 6\n", "huge.txt:1: z 99999999999999999999 is out of range (-100000 to 100000)"},
   };
   for (const auto& c : cases) {
-    auto verdict = WebLibrary::Judge(c.name, c.bytes);
+    auto verdict = Web::Judge(c.name, c.bytes);
     EXPECT_FALSE(verdict.Usable) << c.name;
     EXPECT_TRUE(verdict.Shapes.empty()) << c.name;
     EXPECT_EQ(verdict.Message, c.message) << c.name;
   }
   // Coordinates so far apart that the interpolation would overflow: the
   // tool's warning, without the description of every shape.
-  auto far = WebLibrary::Judge("far.dat", Records(2, 300000));
+  auto far = Web::Judge("far.dat", Records(2, 300000));
   EXPECT_FALSE(far.Usable);
   EXPECT_EQ(far.Message.find("shape   0:"), std::string::npos);
   EXPECT_NE(far.Message.find("warning: point 0 x differs by 300000 between shapes 0 and 1"), std::string::npos);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace Image {
+namespace RenderTool {
 
 Indexed Quantize(const Rgb& image, int colours, float dither) {
   std::vector<uint8_t> rgba;
@@ -281,4 +281,4 @@ bool GifWriter::Close() {
   return ok;
 }
 
-}  // namespace Image
+}  // namespace RenderTool

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Image {
+namespace RenderTool {
 
 struct Rgb {
   int Width = 0, Height = 0;
@@ -66,4 +66,4 @@ class GifWriter {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace Image
+}  // namespace RenderTool

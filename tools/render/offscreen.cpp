@@ -2,7 +2,7 @@
 
 #include <GL/osmesa.h>
 
-namespace Offscreen {
+namespace RenderTool {
 
 namespace {
 void Destroy(void* context) {
@@ -13,9 +13,9 @@ void Destroy(void* context) {
 }
 }  // namespace
 
-Context::~Context() { Destroy(context_); }
+OffscreenContext::~OffscreenContext() { Destroy(context_); }
 
-bool Context::Create(int width, int height) {
+bool OffscreenContext::Create(int width, int height) {
   Destroy(context_);
   context_ = nullptr;
   OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
@@ -27,13 +27,13 @@ bool Context::Create(int width, int height) {
   return OSMesaMakeCurrent(context, buffer_.data(), GL_UNSIGNED_BYTE, width, height) == GL_TRUE;
 }
 
-const uint8_t* Context::Pixel(int x, int y) const {
+const uint8_t* OffscreenContext::Pixel(int x, int y) const {
   return &buffer_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
 }
 
-Image::Rgb Context::Capture() const {
+Rgb OffscreenContext::Capture() const {
   glFinish();
-  Image::Rgb image{width_, height_, {}};
+  Rgb image{width_, height_, {}};
   image.Bytes.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
@@ -43,4 +43,4 @@ Image::Rgb Context::Capture() const {
   return image;
 }
 
-}  // namespace Offscreen
+}  // namespace RenderTool

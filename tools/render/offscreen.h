@@ -6,14 +6,14 @@
 
 #include "tools/render/image.h"
 
-namespace Offscreen {
+namespace RenderTool {
 
-class Context {
+class OffscreenContext {
  public:
-  Context() = default;
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
-  ~Context();
+  OffscreenContext() = default;
+  OffscreenContext(const OffscreenContext&) = delete;
+  OffscreenContext& operator=(const OffscreenContext&) = delete;
+  ~OffscreenContext();
 
   // Creates an RGBA context of width x height with a depth buffer, as the
   // saver's pixel format has, and makes it current. False on failure.
@@ -22,7 +22,7 @@ class Context {
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Finishes drawing and copies the colour buffer, top row first.
-  Image::Rgb Capture() const;
+  Rgb Capture() const;
   // The RGBA bytes of column x, row y counted from the top (after glFinish);
   // x and y must lie inside the picture.
   const uint8_t* Pixel(int x, int y) const;
@@ -33,4 +33,4 @@ class Context {
   std::vector<uint8_t> buffer_;  // RGBA, bottom row first
 };
 
-}  // namespace Offscreen
+}  // namespace RenderTool

@@ -1,8 +1,8 @@
 #include "tools/render/pictures.h"
 
-namespace Pictures {
+namespace RenderTool {
 
-std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& shipped, const std::string& model) {
+std::vector<PictureJob> ProjectPictures(const std::string& emblem, const std::string& shipped, const std::string& model) {
   // The emblem's first transition, swirl to sunburst, 80 frames in at 40 fps:
   // the rays are out and trailing.
   const std::vector<std::string> emblem_run = {"--shapes", emblem, "--seed", "1", "--fps", "40", "--frames", "80"};
@@ -10,7 +10,7 @@ std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& s
     args.insert(args.end(), more);
     return args;
   };
-  std::vector<Job> jobs = {
+  std::vector<PictureJob> jobs = {
       {"resources/about.bmp", with(emblem_run, {"--size", "256x256"}), true},
       // Drawn at 64 x 64 and averaged down: the stars stay visible, and the
       // frame-rate figure shrinks below a pixel.
@@ -30,4 +30,4 @@ std::vector<Job> ProjectPictures(const std::string& emblem, const std::string& s
   return jobs;
 }
 
-}  // namespace Pictures
+}  // namespace RenderTool

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace Pictures {
+namespace RenderTool {
 
-struct Job {
+struct PictureJob {
   std::string Path;               // relative to the source tree
   std::vector<std::string> Args;  // drelm-render's arguments, without OUT
   bool Resource;                  // committed for the Windows resource script
 };
 
-std::vector<Job> ProjectPictures(const std::string& emblem_library, const std::string& shipped_library,
+std::vector<PictureJob> ProjectPictures(const std::string& emblem_library, const std::string& shipped_library,
                                  const std::string& model_library = "");
 
-}  // namespace Pictures
+}  // namespace RenderTool

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       return code;
     }
   }
-  for (const Pictures::Job& job : Pictures::ProjectPictures(argv[1], argv[2], model_library)) {
+  for (const RenderTool::PictureJob& job : RenderTool::ProjectPictures(argv[1], argv[2], model_library)) {
     std::filesystem::path out = std::filesystem::path(argv[3]) / job.Path;
     std::filesystem::create_directories(out.parent_path());
     auto args = job.Args;

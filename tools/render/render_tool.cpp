@@ -45,7 +45,7 @@ constexpr int64_t kMaxSheetSide = 32768;
 constexpr double kMinFps = 0.001, kMaxFps = 1e6;
 
 struct Options {
-  SceneRun::Settings Scene;
+  RunSettings Scene;
   int64_t Frames = 240;
   int64_t Every = 1;
   std::string Out;
@@ -189,10 +189,10 @@ class Progress {
   bool shown_ = false;
 };
 
-bool WriteStill(const Options& o, std::FILE* out, const Image::Rgb& frame) {
-  if (o.Kind == "png") return Image::WritePng(out, frame);
-  if (o.Kind == "bmp") return Image::WriteBmp8(out, frame);
-  return Image::WriteIco4(out, Image::Brighten(Image::Downscale(frame, kIconSize, kIconSize), kIconLift));
+bool WriteStill(const Options& o, std::FILE* out, const Rgb& frame) {
+  if (o.Kind == "png") return WritePng(out, frame);
+  if (o.Kind == "bmp") return WriteBmp8(out, frame);
+  return WriteIco4(out, Brighten(Downscale(frame, kIconSize, kIconSize), kIconLift));
 }
 
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
@@ -226,7 +226,7 @@ int RunSheet(const Options& o, std::ostream& err) {
     err << "drelm-render: \"" << o.Scene.ShapesPath << "\" holds no shape to draw\n";
     return kExitFailure;
   }
-  Sheet::Layout layout = Sheet::Arrange(shapes.size(), o.Scene.Width, o.Scene.Height, static_cast<int>(o.Columns));
+  SheetLayout layout = ArrangeSheet(shapes.size(), o.Scene.Width, o.Scene.Height, static_cast<int>(o.Columns));
   if (int64_t{layout.Columns} * layout.CellWidth > kMaxSheetSide ||
       int64_t{layout.Rows} * layout.CellHeight > kMaxSheetSide) {
     err << "drelm-render: a sheet of " << shapes.size() << " shapes in " << layout.Columns << " columns of "
@@ -238,12 +238,12 @@ int RunSheet(const Options& o, std::ostream& err) {
   // whole or not at all.
   ToolIo::AtomicFile file;
   if (!file.Open(o.Out)) return CannotWrite(err, o.Out, file.Error());
-  Image::Rgb sheet;
-  if (!Sheet::Draw(shapes, layout, sheet)) {
+  Rgb sheet;
+  if (!DrawSheet(shapes, layout, sheet)) {
     err << "drelm-render: cannot create an offscreen OpenGL context\n";
     return kExitFailure;
   }
-  if (!Image::WritePng(file.Stream(), sheet) || !file.Commit())
+  if (!WritePng(file.Stream(), sheet) || !file.Commit())
     return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
   return kExitOk;
 }
@@ -266,16 +266,16 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
 
   if (o.Kind == "sheet") return RunSheet(o, err);
 
-  SceneRun::Run run;
+  SceneRun run;
   try {
     switch (run.Start(o.Scene)) {
-      case SceneRun::StartResult::Started:
+      case StartResult::Started:
         break;
-      case SceneRun::StartResult::CannotLoad:
+      case StartResult::CannotLoad:
         // The saver's message, as the saver's box shows it.
         err << Drelmu::CannotLoadMessage(o.Scene.ShapesPath) << "\n";
         return kExitFailure;
-      case SceneRun::StartResult::NoContext:
+      case StartResult::NoContext:
         err << "drelm-render: cannot create an offscreen OpenGL context\n";
         return kExitFailure;
     }
@@ -292,7 +292,7 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
   // or not at all, so a failed or interrupted run leaves the old file.
   ToolIo::AtomicFile file;
   if (!file.Open(o.Out)) return CannotWrite(err, o.Out, file.Error());
-  Image::GifWriter gif;
+  GifWriter gif;
   if (o.Kind == "gif" && !gif.Open(file.Stream(), o.Scene.Width, o.Scene.Height))
     return CannotWrite(err, o.Out, "the GIF encoder failed");
   // GIF delays are whole hundredths; carry the rounding so the animation

@@ -9,7 +9,7 @@
 #include "rtl/random.h"
 #include "rtl/tick.h"
 
-namespace SceneRun {
+namespace RenderTool {
 
 namespace {
 uint32_t g_now = 0;
@@ -20,7 +20,7 @@ uint32_t FrameTick(uint32_t start, double fps, int64_t k) {
   return start + static_cast<uint32_t>(Rtl::RoundHalfEven64(static_cast<double>(k) * 1000.0 / fps));
 }
 
-StartResult Run::Start(const Settings& settings) {
+StartResult SceneRun::Start(const RunSettings& settings) {
   settings_ = settings;
   g_now = settings.StartTick;
   Rtl::SetTickSource(SimulatedTick);
@@ -41,11 +41,11 @@ StartResult Run::Start(const Settings& settings) {
   return StartResult::Started;
 }
 
-Run::~Run() {
+SceneRun::~SceneRun() {
   if (started_) Rtl::SetTickSource(nullptr);
 }
 
-void Run::DrawNext() {
+void SceneRun::DrawNext() {
   ++frame_;
   g_now = FrameTick(settings_.StartTick, settings_.Fps, frame_);
   meter_.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
@@ -53,4 +53,4 @@ void Run::DrawNext() {
   glFinish();  // stands in for the page flip: the frame is complete
 }
 
-}  // namespace SceneRun
+}  // namespace RenderTool

@@ -11,9 +11,9 @@
 #include "saver/scene.h"
 #include "tools/render/offscreen.h"
 
-namespace SceneRun {
+namespace RenderTool {
 
-struct Settings {
+struct RunSettings {
   int Width = 512, Height = 384;
   double Fps = 60;                     // simulated frames per second
   uint32_t StartTick = 0;              // the tick count at the form's creation
@@ -27,30 +27,30 @@ uint32_t FrameTick(uint32_t start, double fps, int64_t k);
 
 enum class StartResult { Started, CannotLoad, NoContext };
 
-class Run {
+class SceneRun {
  public:
   // Seeds the generator, loads the library (CannotLoad when it cannot be
   // opened, before any context exists; Rtl::EInOutError on a partial
   // record), creates the context and starts the scene and the meter as the
   // saver form does. Replaces the tick source for its lifetime. NoContext
   // when no context could be created.
-  StartResult Start(const Settings& settings);
-  ~Run();
+  StartResult Start(const RunSettings& settings);
+  ~SceneRun();
 
   // Draws the next frame: sets the clock, measures, draws, finishes.
   void DrawNext();
   int64_t FramesDrawn() const { return frame_; }
   const Drelmu::TFpsMeter& Meter() const { return meter_; }
-  const Offscreen::Context& Context() const { return context_; }
+  const OffscreenContext& Context() const { return context_; }
   const Drelmu::TScene& Scene() const { return scene_; }
 
  private:
-  Settings settings_;
-  Offscreen::Context context_;
+  RunSettings settings_;
+  OffscreenContext context_;
   Drelmu::TFpsMeter meter_;
   Drelmu::TScene scene_;
   int64_t frame_ = 0;
   bool started_ = false;
 };
 
-}  // namespace SceneRun
+}  // namespace RenderTool

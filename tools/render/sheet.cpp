@@ -10,7 +10,7 @@
 #include "saver/scene_gl.h"
 #include "tools/render/offscreen.h"
 
-namespace Sheet {
+namespace RenderTool {
 
 namespace {
 
@@ -26,8 +26,8 @@ void DrawShape(const Drelmu::TShape& shape) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -kSceneDistance);
-  glRotatef(kPitch, 1, 0, 0);
-  glRotatef(kYaw, 0, 1, 0);
+  glRotatef(kSheetPitch, 1, 0, 0);
+  glRotatef(kSheetYaw, 0, 1, 0);
   for (const Drelmu::TShapePoint& p : shape.Points) scene.DrawGlowPoint(p.X, p.Y, p.Z, p.R, p.G, p.B);
   glLoadIdentity();
 }
@@ -54,8 +54,8 @@ void DrawLabel(size_t number, int width, int height) {
 
 }  // namespace
 
-Layout Arrange(size_t shapes, int cell_width, int cell_height, int columns) {
-  Layout layout;
+SheetLayout ArrangeSheet(size_t shapes, int cell_width, int cell_height, int columns) {
+  SheetLayout layout;
   layout.CellWidth = cell_width;
   layout.CellHeight = cell_height;
   if (columns <= 0) columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(shapes)))));
@@ -64,18 +64,18 @@ Layout Arrange(size_t shapes, int cell_width, int cell_height, int columns) {
   return layout;
 }
 
-bool Draw(const std::vector<Drelmu::TShape>& shapes, const Layout& layout, Image::Rgb& sheet) {
-  Offscreen::Context context;
+bool DrawSheet(const std::vector<Drelmu::TShape>& shapes, const SheetLayout& layout, Rgb& sheet) {
+  OffscreenContext context;
   if (!context.Create(layout.CellWidth, layout.CellHeight)) return false;
-  SceneGL::SetupSceneGL(layout.CellWidth, layout.CellHeight);
+  Drelmu::SetupSceneGL(layout.CellWidth, layout.CellHeight);
   sheet = {layout.Width(), layout.Height(), {}};
   sheet.Bytes.assign(static_cast<size_t>(sheet.Width) * static_cast<size_t>(sheet.Height) * 3, 0);
   for (size_t k = 0; k < shapes.size(); ++k) {
     // The scene's own set-up clears the cell.
-    SceneGL::SetupProjection(layout.CellWidth, layout.CellHeight);
+    Drelmu::SetupProjection(layout.CellWidth, layout.CellHeight);
     DrawShape(shapes[k]);
     DrawLabel(k, layout.CellWidth, layout.CellHeight);
-    Image::Rgb cell = context.Capture();
+    Rgb cell = context.Capture();
     size_t left = (k % static_cast<size_t>(layout.Columns)) * static_cast<size_t>(layout.CellWidth);
     size_t top = (k / static_cast<size_t>(layout.Columns)) * static_cast<size_t>(layout.CellHeight);
     const size_t row_bytes = static_cast<size_t>(layout.CellWidth) * 3;
@@ -86,4 +86,4 @@ bool Draw(const std::vector<Drelmu::TShape>& shapes, const Layout& layout, Image
   return true;
 }
 
-}  // namespace Sheet
+}  // namespace RenderTool

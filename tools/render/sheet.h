@@ -9,13 +9,13 @@
 #include "saver/shapes.h"
 #include "tools/render/image.h"
 
-namespace Sheet {
+namespace RenderTool {
 
 // The turn every shape is shown at: a little from above and from the side,
 // so that depth reads in a still picture.
-constexpr float kPitch = 20, kYaw = -30;
+constexpr float kSheetPitch = 20, kSheetYaw = -30;
 
-struct Layout {
+struct SheetLayout {
   int Columns = 0, Rows = 0;
   int CellWidth = 0, CellHeight = 0;
   int Width() const { return Columns * CellWidth; }
@@ -23,10 +23,10 @@ struct Layout {
 };
 
 // columns 0: about as many columns as rows, a little wider than tall.
-Layout Arrange(size_t shapes, int cell_width, int cell_height, int columns);
+SheetLayout ArrangeSheet(size_t shapes, int cell_width, int cell_height, int columns);
 
 // The sheet on an offscreen context of one cell's size. False when no context
 // could be created.
-bool Draw(const std::vector<Drelmu::TShape>& shapes, const Layout& layout, Image::Rgb& sheet);
+bool DrawSheet(const std::vector<Drelmu::TShape>& shapes, const SheetLayout& layout, Rgb& sheet);
 
-}  // namespace Sheet
+}  // namespace RenderTool

@@ -7,7 +7,7 @@
 
 #include "tools/shapes/geometry.h"
 
-namespace ShapeGen {
+namespace ShapesTool {
 
 namespace {
 
@@ -440,4 +440,4 @@ std::vector<NamedShape> EmblemShapes() {
   return {Make("ember swirl", EmberSwirl(), kEmblemRadius), Make("sunburst", Sunburst(), kEmblemRadius)};
 }
 
-}  // namespace ShapeGen
+}  // namespace ShapesTool

@@ -6,7 +6,7 @@
 
 #include "saver/shapes.h"
 
-namespace ShapeGen {
+namespace ShapesTool {
 
 struct NamedShape {
   std::string Name;
@@ -20,4 +20,4 @@ std::vector<NamedShape> ShippedShapes();
 // saver's first transition (0 to 1) runs between them.
 std::vector<NamedShape> EmblemShapes();
 
-}  // namespace ShapeGen
+}  // namespace ShapesTool

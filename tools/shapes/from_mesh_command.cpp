@@ -14,7 +14,7 @@ namespace ShapesTool {
 namespace {
 
 // An empty string when the options parse, else what was wrong.
-std::string ParseOptions(const std::vector<std::string>& args, MeshShape::Options& options,
+std::string ParseOptions(const std::vector<std::string>& args, Options& options,
                          std::vector<std::string>& files) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -38,18 +38,18 @@ std::string ParseOptions(const std::vector<std::string>& args, MeshShape::Option
         return "bad --seed \"" + value + "\" (want 0 to 4294967295)";
       options.Seed = static_cast<uint32_t>(seed);
     } else if (arg == "--rotate") {
-      if (!MeshShape::ParseTurns(value, options.Rotate))
+      if (!ParseTurns(value, options.Rotate))
         return "bad --rotate \"" + value + "\" (want turns about x, y or z in degrees, such as x90 or x-90,y45)";
     } else if (arg == "--colours" || arg == "--colors") {
-      if (!MeshShape::IsRamp(value)) {
+      if (!IsRamp(value)) {
         std::string names;
-        for (const auto& name : MeshShape::RampNames()) names += (names.empty() ? "" : ", ") + name;
+        for (const auto& name : RampNames()) names += (names.empty() ? "" : ", ") + name;
         return "unknown --colours \"" + value + "\" (want one of " + names + ")";
       }
       options.Ramp = value;
     } else if (arg == "--points") {
-      if (value == "surface") options.Points = MeshShape::PointSource::Surface;
-      else if (value == "vertices") options.Points = MeshShape::PointSource::Vertices;
+      if (value == "surface") options.Points = PointSource::Surface;
+      else if (value == "vertices") options.Points = PointSource::Vertices;
       else return "bad --points \"" + value + "\" (want surface or vertices)";
     } else {
       return "unknown option " + arg;
@@ -62,7 +62,7 @@ std::string ParseOptions(const std::vector<std::string>& args, MeshShape::Option
 }  // namespace
 
 int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  MeshShape::Options options;
+  Options options;
   std::vector<std::string> files;
   std::string problem = ParseOptions(args, options, files);
   if (!problem.empty()) {
@@ -71,10 +71,10 @@ int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostre
            " [--points surface|vertices]\n";
     return kExitUsage;
   }
-  if (!MeshShape::ModelReaderAvailable()) {
+  if (!ModelReaderAvailable()) {
     std::string error;
     std::vector<std::string> notes;
-    MeshShape::ReadModel(files[0], error, notes);
+    ReadModel(files[0], error, notes);
     err << "drelm-shapes: " << error << "\n";
     return kExitProblem;
   }
@@ -84,10 +84,10 @@ int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& path : files) {
     std::string error;
     std::vector<std::string> notes;
-    auto model = MeshShape::ReadModel(path, error, notes);
+    auto model = ReadModel(path, error, notes);
     for (const auto& note : notes) err << path << ": note: " << note << "\n";
     std::optional<Drelmu::TShape> shape;
-    if (model) shape = MeshShape::ShapeFromModel(*model, options, error);
+    if (model) shape = ShapeFromModel(*model, options, error);
     if (!shape) {
       err << path << ": " << error << "\n";
       return kExitProblem;

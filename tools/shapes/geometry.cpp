@@ -5,7 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace ShapeGen {
+namespace ShapesTool {
 
 double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
@@ -125,4 +125,4 @@ Drelmu::TShape ToShape(const Cloud& cloud) {
   return shape;
 }
 
-}  // namespace ShapeGen
+}  // namespace ShapesTool

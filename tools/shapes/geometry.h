@@ -8,7 +8,7 @@
 
 #include "saver/shapes.h"
 
-namespace ShapeGen {
+namespace ShapesTool {
 
 struct V3 {
   double x = 0, y = 0, z = 0;
@@ -80,4 +80,4 @@ void OrderPoints(Cloud& cloud);
 // Rounds a fitted, ordered cloud of exactly 360 points into a record.
 Drelmu::TShape ToShape(const Cloud& cloud);
 
-}  // namespace ShapeGen
+}  // namespace ShapesTool

@@ -14,7 +14,7 @@
 #include "tools/io/atomic_file.h"
 #include "tools/io/whole_file.h"
 
-namespace ShapeLib {
+namespace ShapesTool {
 
 using Drelmu::kPointsPerShape;
 using Drelmu::kShapeRecordSize;
@@ -264,4 +264,4 @@ std::string FormatText(const std::vector<TShape>& shapes) {
   return text;
 }
 
-}  // namespace ShapeLib
+}  // namespace ShapesTool

@@ -10,7 +10,7 @@
 
 #include "saver/shapes.h"
 
-namespace ShapeLib {
+namespace ShapesTool {
 
 // The longest step the interpolation must survive. Within a step of
 // StepFrames frames it computes (target - source) x StepFrame for StepFrame
@@ -69,4 +69,4 @@ std::string FormatText(const std::vector<Drelmu::TShape>& shapes);
 // error set to why, when it cannot be written.
 bool WriteText(const std::string& path, const std::string& text, std::string& error);
 
-}  // namespace ShapeLib
+}  // namespace ShapesTool

@@ -17,14 +17,14 @@ namespace {
 // than silently dropped, since the saver would not draw from that file.
 bool ReadWhole(const std::string& path, std::vector<TShape>& shapes, std::ostream& err) {
   std::string why;
-  auto contents = ShapeLib::ReadLibrary(path, why);
+  auto contents = ReadLibrary(path, why);
   if (!contents) {
     CannotRead(err, path, why);
     return false;
   }
   if (contents->PartialBytes) {
     err << path << ": ends in a partial record of "
-        << ShapeLib::Count(static_cast<int64_t>(contents->PartialBytes), "byte") << " (records are "
+        << Count(static_cast<int64_t>(contents->PartialBytes), "byte") << " (records are "
         << Drelmu::kShapeRecordSize << " bytes); not a shape library the saver can read\n";
     return false;
   }
@@ -45,7 +45,7 @@ bool BeyondTextRange(const std::vector<TShape>& shapes) {
   for (const TShape& s : shapes)
     for (const auto& p : s.Points)
       for (int32_t v : {p.X, p.Y, p.Z})
-        if (v < -ShapeLib::kMaxTextCoordinate || v > ShapeLib::kMaxTextCoordinate) return true;
+        if (v < -kMaxTextCoordinate || v > kMaxTextCoordinate) return true;
   return false;
 }
 
@@ -59,12 +59,12 @@ int ToText(const std::string& in_path, const std::string& out_path, std::ostream
     return kExitProblem;
   }
   std::string why;
-  if (!ShapeLib::WriteText(out_path, ShapeLib::FormatText(shapes), why)) return CannotWrite(err, out_path, why);
+  if (!WriteText(out_path, FormatText(shapes), why)) return CannotWrite(err, out_path, why);
   out << out_path << ": " << shapes.size() << " shape" << (shapes.size() == 1 ? "" : "s") << " as text\n";
   if (HasSpareBytes(shapes))
     err << "note: " << in_path << " has spare bytes other than 0; the text does not keep them (nothing reads them)\n";
   if (BeyondTextRange(shapes)) {
-    err << "warning: " << in_path << " has coordinates beyond +-" << ShapeLib::kMaxTextCoordinate
+    err << "warning: " << in_path << " has coordinates beyond +-" << kMaxTextCoordinate
         << "; from-text will refuse them until they are brought within range\n";
     return kExitProblem;
   }

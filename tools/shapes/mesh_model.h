@@ -11,10 +11,7 @@
 
 #include "tools/shapes/geometry.h"
 
-namespace MeshShape {
-
-using ShapeGen::Col;
-using ShapeGen::V3;
+namespace ShapesTool {
 
 // A decoded picture, top row first, R, G, B per pixel.
 struct Texture {
@@ -39,4 +36,4 @@ struct Model {
   std::vector<Texture> Textures;
 };
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

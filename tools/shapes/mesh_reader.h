@@ -1,4 +1,4 @@
-// Reading 3D model files into a MeshShape::Model. Two builds of it exist:
+// Reading 3D model files into a Model (mesh_model.h). Two builds of it exist:
 // mesh_reader_assimp.cpp (Assimp reads OBJ, PLY, STL, glTF, 3DS, FBX and
 // more; textures are decoded with libpng) and mesh_reader_unavailable.cpp
 // for trees without Assimp, such as the Windows cross build, where from-mesh
@@ -10,7 +10,7 @@
 
 #include "tools/shapes/mesh_model.h"
 
-namespace MeshShape {
+namespace ShapesTool {
 
 // False in a build without a model reader; ReadModel then always fails.
 bool ModelReaderAvailable();
@@ -21,4 +21,4 @@ bool ModelReaderAvailable();
 // what was read with a compromise (a texture that could not be used).
 std::optional<Model> ReadModel(const std::string& path, std::string& error, std::vector<std::string>& notes);
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

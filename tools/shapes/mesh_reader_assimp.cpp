@@ -18,7 +18,7 @@
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/png_texture.h"
 
-namespace MeshShape {
+namespace ShapesTool {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::optional<Model> ReadModel(const std::string& path, std::string& error, std:
   return std::nullopt;
 }
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

@@ -2,7 +2,7 @@
 // Debian has no Assimp for MinGW-w64). from-mesh reports that it is missing.
 #include "tools/shapes/mesh_reader.h"
 
-namespace MeshShape {
+namespace ShapesTool {
 
 bool ModelReaderAvailable() { return false; }
 
@@ -12,4 +12,4 @@ std::optional<Model> ReadModel(const std::string&, std::string& error, std::vect
   return std::nullopt;
 }
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-namespace MeshShape {
+namespace ShapesTool {
 
 using Drelmu::kPointsPerShape;
 
@@ -49,7 +49,7 @@ struct Candidates {
 
 double TriangleArea(const Surface& s, const std::array<uint32_t, 3>& t) {
   V3 a = s.Positions[t[0]], b = s.Positions[t[1]], c = s.Positions[t[2]];
-  double area = 0.5 * ShapeGen::Length(ShapeGen::Cross(b - a, c - a));
+  double area = 0.5 * Length(Cross(b - a, c - a));
   return std::isfinite(area) ? area : 0;
 }
 
@@ -174,8 +174,7 @@ bool IsRamp(const std::string& name) {
 
 Col RampColour(const std::string& name, double t) {
   t = std::clamp(t, 0.0, 1.0);
-  using ShapeGen::Gradient;
-  if (name == "rainbow") return ShapeGen::Hsv(0.8 * (1 - t), 0.85, 1);  // violet at the bottom, red on top
+  if (name == "rainbow") return Hsv(0.8 * (1 - t), 0.85, 1);  // violet at the bottom, red on top
   if (name == "fire") return Gradient({{120, 0, 0}, {230, 40, 0}, {255, 150, 0}, {255, 230, 120}}, t);
   if (name == "ice") return Gradient({{20, 60, 200}, {80, 170, 255}, {200, 240, 255}, {255, 255, 255}}, t);
   if (name == "sunset") return Gradient({{60, 20, 120}, {200, 40, 110}, {255, 120, 50}, {255, 210, 90}}, t);
@@ -218,7 +217,7 @@ std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep,
     for (size_t i = 0; i < n; ++i) {
       double nearest = INFINITY;
       for (size_t j = 0; j < n; ++j)
-        if (j != i) nearest = std::min(nearest, ShapeGen::Length(points[i] - points[j]));
+        if (j != i) nearest = std::min(nearest, Length(points[i] - points[j]));
       sum += nearest;
     }
     double mean = sum / static_cast<double>(n);
@@ -235,7 +234,7 @@ std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep,
   std::vector<double> w(n, 0);
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
-      double d = ShapeGen::Length(points[i] - points[j]);
+      double d = Length(points[i] - points[j]);
       if (!(d < 2 * r_max)) continue;
       double wij = weight(d);
       neighbours[i].push_back({j, wij});
@@ -290,15 +289,15 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
 
   std::vector<size_t> kept = EliminateSamples(candidates.Points, kPointsPerShape, candidates.Area);
   const bool from_model = options.Ramp.empty() && ModelHasColour(model);
-  ShapeGen::Cloud cloud;
+  Cloud cloud;
   for (size_t i : kept)
     cloud.push_back({candidates.Points[i], from_model ? ModelColour(model, candidates.Places[i]) : Col{}});
   for (const Turn& turn : options.Rotate) {
-    if (turn.Axis == 'x') ShapeGen::RotateX(cloud, turn.Degrees);
-    if (turn.Axis == 'y') ShapeGen::RotateY(cloud, turn.Degrees);
-    if (turn.Axis == 'z') ShapeGen::RotateZ(cloud, turn.Degrees);
+    if (turn.Axis == 'x') RotateX(cloud, turn.Degrees);
+    if (turn.Axis == 'y') RotateY(cloud, turn.Degrees);
+    if (turn.Axis == 'z') RotateZ(cloud, turn.Degrees);
   }
-  ShapeGen::Fit(cloud);
+  Fit(cloud);
   if (!from_model) {
     const std::string ramp = options.Ramp.empty() ? "rainbow" : options.Ramp;
     double lo = cloud.front().p.y, hi = lo;
@@ -308,8 +307,8 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
   // Ordered on the whole units the file holds, so the order holds exactly
   // there (adding 0 turns a rounded -0 into the 0 the file will hold).
   for (auto& pt : cloud) pt.p = {std::round(pt.p.x) + 0.0, std::round(pt.p.y) + 0.0, std::round(pt.p.z) + 0.0};
-  ShapeGen::OrderPoints(cloud);
-  Drelmu::TShape shape = ShapeGen::ToShape(cloud);
+  OrderPoints(cloud);
+  Drelmu::TShape shape = ToShape(cloud);
 
   std::set<std::tuple<int32_t, int32_t, int32_t>> distinct;
   for (const auto& p : shape.Points) distinct.insert({p.X, p.Y, p.Z});
@@ -321,4 +320,4 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
   return shape;
 }
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

@@ -10,7 +10,7 @@
 #include "saver/shapes.h"
 #include "tools/shapes/mesh_model.h"
 
-namespace MeshShape {
+namespace ShapesTool {
 
 enum class PointSource { Auto, Surface, Vertices };
 
@@ -48,4 +48,4 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
 // indices kept, ascending.
 std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area);
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

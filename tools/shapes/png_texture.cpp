@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace MeshShape {
+namespace ShapesTool {
 
 bool LooksLikePng(const uint8_t* data, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -33,4 +33,4 @@ bool DecodePng(const uint8_t* data, size_t size, Texture& texture) {
   return true;
 }
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

@@ -7,7 +7,7 @@
 
 #include "tools/shapes/mesh_model.h"
 
-namespace MeshShape {
+namespace ShapesTool {
 
 bool LooksLikePng(const uint8_t* data, size_t size);
 
@@ -19,4 +19,4 @@ bool DecodePng(const uint8_t* data, size_t size, Texture& texture);
 // 360 points); a damaged file claiming a huge size is refused.
 constexpr uint64_t kMaxTexturePixels = uint64_t{1} << 26;
 
-}  // namespace MeshShape
+}  // namespace ShapesTool

@@ -35,12 +35,12 @@ int Usage(std::ostream& err) {
   return kExitUsage;
 }
 
-int Write(const std::string& path, const std::vector<ShapeGen::NamedShape>& named, std::ostream& out,
+int Write(const std::string& path, const std::vector<NamedShape>& named, std::ostream& out,
           std::ostream& err) {
   std::vector<Drelmu::TShape> shapes;
   for (const auto& n : named) shapes.push_back(n.Shape);
   std::string why;
-  if (!ShapeLib::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
+  if (!WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
   out << path << ": " << shapes.size() << " shapes:";
   for (size_t k = 0; k < named.size(); ++k) out << (k ? ", " : " ") << named[k].Name;
   out << "\n";
@@ -49,9 +49,9 @@ int Write(const std::string& path, const std::vector<ShapeGen::NamedShape>& name
 
 int Info(const std::string& path, std::ostream& out, std::ostream& err) {
   std::string why;
-  auto contents = ShapeLib::ReadLibrary(path, why);
+  auto contents = ReadLibrary(path, why);
   if (!contents) return CannotRead(err, path, why);
-  return ShapeLib::PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
+  return PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
 }
 
 int FromText(const std::string& in_path, const std::string& out_path, std::ostream& out, std::ostream& err) {
@@ -59,7 +59,7 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
   if (!ToolIo::ReadWholeFile(in_path, text, why)) return CannotRead(err, in_path, why);
   std::istringstream in(text);
   std::string error;
-  auto shapes = ShapeLib::ParseText(in, in_path, error);
+  auto shapes = ParseText(in, in_path, error);
   if (!shapes) {
     err << error << "\n";
     return kExitProblem;
@@ -95,8 +95,8 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
 int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::ostream& out,
                std::ostream& err) {
   std::string why;
-  if (!ShapeLib::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
-  out << path << ": " << ShapeLib::Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
+  if (!WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
+  out << path << ": " << Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
   if (shapes.size() < 2) {
     err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
     return kExitProblem;
@@ -105,8 +105,8 @@ int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shape
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 2 && args[0] == "make") return Write(args[1], ShapeGen::ShippedShapes(), out, err);
-  if (args.size() == 2 && args[0] == "make-emblem") return Write(args[1], ShapeGen::EmblemShapes(), out, err);
+  if (args.size() == 2 && args[0] == "make") return Write(args[1], ShippedShapes(), out, err);
+  if (args.size() == 2 && args[0] == "make-emblem") return Write(args[1], EmblemShapes(), out, err);
   if (args.size() == 2 && args[0] == "info") return Info(args[1], out, err);
   if (args.size() == 3 && args[0] == "from-text") return FromText(args[1], args[2], out, err);
   if (args.size() == 3 && args[0] == "to-text") return ToText(args[1], args[2], out, err);

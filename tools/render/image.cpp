@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "forms/picture.h"
+
 namespace RenderTool {
 
 Indexed Quantize(const Rgb& image, int colours, float dither) {
@@ -138,24 +140,23 @@ bool Load(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-// Decodes a bottom-up palette image of bits 4 or 8 whose info header starts
-// at offset at and whose pixels start at pixels; rows is the number of
-// colour rows (an icon's header counts the mask too).
-bool DecodeDib(const std::vector<uint8_t>& b, size_t at, size_t pixels, int bits, int rows, Rgb& image) {
-  if (b.size() < at + kInfoHeaderSize || Get32(b, at) != kInfoHeaderSize || Get16(b, at + 14) != uint32_t(bits))
-    return false;
-  int width = static_cast<int>(Get32(b, at + 4));
-  size_t table = at + kInfoHeaderSize;
-  size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-  if (width <= 0 || rows <= 0 || b.size() < pixels + stride * rows) return false;
-  image = {width, rows, std::vector<uint8_t>(static_cast<size_t>(width) * rows * 3)};
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width; ++x) {
-      uint8_t byte = b[pixels + stride * (rows - 1 - y) + static_cast<size_t>(x) * bits / 8];
-      unsigned index = bits == 8 ? byte : (x % 2 ? byte & 0xF : byte >> 4);
-      for (int k = 0; k < 3; ++k)
-        image.Bytes[(static_cast<size_t>(y) * width + x) * 3 + k] = b[table + index * 4 + 2 - k];
-    }
+// The framework's decoder reads the pictures back, the one that shows them in
+// the program, so a test of what is written checks what is shown; only the
+// depth the writer uses is taken. The bit count stands in the info header,
+// which follows the file header in a bitmap and lies where the first entry
+// points in an icon.
+bool ReadBack(const std::string& path, bool icon, uint32_t bits, Rgb& image) {
+  std::vector<uint8_t> b;
+  if (!Load(path, b)) return false;
+  size_t header = icon ? (b.size() >= 22 ? Get32(b, 18) : b.size()) : 14;
+  if (b.size() < header + 16 || Get16(b, header + 14) != bits) return false;
+  Forms::TPicture picture = icon ? Forms::DecodeIconFile(b) : Forms::DecodeBitmapFile(b);
+  if (picture.Empty()) return false;
+  image = {picture.Width, picture.Height, {}};
+  image.Bytes.reserve(picture.Pixels.size() * 3);
+  for (uint32_t argb : picture.Pixels)
+    image.Bytes.insert(image.Bytes.end(),
+                       {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)});
   return true;
 }
 
@@ -175,11 +176,7 @@ bool WriteBmp8(std::FILE* out, const Rgb& image) {
   return Save(out, b);
 }
 
-bool ReadBmp8(const std::string& path, Rgb& image) {
-  std::vector<uint8_t> b;
-  if (!Load(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  return DecodeDib(b, 14, Get32(b, 10), 8, static_cast<int>(Get32(b, 22)), image);
-}
+bool ReadBmp8(const std::string& path, Rgb& image) { return ReadBack(path, false, 8, image); }
 
 bool WriteIco4(std::FILE* out, const Rgb& image) {
   Indexed indexed = Quantize(image, 16, 1.0f);
@@ -205,13 +202,7 @@ bool WriteIco4(std::FILE* out, const Rgb& image) {
   return Save(out, b);
 }
 
-bool ReadIco4(const std::string& path, Rgb& image) {
-  std::vector<uint8_t> b;
-  if (!Load(path, b) || b.size() < 22 || Get16(b, 2) != 1 || Get16(b, 4) < 1) return false;
-  size_t at = Get32(b, 18);
-  if (b.size() < at + kInfoHeaderSize) return false;
-  return DecodeDib(b, at, at + kInfoHeaderSize + 16 * 4, 4, static_cast<int>(Get32(b, at + 8)) / 2, image);
-}
+bool ReadIco4(const std::string& path, Rgb& image) { return ReadBack(path, true, 4, image); }
 
 struct GifWriter::State {
   GifFileType* file = nullptr;

@@ -41,12 +41,13 @@ bool WritePng(std::FILE* out, const Rgb& image);
 
 // An uncompressed bottom-up Windows bitmap with a 256-entry colour table.
 bool WriteBmp8(std::FILE* out, const Rgb& image);
-// Reads back what WriteBmp8 writes (8-bit, uncompressed); false otherwise.
+// Reads back an 8-bit bitmap, such as WriteBmp8 writes, with the framework's
+// decoder (forms/picture.h); false for any other.
 bool ReadBmp8(const std::string& path, Rgb& image);
 
 // A Windows icon of one 4-bit image (16 colours) with an all-opaque mask.
 bool WriteIco4(std::FILE* out, const Rgb& image);
-// Reads back what WriteIco4 writes; false otherwise.
+// Reads back a 4-bit icon, such as WriteIco4 writes, likewise.
 bool ReadIco4(const std::string& path, Rgb& image);
 
 // An animated GIF written frame by frame, each frame with its own best

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # drelm-shapes and drelm-render as a user runs them: a library made from a
 # model, checked, taken to text and back, joined with the shipped one, picked
-# from and drawn as a sheet; a bad model named with exit code 1.
+# from and drawn as a sheet; a bad model named with exit code 1; drelm-render
+# started through a link finds the library beside the program itself.
 #   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
 set -uo pipefail
 shapes=$1 render=$2 shipped=$3 model=$4
@@ -39,6 +40,18 @@ while (( columns * columns < count )); do columns=$((columns + 1)); done
 rows=$(( (count + columns - 1) / columns ))
 size=$(identify -format '%wx%h' "$work/sheet.png" 2>&1)
 [[ $size == "$((columns * 64))x$((rows * 48))" ]] || fail "the sheet of $count shapes is $size"
+
+# A copy of the program in a folder of its own, run through a link elsewhere:
+# the default library is the one beside the program, not beside the link.
+mkdir "$work/bin" "$work/links"
+cp "$render" "$work/bin/drelm-render"
+ln -s "$work/bin/drelm-render" "$work/links/drelm-render"
+cp "$work/mine.dat" "$work/links/DRELM2S.DAT"  # beside the link: not to be read
+expect 1 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
+[[ $(cat "$work/err") == "Can not load the file \"$work/bin/DRELM2S.DAT\"" ]] || fail "no library beside: $(cat "$work/err")"
+cp "$shipped" "$work/bin/DRELM2S.DAT"
+expect 0 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
+[[ -s $work/beside.png ]] || fail "nothing drawn from the library beside the program"
 
 expect 1 "$shapes" from-mesh "$work/missing.obj" "$work/out.dat"
 grep -qx "$work/missing.obj: cannot read the file" "$work/err" || fail "missing model: $(cat "$work/err")"

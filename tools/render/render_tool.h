@@ -16,7 +16,4 @@ constexpr int kExitUsage = 2;
 int Run(const std::vector<std::string>& args, const std::string& default_shapes, std::ostream& out,
         std::ostream& err);
 
-// The folder holding the running executable (exe_dir_posix.cpp).
-std::string ExecutableDir();
-
 }  // namespace RenderTool

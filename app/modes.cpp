@@ -3,6 +3,7 @@
 #include "app/configu.h"
 #include "app/embedded.h"
 #include "forms/forms.h"
+#include "resources/definitions.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "saver/mform.h"
@@ -29,7 +30,7 @@ void RunProgram() {
     case TMode::Saver:
       Drelmu::ScreenSaverMode = true;
       Application->Initialize();
-      Application->Title = "Drelm Screensaver";
+      Application->Title = Resources::kSaverTitle;
       Application->CreateForm(Drelmu::MForm);
       Application->CreateForm(Configu::ConfigFrm);
       Configu::ConfigFrm->SetVisible(false);
@@ -37,14 +38,14 @@ void RunProgram() {
       break;
     case TMode::Configure:
       Application->Initialize();
-      Application->Title = "Drelm 2 Screensaver";
+      Application->Title = Resources::kTitle;
       Application->CreateForm(Configu::ConfigFrm);
       Application->Run();
       break;
     case TMode::Demo:
       Drelmu::ScreenSaverMode = false;
       Application->Initialize();
-      Application->Title = "Drelm 2 Screensaver";
+      Application->Title = Resources::kTitle;
       Application->CreateForm(Drelmu::MForm);
       Application->Run();
       break;

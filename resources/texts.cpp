@@ -1,12 +1,20 @@
-// The program's own texts: author, contact, the about text and the demo's
-// information box.
+// The program's own texts: author, contact, the application's titles and
+// the demo's caption, the about text and the demo's information box.
 #include "resources/author.h"
 #include "resources/definitions.h"
+#include "rtl/pascal_math.h"
 
 namespace Resources {
 
 const char* const kAuthorName = DRELM_AUTHOR_NAME;
 const char* const kAuthorEmail = DRELM_AUTHOR_EMAIL;
+
+const char* const kSaverTitle = "Drelm Screensaver";
+const char* const kTitle = "Drelm 2 Screensaver";
+
+std::string DemoCaption(float fps) {
+  return "Drelm Demo (click 4 info) - " + std::to_string(Rtl::RoundHalfEven(fps)) + " Fps";
+}
 
 namespace {
 

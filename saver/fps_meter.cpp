@@ -21,8 +21,4 @@ bool TFpsMeter::Measure(int32_t tick) {
   return true;
 }
 
-std::string DemoCaption(float fps) {
-  return "Drelm Demo (click 4 info) - " + std::to_string(Rtl::RoundHalfEven(fps)) + " Fps";
-}
-
 }  // namespace Drelmu

@@ -2,7 +2,6 @@
 // second. The saver form holds one; the offscreen renderer runs the same.
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace Drelmu {
 
@@ -21,8 +20,5 @@ struct TFpsMeter {
   // than 500 ms has closed and FFps was measured anew.
   bool Measure(int32_t tick);
 };
-
-// "Drelm Demo (click 4 info) - 60 Fps": the demo window's caption.
-std::string DemoCaption(float fps);
 
 }  // namespace Drelmu

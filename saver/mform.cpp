@@ -72,7 +72,7 @@ void TMForm::SetupProjection() {
 
 void TMForm::MeasureFps(int32_t tick) {
   // The caption changes only when a window closes, about twice a second.
-  if (Measure(tick) && !ScreenSaverMode) SetCaption(DemoCaption(FFps));
+  if (Measure(tick) && !ScreenSaverMode) SetCaption(Resources::DemoCaption(FFps));
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {

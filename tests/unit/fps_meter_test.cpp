@@ -32,10 +32,4 @@ TEST(FpsMeter, RestartsTheWindowWhenTheTickFallsBelowIt) {
   EXPECT_EQ(meter.FFps, 4.0f);
 }
 
-TEST(DemoCaption, ShowsTheRoundedRate) {
-  EXPECT_EQ(Drelmu::DemoCaption(50), "Drelm Demo (click 4 info) - 50 Fps");
-  EXPECT_EQ(Drelmu::DemoCaption(60.5f), "Drelm Demo (click 4 info) - 60 Fps");
-  EXPECT_EQ(Drelmu::DemoCaption(61.5f), "Drelm Demo (click 4 info) - 62 Fps");
-}
-
 }  // namespace

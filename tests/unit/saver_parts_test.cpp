@@ -92,4 +92,12 @@ TEST(Texts, AboutTextHasItsShape) {
   EXPECT_EQ(Resources::Description(), std::string("ZODORID ") + Resources::kAuthorName);
 }
 
+TEST(Texts, TitlesAndTheDemoCaptionWithItsRoundedRate) {
+  EXPECT_STREQ(Resources::kSaverTitle, "Drelm Screensaver");
+  EXPECT_STREQ(Resources::kTitle, "Drelm 2 Screensaver");
+  EXPECT_EQ(Resources::DemoCaption(50), "Drelm Demo (click 4 info) - 50 Fps");
+  EXPECT_EQ(Resources::DemoCaption(60.5f), "Drelm Demo (click 4 info) - 60 Fps");
+  EXPECT_EQ(Resources::DemoCaption(61.5f), "Drelm Demo (click 4 info) - 62 Fps");
+}
+
 }  // namespace

@@ -16,9 +16,9 @@
 
 namespace {
 
-using MeshShape::Model;
-using MeshShape::Surface;
-using MeshShape::Texture;
+using ShapesTool::Model;
+using ShapesTool::Surface;
+using ShapesTool::Texture;
 
 // Any 32-bit pattern: a file's floats may be anything.
 float RawFloat(FuzzedDataProvider& in) {
@@ -56,7 +56,7 @@ Model ModelFrom(FuzzedDataProvider& in) {
       s.Triangles.push_back({in.ConsumeIntegralInRange<uint32_t>(0, last), in.ConsumeIntegralInRange<uint32_t>(0, last),
                              in.ConsumeIntegralInRange<uint32_t>(0, last)});
     if (in.ConsumeBool())
-      s.Diffuse = MeshShape::Col{double(in.ConsumeIntegral<uint8_t>()), double(in.ConsumeIntegral<uint8_t>()),
+      s.Diffuse = ShapesTool::Col{double(in.ConsumeIntegral<uint8_t>()), double(in.ConsumeIntegral<uint8_t>()),
                                  double(in.ConsumeIntegral<uint8_t>())};
     s.TextureIndex = in.ConsumeIntegralInRange(-1, static_cast<int>(model.Textures.size()) - 1);
     model.Surfaces.push_back(std::move(s));
@@ -64,16 +64,16 @@ Model ModelFrom(FuzzedDataProvider& in) {
   return model;
 }
 
-MeshShape::Options OptionsFrom(FuzzedDataProvider& in) {
-  MeshShape::Options options;
+ShapesTool::Options OptionsFrom(FuzzedDataProvider& in) {
+  ShapesTool::Options options;
   options.Seed = in.ConsumeIntegral<uint32_t>();
-  options.Points = static_cast<MeshShape::PointSource>(in.ConsumeIntegralInRange(0, 2));
-  const auto& ramps = MeshShape::RampNames();
+  options.Points = static_cast<ShapesTool::PointSource>(in.ConsumeIntegralInRange(0, 2));
+  const auto& ramps = ShapesTool::RampNames();
   const size_t ramp = in.ConsumeIntegralInRange<size_t>(0, ramps.size());
   if (ramp < ramps.size()) options.Ramp = ramps[ramp];
   // The turns as the command line gives them, through its own parser.
-  std::vector<MeshShape::Turn> turns;
-  if (MeshShape::ParseTurns(in.ConsumeRandomLengthString(40), turns)) options.Rotate = turns;
+  std::vector<ShapesTool::Turn> turns;
+  if (ShapesTool::ParseTurns(in.ConsumeRandomLengthString(40), turns)) options.Rotate = turns;
   return options;
 }
 
@@ -85,10 +85,10 @@ bool Same(const Drelmu::TShape& a, const Drelmu::TShape& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  const MeshShape::Options options = OptionsFrom(in);
+  const ShapesTool::Options options = OptionsFrom(in);
   const Model model = ModelFrom(in);
   std::string error;
-  auto shape = MeshShape::ShapeFromModel(model, options, error);
+  auto shape = ShapesTool::ShapeFromModel(model, options, error);
   if (!shape) {
     if (error.empty()) std::abort();
     return 0;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reach > 180 + 1 || p.Spare != 0) std::abort();
   }
   std::string again_error;
-  auto again = MeshShape::ShapeFromModel(model, options, again_error);
+  auto again = ShapesTool::ShapeFromModel(model, options, again_error);
   if (!again || !Same(*shape, *again)) std::abort();
   return 0;
 }

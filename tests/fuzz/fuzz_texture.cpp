@@ -8,10 +8,10 @@
 #include "tools/shapes/png_texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MeshShape::Texture texture;
-  if (!MeshShape::DecodePng(data, size, texture)) return 0;
+  ShapesTool::Texture texture;
+  if (!ShapesTool::DecodePng(data, size, texture)) return 0;
   const uint64_t pixels = uint64_t(texture.Width) * uint64_t(texture.Height);
-  if (texture.Width <= 0 || texture.Height <= 0 || pixels > MeshShape::kMaxTexturePixels) std::abort();
+  if (texture.Width <= 0 || texture.Height <= 0 || pixels > ShapesTool::kMaxTexturePixels) std::abort();
   if (texture.Rgb.size() != pixels * 3) std::abort();
   texture.At(0.5, 0.5);
   return 0;

@@ -6,25 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <random>
 
-namespace fs = std::filesystem;
+#include "tests/support/fixture_dir.h"
 
 namespace {
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public FixtureDir {
  protected:
-  void SetUp() override {
-    // A name of its own, since several checkouts may run these tests at once.
-    dir_ = fs::temp_directory_path() / ("drelm-image-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::function<bool(std::FILE*)>& writer) {
-    std::string path = (dir_ / name).string();
+  std::string WriteWith(const std::string& name, const std::function<bool(std::FILE*)>& writer) {
+    std::string path = Path(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (!f) return path;
@@ -33,10 +24,8 @@ class ImageTest : public ::testing::Test {
     return path;
   }
   std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    return Write(name, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
+    return Write(name, std::string(bytes.begin(), bytes.end()));
   }
-
-  fs::path dir_;
 };
 
 // Four plain colours, which a palette of 16 or 256 holds exactly.
@@ -54,9 +43,9 @@ RenderTool::Rgb Quadrants(int width, int height) {
 TEST_F(ImageTest, BitmapAndIconComeBackAsTheirColours) {
   RenderTool::Rgb picture = Quadrants(6, 4), icon = Quadrants(32, 32);
   RenderTool::Rgb bmp_back, ico_back;
-  ASSERT_TRUE(RenderTool::ReadBmp8(Write("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, picture); }),
+  ASSERT_TRUE(RenderTool::ReadBmp8(WriteWith("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, picture); }),
                                    bmp_back));
-  ASSERT_TRUE(RenderTool::ReadIco4(Write("p.ico", [&](std::FILE* f) { return RenderTool::WriteIco4(f, icon); }),
+  ASSERT_TRUE(RenderTool::ReadIco4(WriteWith("p.ico", [&](std::FILE* f) { return RenderTool::WriteIco4(f, icon); }),
                                    ico_back));
   EXPECT_EQ(bmp_back.Width, 6);
   EXPECT_EQ(bmp_back.Height, 4);
@@ -73,7 +62,7 @@ TEST_F(ImageTest, RefusesOtherDepthsAndKinds) {
                                       0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                       0x30, 0x20, 0x10, 0};
   std::string bmp24 = WriteBytes("t.bmp", true_colour);
-  std::string bmp8 = Write("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, Quadrants(2, 2)); });
+  std::string bmp8 = WriteWith("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, Quadrants(2, 2)); });
   std::vector<uint8_t> cut(true_colour.begin(), true_colour.begin() + 20);
   struct Case {
     const char* what;
@@ -85,7 +74,7 @@ TEST_F(ImageTest, RefusesOtherDepthsAndKinds) {
       {"a bitmap as an icon", bmp8, true},
       {"a cut-off header", WriteBytes("cut.bmp", cut), false},
       {"an empty file", WriteBytes("empty.ico", {}), true},
-      {"no file", (dir_ / "missing.bmp").string(), false},
+      {"no file", Path("missing.bmp"), false},
   };
   for (const Case& c : cases) {
     RenderTool::Rgb image;

@@ -12,33 +12,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/fixture_dir.h"
 #include "tools/render/render_tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RenderToolPosixTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("drelm-render-posix-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
+class RenderToolPosixTest : public FixtureDir {};
 
 TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
   struct Case {

@@ -12,37 +12,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/fixture_dir.h"
 #include "tools/render/image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RenderToolTest : public ::testing::Test {
+class RenderToolTest : public FixtureDir {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("drelm-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   int Run(std::vector<std::string> args) {
     out_.str("");
     err_.str("");
     return RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, out_, err_);
   }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
   std::ostringstream out_, err_;
 };
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "tests/support/fixture_dir.h"
 #include "tools/render/render_tool.h"
 
 namespace fs = std::filesystem;
@@ -36,21 +36,8 @@ TEST(SheetTest, ArrangesAboutAsManyColumnsAsRows) {
   }
 }
 
-class SheetToolTest : public ::testing::Test {
+class SheetToolTest : public FixtureDir {
  protected:
-  void SetUp() override {
-    // A random part: other trees on the same machine run the same tests at once.
-    dir_ = fs::temp_directory_path() / ("drelm-sheet-" +
-                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                        "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   int Run(std::vector<std::string> args) {
     err_.str("");
     return RenderTool::Run(args, "unused", err_, err_);
@@ -78,7 +65,6 @@ class SheetToolTest : public ::testing::Test {
     image.Bytes.assign(PNG_IMAGE_SIZE(png), 0);
     return png_image_finish_read(&png, nullptr, image.Bytes.data(), 0, nullptr);
   }
-  fs::path dir_;
   std::ostringstream err_;
 };
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "tests/tools/fixture_dir.h"
+#include "tests/support/fixture_dir.h"
 
 namespace {
 

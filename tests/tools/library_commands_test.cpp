@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "tests/tools/fixture_dir.h"
+#include "tests/support/fixture_dir.h"
 #include "tools/shapes/library.h"
 #include "tools/shapes/shapes_tool.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "tests/tools/fixture_dir.h"
+#include "tests/support/fixture_dir.h"
 #include "tools/shapes/geometry.h"
 #include "tools/shapes/library.h"
 #include "tools/shapes/shapes_tool.h"

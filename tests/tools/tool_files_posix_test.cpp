@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/tools/fixture_dir.h"
+#include "tests/support/fixture_dir.h"
 #include "tools/io/atomic_file.h"
 #include "tools/io/whole_file.h"
 #include "tools/shapes/shapes_tool.h"

@@ -131,17 +131,7 @@ class ModelFilesTest : public FixtureDir {
     return Write(name + ".obj", "mtllib " + name + ".mtl\n" + kCubeObjVertices + "usemtl a\n" + kCubeObjFaces);
   }
   // 2 x 1 pixels: yellow on the left, blue on the right.
-  std::string Png(const std::string& name) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 2;
-    image.height = 1;
-    image.format = PNG_FORMAT_RGB;
-    const uint8_t pixels[6] = {255, 255, 0, 0, 0, 255};
-    EXPECT_TRUE(png_image_write_to_file(&image, Path(name).c_str(), 0, pixels, 0, nullptr));
-    return Path(name);
-  }
+  std::string Png(const std::string& name) { return Write(name, HalvesPng()); }
   std::vector<Drelmu::TShape> Shapes(const std::string& path) {
     std::string why;
     auto lib = ShapesTool::ReadLibrary(path, why);

@@ -132,6 +132,19 @@ class ModelFilesTest : public FixtureDir {
   }
   // 2 x 1 pixels: yellow on the left, blue on the right.
   std::string Png(const std::string& name) { return Write(name, HalvesPng()); }
+  // A model textured with those halves makes one shape (written, with the
+  // warning), with no note: its top point blue, its bottom one yellow.
+  void ExpectHalvesTopAndBottom(const std::string& model) {
+    Outcome o = Run({"from-mesh", model, Path("out.dat")});
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_EQ(o.err.find("note"), std::string::npos) << o.err;
+    auto shapes = Shapes(Path("out.dat"));
+    ASSERT_EQ(shapes.size(), 1u);
+    const auto& top = shapes[0].Points[0];
+    const auto& bottom = shapes[0].Points[359];
+    EXPECT_EQ(std::vector<int>({top.R, top.G, top.B}), std::vector<int>({0, 0, 255}));
+    EXPECT_EQ(std::vector<int>({bottom.R, bottom.G, bottom.B}), std::vector<int>({255, 255, 0}));
+  }
   std::vector<Drelmu::TShape> Shapes(const std::string& path) {
     std::string why;
     auto lib = ShapesTool::ReadLibrary(path, why);
@@ -172,15 +185,7 @@ TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
   const std::string obj = Write("tex.obj", std::string("mtllib tex.mtl\n") + kCubeObjVertices + "usemtl a\n" +
                                                "f 1/1 2/1 3/2 4/2\nf 5/1 8/2 7/2 6/1\nf 1/1 5/1 6/1 2/1\n"
                                                "f 2/1 6/1 7/2 3/2\nf 3/2 7/2 8/2 4/2\nf 4/2 8/2 5/1 1/1\n");
-  Outcome o = Run({"from-mesh", obj, Path("out.dat")});
-  EXPECT_EQ(o.code, 1);  // one shape: written, with the warning
-  EXPECT_EQ(o.err.find("note"), std::string::npos) << o.err;
-  auto shapes = Shapes(Path("out.dat"));
-  ASSERT_EQ(shapes.size(), 1u);
-  const auto& top = shapes[0].Points[0];
-  const auto& bottom = shapes[0].Points[359];
-  EXPECT_EQ(std::vector<int>({top.R, top.G, top.B}), std::vector<int>({0, 0, 255}));
-  EXPECT_EQ(std::vector<int>({bottom.R, bottom.G, bottom.B}), std::vector<int>({255, 255, 0}));
+  ExpectHalvesTopAndBottom(obj);
 
   // A texture that is missing or no PNG: noted, and the material's colour stands in.
   for (const std::string& texture : {std::string("gone.png"), std::string("fake.png")}) {
@@ -195,15 +200,7 @@ TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
 }
 
 TEST_F(ModelFilesTest, TexturesTheFileHolds) {
-  Outcome o = Run({"from-mesh", Write("square.gltf", EmbeddedGltf()), Path("out.dat")});
-  EXPECT_EQ(o.code, 1) << o.err;  // one shape: written, with the warning
-  EXPECT_EQ(o.err.find("note"), std::string::npos) << o.err;
-  auto shapes = Shapes(Path("out.dat"));
-  ASSERT_EQ(shapes.size(), 1u);
-  const auto& top = shapes[0].Points[0];
-  const auto& bottom = shapes[0].Points[359];
-  EXPECT_EQ(std::vector<int>({top.R, top.G, top.B}), std::vector<int>({0, 0, 255}));
-  EXPECT_EQ(std::vector<int>({bottom.R, bottom.G, bottom.B}), std::vector<int>({255, 255, 0}));
+  ExpectHalvesTopAndBottom(Write("square.gltf", EmbeddedGltf()));
 }
 
 TEST_F(ModelFilesTest, PointCloudsAndOptions) {

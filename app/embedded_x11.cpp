@@ -71,6 +71,13 @@ Window TargetWindow(const Hack::TOptions& options) {
   return id;
 }
 
+// The host waits for the process to end, and it ends only once each of its
+// threads has: Mesa's shader cache writes from a thread of nice 19, which a
+// busy machine leaves waiting for seconds, the whole process with it. The
+// hack's few small shaders are quickly compiled without the cache. Before
+// the first GLX call; a user's own choice stands.
+void KeepEveryThreadAtOurPriority() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
+
 // Listens to the window's changes and its end first, then asks its
 // attributes: a window destroyed in between is either reported by its
 // DestroyNotify or found missing here.
@@ -123,6 +130,9 @@ class THackLoop {
     }
     return Hack::CaughtSignal();
   }
+
+  // Its DestroyNotify came, or an error naming it found it missing.
+  bool WindowGone() const { return gone_; }
 
  private:
   // Takes what the server has sent; false once the run is to end.
@@ -187,6 +197,7 @@ bool RunEmbeddedIfRequested() {
   if (!Hack::IsHackCommandLine(args)) return false;
   // Before anything that may block (the library may be a named pipe).
   Hack::EndBySignals();
+  KeepEveryThreadAtOurPriority();
   Hack::TOptions options;
   if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
   std::vector<Drelmu::TShape> library = LoadLibrary(options);
@@ -202,12 +213,15 @@ bool RunEmbeddedIfRequested() {
   if (!context) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
-  int signal = THackLoop(dpy, window, attrs.width, attrs.height, options.Delay).Run(std::move(library));
+  THackLoop loop(dpy, window, attrs.width, attrs.height, options.Delay);
+  int signal = loop.Run(std::move(library));
 
   // The tidy-up is for a window that is still there: Mesa's software
   // rasteriser corrupts its heap when a context whose window has gone is
-  // released, and a window that has gone has nothing left to tidy.
-  if (Watch(dpy, window, attrs)) {
+  // released, and a window that has gone has nothing left to tidy. Known
+  // gone, it is not asked again: a round trip to a busy server only delays
+  // the end.
+  if (!loop.WindowGone() && Watch(dpy, window, attrs)) {
     glXMakeCurrent(dpy, None, nullptr);
     glXDestroyContext(dpy, context);
     XSelectInput(dpy, window, NoEventMask);

@@ -67,6 +67,26 @@ for signal in TERM INT; do
 done
 
 # --- The window destroyed under it, and how quickly it all ends. ----------
+# The process ends once its last thread has: one of a lower priority than
+# the process's own (a higher nice, or SCHED_IDLE) would wait for an idle
+# processor on a busy machine, and the host with it.
+lowered_threads() {  # lowered_threads PID: "TID NAME" of each such thread
+  local task fields own
+  # After the name: state is field 3, nice field 19, policy field 41 (5: SCHED_IDLE).
+  read -r -a fields <<<"$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null)"
+  own=${fields[16]:-0}
+  for task in /proc/"$1"/task/*; do
+    read -r -a fields <<<"$(sed 's/.*) //' "$task/stat" 2>/dev/null)"
+    ((${fields[16]:-0} > own || ${fields[38]:-0} == 5)) && echo "${task##*/} $(cat "$task/comm")"
+  done
+}
+win=$(plain_window 200 150)
+start_hack "$dir" --window-id "$win"
+wait_until "$E2E_PATIENCE" drawn_in "$win"
+expect_eq "while it draws, none of its threads runs at a lowered priority" "$(lowered_threads "$HACK_PID")" ""
+kill -s TERM "$HACK_PID"
+hack_status "$dir" >/dev/null
+
 measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
   local runs=$1 how=$2 in_time=0 slowest=0 ms win
   for ((run = 0; run < runs; run++)); do
@@ -75,11 +95,11 @@ measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
     # Drawing for a second once the swap counter reports (cheaper than a
     # screenshot per run on a busy machine).
     wait_until "$E2E_PATIENCE" test -s "$dir/swaps"
-    # From the moment the server has destroyed the window (the probe syncs
-    # before it returns) or the signal is sent.
+    # From the moment the server has destroyed the window (the probe tells,
+    # once it has synced) or the signal is sent.
     local t0
     case $how in
-      destroy) "$PROBE" destroy "$win"; t0=$(now) ;;
+      destroy) t0=$("$PROBE" destroy "$win" timed) ;;
       term) t0=$(now); kill -s TERM "$HACK_PID" ;;
     esac
     hack_status "$dir" 10 >/dev/null
@@ -129,7 +149,7 @@ for how in term destroy; do
   wait_until "$E2E_PATIENCE" drawn_in "$win"
   case $how in
     term) t0=$(now); kill -s TERM "$HACK_PID"; expected="signal TERM" ;;
-    destroy) "$PROBE" destroy "$win"; t0=$(now); expected="exit 0" ;;
+    destroy) t0=$("$PROBE" destroy "$win" timed); expected="exit 0" ;;
   esac
   expect_eq "--delay of a minute: $how still ends it" "$(hack_status "$dir" 5)" "$expected"
   say "--delay of a minute: $how ended it in $(ended_ms "$dir" "$t0") ms"

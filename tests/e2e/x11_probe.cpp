@@ -17,8 +17,12 @@
 //                                 frames
 //   drelm_x11_probe close ID      asks the window to close (WM_DELETE_WINDOW),
 //                                 as a window manager's close button does
-//   drelm_x11_probe destroy ID    destroys the window, whoever made it, as a
-//                                 host takes its window away
+//   drelm_x11_probe destroy ID [timed]
+//                                 destroys the window, whoever made it, as a
+//                                 host takes its window away; timed, prints
+//                                 the moment the server had destroyed it (Unix
+//                                 time in seconds, to the microsecond), the
+//                                 start of a measured end
 //   drelm_x11_probe autorepeat on|off   the keyboard's autorepeat
 // Exit code 0 on success, 2 on a bad command line or no display.
 #include <X11/Xatom.h>
@@ -161,10 +165,17 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "window") && (argc == 4 || (argc == 5 && !std::strcmp(argv[4], "unmapped"))))
     result = MakeWindow(dpy, std::atoi(argv[2]), std::atoi(argv[3]), argc == 4);
   if (!std::strcmp(command, "close") && argc == 3) result = AskToClose(dpy, std::strtoul(argv[2], nullptr, 0));
-  if (!std::strcmp(command, "destroy") && argc == 3) {
+  if (!std::strcmp(command, "destroy") && (argc == 3 || (argc == 4 && !std::strcmp(argv[3], "timed")))) {
     // Any client may destroy any window; synced, so it has gone on return.
     XDestroyWindow(dpy, std::strtoul(argv[2], nullptr, 0));
     XSync(dpy, False);
+    if (argc == 4) {
+      // Taken here rather than by the caller after this process has ended,
+      // which on a busy machine comes tens of milliseconds later.
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::printf("%lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    }
     result = 0;
   }
   if (!std::strcmp(command, "autorepeat") && argc == 3) result = SetAutorepeat(dpy, argv[2]);

@@ -1,6 +1,7 @@
 # Run by cmake --install (and by CPack) after the files of linux.cmake are in
 # place: writes the files that name installed paths, for the prefix of this
-# installation, links bin/drelm to the hack and strips the executables.
+# installation, links bin/drelm and bin/drelm-render to the programs beside
+# the library and strips the executables.
 # DESTDIR is honoured throughout.
 
 function(drelm_full out dir)
@@ -19,6 +20,7 @@ drelm_full(doc_dir "${DRELM_DOC_DIR}")
 set(DRELM_HACK "${hack_dir}/drelm")
 set(DRELM_BIN "${bin_dir}/drelm")
 set(DRELM_LIBRARY "${hack_dir}/DRELM2S.DAT")
+set(DRELM_RENDER "${hack_dir}/drelm-render")
 set(DRELM_XML "${data_dir}/xscreensaver/config/drelm.xml")
 set(DRELM_DESKTOP "${data_dir}/applications/screensavers/drelm.desktop")
 
@@ -52,17 +54,21 @@ drelm_install_written(drelm-render.1.in "${man_dir}/man1" drelm-render.1 gzip)
 drelm_install_written(drelm.desktop.in "${data_dir}/applications/screensavers" drelm.desktop)
 drelm_install_written(changelog "${doc_dir}" changelog gzip)
 
-# bin/drelm: a relative link, so the installed tree may be moved as a whole;
-# the program resolves it (/proc/self/exe) and finds its library.
-file(RELATIVE_PATH link_target "${bin_dir}" "${DRELM_HACK}")
-set(link "$ENV{DESTDIR}${DRELM_BIN}")
-message(STATUS "Installing: ${link} -> ${link_target}")
+# bin/drelm and bin/drelm-render: relative links, so the installed tree may
+# be moved as a whole; the programs resolve them (/proc/self/exe) and find
+# their library.
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${bin_dir}")
-file(CREATE_LINK "${link_target}" "${link}" SYMBOLIC)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+set(programs)
+foreach(program ${DRELM_BESIDE_LIBRARY})
+  file(RELATIVE_PATH link_target "${bin_dir}" "${hack_dir}/${program}")
+  set(link "$ENV{DESTDIR}${bin_dir}/${program}")
+  message(STATUS "Installing: ${link} -> ${link_target}")
+  file(CREATE_LINK "${link_target}" "${link}" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+  list(APPEND programs "$ENV{DESTDIR}${hack_dir}/${program}")
+endforeach()
 
 # The build keeps its debug information; the installed programs do not need it.
-set(programs "$ENV{DESTDIR}${DRELM_HACK}")
 foreach(tool ${DRELM_TOOLS})
   list(APPEND programs "$ENV{DESTDIR}${bin_dir}/${tool}")
 endforeach()

@@ -1,7 +1,9 @@
 # The Linux installation, laid out as Debian lays out XScreenSaver's GL hacks:
 #   libexec/xscreensaver/drelm and DRELM2S.DAT beside it (the program finds
 #     its library beside its own file), bin/drelm a link to it
-#   bin/drelm-shapes, bin/drelm-render
+#   libexec/xscreensaver/drelm-render, beside the library for the same
+#     reason, bin/drelm-render a link to it
+#   bin/drelm-shapes
 #   share/xscreensaver/config/drelm.xml, share/applications/screensavers/drelm.desktop
 #   share/man/man6/drelm.6.gz, share/man/man1/drelm-{shapes,render}.1.gz
 #   share/doc/drelm/{README.md,copyright,changelog.gz}
@@ -10,12 +12,15 @@
 set(DRELM_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 set(DRELM_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/drelm)
 
-install(TARGETS drelm RUNTIME DESTINATION ${DRELM_HACK_DIR})
-install(FILES ${DRELM_SHAPE_LIBRARY} DESTINATION ${DRELM_HACK_DIR})
-set(DRELM_TOOLS drelm-shapes)
+# The programs that read the shipped library unless told otherwise, and the
+# one that does not.
+set(DRELM_BESIDE_LIBRARY drelm)
 if(TARGET drelm-render)
-  list(APPEND DRELM_TOOLS drelm-render)
+  list(APPEND DRELM_BESIDE_LIBRARY drelm-render)
 endif()
+set(DRELM_TOOLS drelm-shapes)
+install(TARGETS ${DRELM_BESIDE_LIBRARY} RUNTIME DESTINATION ${DRELM_HACK_DIR})
+install(FILES ${DRELM_SHAPE_LIBRARY} DESTINATION ${DRELM_HACK_DIR})
 install(TARGETS ${DRELM_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/drelm.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md copyright DESTINATION ${DRELM_DOC_DIR})
@@ -32,6 +37,7 @@ install(CODE "
   set(DRELM_DATA_DIR \"${CMAKE_INSTALL_DATADIR}\")
   set(DRELM_MAN_DIR \"${CMAKE_INSTALL_MANDIR}\")
   set(DRELM_DOC_DIR \"${DRELM_DOC_DIR}\")
+  set(DRELM_BESIDE_LIBRARY \"${DRELM_BESIDE_LIBRARY}\")
   set(DRELM_TOOLS \"${DRELM_TOOLS}\")
 ")
 install(SCRIPT install_linux.cmake)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as make package builds it: unpacked with dpkg-deb -x it
 # holds every file of the installed layout in its place (stripped programs,
-# compressed manual pages, the link bin/drelm to the hack), its control
-# fields name the package properly with dependencies from the binaries, and
-# the unpacked `drelm --root` finds its library through the link and draws
-# the scene on the root window until SIGTERM.
+# compressed manual pages, the links bin/drelm and bin/drelm-render to the
+# programs beside the library), its control fields name the package properly
+# with dependencies from the binaries, the unpacked `drelm --root` finds its
+# library through the link and draws the scene on the root window until
+# SIGTERM, and the unpacked drelm-render draws the shipped shapes with no
+# --shapes.
 #   package_deb.sh --deb PATH --version VERSION
 set -uo pipefail
 DEB= VERSION=
@@ -23,14 +25,16 @@ PKG=$WORK/root
 check "dpkg-deb -x unpacks it" dpkg-deb -x "$DEB" "$PKG" || finish
 
 hack=usr/libexec/xscreensaver/drelm
-# path, then what it must be: program (stripped ELF), link (to the hack),
-# gzip (compressed as Debian wants: no name, no time stamp), or text.
+# path, then what it must be: program (stripped ELF), link (to the program
+# of its name beside the library), gzip (compressed as Debian wants: no
+# name, no time stamp), or text.
 files="
 $hack program
+usr/libexec/xscreensaver/drelm-render program
 usr/libexec/xscreensaver/DRELM2S.DAT data
 usr/bin/drelm link
+usr/bin/drelm-render link
 usr/bin/drelm-shapes program
-usr/bin/drelm-render program
 usr/share/xscreensaver/config/drelm.xml text
 usr/share/applications/screensavers/drelm.desktop text
 usr/share/man/man6/drelm.6.gz gzip
@@ -44,7 +48,7 @@ while read -r path kind; do
   f=$PKG/$path
   case $kind in
     program) check "$path: a stripped program" bash -c "file -b '$f' | grep -q 'ELF.*, stripped' && ! readelf -S '$f' | grep -q '\.debug_'" ;;
-    link) expect_eq "$path: a relative link to the hack" "$(readlink "$f")" ../libexec/xscreensaver/drelm ;;
+    link) expect_eq "$path: a relative link beside the library" "$(readlink "$f")" "../libexec/xscreensaver/${path##*/}" ;;
     gzip) check "$path: gzip -9n" bash -c "gzip -t '$f' && [[ \$(od -An -tu1 -j3 -N5 '$f' | tr -s ' ') == ' 0 0 0 0 0' ]]" ;;
     data) check "$path: 20 shapes of 360 points" test "$(stat -c %s "$f")" = $((20 * 360 * 16)) ;;
     text) check "$path: present" test -s "$f" ;;
@@ -94,4 +98,11 @@ kill -TERM "$pid"
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 check "SIGTERM ends it" wait_until 5 ended
 check "without a word on stderr" test ! -s "$WORK/drelm.log"
+
+# drelm-render through its link, from a folder without a library of its own.
+mkdir -p "$WORK/elsewhere"
+rc=$(cd "$WORK/elsewhere" && "$PKG/usr/bin/drelm-render" --frames 30 frame.png >"$WORK/render.log" 2>&1; echo $?)
+expect_eq "drelm-render from the package with no --shapes: exit code 0" "$rc" 0
+check "... without a word" test ! -s "$WORK/render.log"
+check "... and its picture shows lit points" at_least "$(region_max "$WORK/elsewhere/frame.png" 2>/dev/null)" 101
 finish

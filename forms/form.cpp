@@ -14,7 +14,7 @@ TForm::TForm(TObject* /*owner*/, const TFormDefinition& definition)
 }
 
 TForm::~TForm() {
-  if (handle_ && !adopted_) Platform::DestroyFormWindow(*this);
+  if (handle_) Platform::DestroyFormWindow(*this);
   handle_ = 0;
 }
 
@@ -26,7 +26,7 @@ TWindow TForm::Handle() {
 void TForm::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  if (handle_ && !adopted_) Platform::SetFormCaption(*this, caption_);
+  if (handle_) Platform::SetFormCaption(*this, caption_);
 }
 
 void TForm::SetVisible(bool visible) {
@@ -34,7 +34,7 @@ void TForm::SetVisible(bool visible) {
   visible_ = visible;
   if (visible || handle_) {
     Handle();
-    if (!adopted_) Platform::ShowFormWindow(*this, visible);
+    Platform::ShowFormWindow(*this, visible);
   }
 }
 
@@ -58,7 +58,7 @@ int TForm::ClientHeight() {
 }
 
 void TForm::SetMaxClientSize(int width, int height) {
-  if (handle_ && !adopted_) Platform::SetMaxClientSize(*this, width, height);
+  if (handle_) Platform::SetMaxClientSize(*this, width, height);
 }
 
 TControl* TForm::FindComponent(std::string_view name) {
@@ -92,7 +92,7 @@ void TForm::AfterConstruction() {
 }
 
 void TForm::BeforeDestruction() {
-  if (handle_ && !adopted_) Hide();
+  if (handle_) Hide();
   if (OnDestroy) Application->Protect([&] { OnDestroy(this); });
 }
 

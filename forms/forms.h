@@ -63,10 +63,6 @@ class TForm : public TObject {
   // window state and form style set before.
   TWindow Handle();
   bool HandleAllocated() const { return handle_ != 0; }
-  // Attaches the form to a window made elsewhere instead of creating one
-  // (only before the handle is first asked for).
-  void AdoptHandle(TWindow window) { handle_ = window; adopted_ = true; }
-  bool HandleAdopted() const { return adopted_; }
 
   // The visual the backend makes this form's window with, asked while it
   // makes the window (on X11 a Visual* and its depth; 0 for the screen's
@@ -124,7 +120,6 @@ class TForm : public TObject {
  private:
   const TFormDefinition& definition_;
   TWindow handle_ = 0;
-  bool adopted_ = false;
   bool visible_ = false;
   std::string caption_;
   std::vector<std::unique_ptr<TControl>> controls_;

@@ -25,8 +25,8 @@ std::unordered_map<Window, TNativeWindow*>& Windows() {
 std::string g_clipboard;
 Window g_clipboard_owner = None;
 
-// Errors about windows that went away under us (a foreign window destroyed,
-// a grab on a window being unmapped) are no reason to end the program, which
+// Errors about windows that went away under us (a grab on a window being
+// unmapped) are no reason to end the program, which
 // tests no result of the window system anyway.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
@@ -185,7 +185,6 @@ void SetCursorHidden(bool hidden) {
   g_cursor_hidden = hidden;
   if (!g_display) return;
   for (auto& [xid, window] : Windows()) {
-    if (window->Foreign) continue;
     if (hidden)
       XDefineCursor(g_display, xid, BlankCursor());
     else

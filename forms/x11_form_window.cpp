@@ -19,8 +19,6 @@ namespace Forms::X11 {
 
 namespace {
 
-Window g_foreign = None;
-
 // A borderless maximised window covers the whole screen, as on Windows.
 bool FullScreen(const TForm& form) {
   return form.BorderStyle == TBorderStyle::bsNone && form.WindowState == TWindowState::wsMaximized;
@@ -51,7 +49,7 @@ class TFormWindow : public TNativeWindow {
   }
 
   bool GrabsInput() const override { return FullScreen(form_) && form_.FormStyle == TFormStyle::fsStayOnTop; }
-  bool TakesFocus() const override { return !Foreign; }
+  bool TakesFocus() const override { return true; }
 
   void Paint() override {
     if (images_.empty()) return;
@@ -96,26 +94,7 @@ void SetIconFromResource(Window xid, const char* name) {
   SetIcon(xid, icon.Width, icon.Height, icon.Pixels);
 }
 
-// Takes on the window someone else made: its size and its changes are
-// followed, and nothing else about it is touched.
-TWindow Adopt(TForm& form, Window foreign) {
-  g_foreign = None;
-  form.AdoptHandle(foreign);
-  auto* window = new TFormWindow(form, foreign, None);
-  window->Foreign = true;
-  // Listening first, then asking: a change between the two still arrives.
-  XSelectInput(Dpy(), foreign, StructureNotifyMask);
-  XWindowAttributes attrs{};
-  XGetWindowAttributes(Dpy(), foreign, &attrs);
-  window->Width = attrs.width;
-  window->Height = attrs.height;
-  Register(window);
-  return foreign;
-}
-
 }  // namespace
-
-void AdoptForeignWindow(Window window) { g_foreign = window; }
 
 }  // namespace Forms::X11
 
@@ -125,8 +104,6 @@ using namespace Forms::X11;
 
 TWindow CreateFormWindow(TForm& form) {
   Display* dpy = Dpy();
-  if (g_foreign != None) return Adopt(form, g_foreign);
-
   const TFormDefinition& def = form.Definition();
   Visual* visual = DefaultVisual(dpy, ScreenNumber());
   int depth = DefaultDepth(dpy, ScreenNumber());
@@ -206,17 +183,16 @@ void DestroyFormWindow(TForm& form) {
   if (!window) return;
   Window xid = window->Xid;
   Colormap own = window->OwnColormap();
-  bool foreign = window->Foreign;
   Unregister(window);
   delete window;
-  if (!foreign) XDestroyWindow(Dpy(), xid);
+  XDestroyWindow(Dpy(), xid);
   if (own) XFreeColormap(Dpy(), own);
   XFlush(Dpy());
 }
 
 void ShowFormWindow(TForm& form, bool visible) {
   TFormWindow* window = WindowOf(form);
-  if (!window || window->Foreign) return;
+  if (!window) return;
   if (visible) {
     XMapRaised(Dpy(), window->Xid);
   } else {
@@ -234,14 +210,14 @@ void ShowFormWindow(TForm& form, bool visible) {
 
 void SetFormCaption(TForm& form, const std::string& caption) {
   TFormWindow* window = WindowOf(form);
-  if (!window || window->Foreign) return;
+  if (!window) return;
   SetTitle(window->Xid, caption);
   XFlush(Dpy());
 }
 
 void SetMaxClientSize(TForm& form, int width, int height) {
   TFormWindow* window = WindowOf(form);
-  if (!window || window->Foreign) return;
+  if (!window) return;
   window->MaxWidth = width;
   window->MaxHeight = height;
   SetMaxSizeHint(window->Xid, width, height);

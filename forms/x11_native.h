@@ -1,6 +1,6 @@
 // The X11 backend's native interface for code outside the framework that
-// speaks Xlib itself: the GL context code (glwindow/glx.cpp) and the
-// XScreenSaver mode (app/embedded_x11.cpp). Everything else of the backend
+// speaks Xlib itself: the GL context code (glwindow/glx.cpp) and hack mode
+// (app/embedded_x11.cpp), which draws in its host's window by itself. Everything else of the backend
 // stays behind forms/platform.h and forms/x11_display.h.
 #pragma once
 #include <X11/Xlib.h>
@@ -12,12 +12,5 @@ namespace Forms::X11 {
 Display* Dpy();
 int ScreenNumber();
 Window Root();
-
-// A window made elsewhere (XScreenSaver's) that the next form adopts instead
-// of making its own; 0 for none.
-void AdoptForeignWindow(Window window);
-
-// From now on SIGTERM and SIGINT post the quit message.
-void QuitOnSignals();
 
 }  // namespace Forms::X11

@@ -4,13 +4,10 @@
 // with as they are taken.
 #include "forms/x11_display.h"
 #include <X11/Xatom.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "forms/platform.h"
 #include "forms/x11_keys.h"
@@ -24,16 +21,6 @@ constexpr int kWheelDelta = 120;
 
 bool g_quit_posted = false;
 unsigned g_key_state = 0;  // the modifiers of the last key event taken
-int g_signal_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_signalled = 0;
-
-void OnQuitSignal(int) {
-  g_signalled = 1;
-  int saved = errno;
-  char byte = 1;
-  [[maybe_unused]] ssize_t n = write(g_signal_pipe[1], &byte, 1);
-  errno = saved;
-}
 
 void TryGrab(TNativeWindow& window) {
   // A window manager may hold the keyboard for a moment after mapping; the
@@ -139,10 +126,6 @@ bool Translate(XEvent& ev, TMsg& msg) {
           XSetInputFocus(Dpy(), window->Xid, RevertToParent, CurrentTime);
       }
       return false;
-    case DestroyNotify:
-      // A foreign window we draw in has gone: nothing is left to do.
-      if (TNativeWindow* window = Find(ev.xdestroywindow.window); window && window->Foreign) g_quit_posted = true;
-      return false;
     case SelectionRequest:
       Internal::AnswerSelectionRequest(ev.xselectionrequest);
       return false;
@@ -155,13 +138,6 @@ bool Translate(XEvent& ev, TMsg& msg) {
 }
 
 bool TakeQuit(TMsg& msg) {
-  if (g_signalled) {
-    g_signalled = 0;
-    char buf[16];
-    while (read(g_signal_pipe[0], buf, sizeof buf) > 0) {
-    }
-    g_quit_posted = true;
-  }
   if (!g_quit_posted) return false;
   g_quit_posted = false;
   msg = TMsg{};
@@ -174,18 +150,6 @@ bool IsInput(uint32_t message) {
 }
 
 }  // namespace
-
-void QuitOnSignals() {
-  if (g_signal_pipe[0] < 0) {
-    if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  }
-  struct sigaction sa {};
-  sa.sa_handler = OnQuitSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
-}
 
 }  // namespace Forms::X11
 
@@ -209,9 +173,9 @@ bool PollMessage(TMsg& msg) {
 void WaitMessage() {
   Display* dpy = Dpy();
   for (;;) {
-    if (g_quit_posted || g_signalled || XPending(dpy) > 0) return;
-    pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-    poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, -1);
+    if (g_quit_posted || XPending(dpy) > 0) return;
+    pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&fd, 1, -1);
   }
 }
 

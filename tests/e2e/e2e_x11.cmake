@@ -29,11 +29,14 @@ add_test(NAME e2e_lib COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lib_test.sh
   --probe $<TARGET_FILE:drelm_x11_probe> --shapes-tool $<TARGET_FILE:drelm-shapes>)
 set_tests_properties(e2e_lib PROPERTIES TIMEOUT 240 LABELS e2e)
 
-# Inside the real hosts, installed as a package installs Drelm.
+# Inside the real hosts, installed as a package installs Drelm; on a bare
+# display and under a window manager, as on a desktop.
 foreach(host xscreensaver mate)
-  add_test(NAME x11_host_${host}
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
-      --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
-      --shapes-tool $<TARGET_FILE:drelm-shapes> --wm none)
-  set_tests_properties(x11_host_${host} PROPERTIES TIMEOUT 600 LABELS e2e)
+  foreach(wm none openbox)
+    add_test(NAME x11_host_${host}_${wm}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
+        --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+        --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
+    set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e)
+  endforeach()
 endforeach()

@@ -85,6 +85,8 @@
 #   cursor                          "visible X Y" or "hidden X Y" (the probe)
 #   cursor_is visible|hidden
 #   autorepeat on|off
+#   input_grabbed                   another client holds the pointer and the
+#                                   keyboard (the probe): a saver takes input
 #   watch_names FILE SECONDS        records in the background every name new
 #                                   windows take ("ID NAME" lines); returns once
 #                                   it is watching
@@ -102,6 +104,11 @@
 #   red_pixels FILE [GEOMETRY]      clearly red ones (the frame-rate figure)
 #   changed_pixels A B [GEOMETRY]   pixels that differ between two shots
 #   same_picture A B, not_same_picture A B
+#   shows NAME CONDITION MIN [X Y W H]
+#                                   a new shot NAME of the screen or a part
+#                                   has at least MIN pixels that satisfy the
+#                                   condition: with wait_until, a wait for a
+#                                   drawn frame
 set -uo pipefail
 
 declare -A ARG=()
@@ -423,6 +430,7 @@ x_probe() {
 cursor() { x_probe cursor; }
 cursor_is() { [[ $(cursor) == "$1 "* ]]; }
 autorepeat() { x_probe autorepeat "$1"; }
+input_grabbed() { [[ $(x_probe grabbed) == "pointer grabbed keyboard grabbed" ]]; }
 watch_names() {
   x_probe names "$2" >"$1" 2>/dev/null &
   track $!
@@ -469,3 +477,8 @@ changed_pixels() {
 }
 same_picture() { [[ $(changed_pixels "$1" "$2") == 0 ]]; }
 not_same_picture() { ! same_picture "$1" "$2"; }
+shows() {
+  local name=$1 condition=$2 min=$3 file
+  shift 3
+  file=$(shot "$name" "$@") && at_least "$(count_pixels "$file" "$condition")" "$min"
+}

@@ -52,9 +52,8 @@ check "one OK button and no icon" \
   equals "$(awk -F'\t' '{print $2 ":" $3}' <<<"$controls" | sort | tr '\n' ' ')" "Button:OK Static:$text "
 check "the demo window is disabled behind it" matches "$(probe_window TMForm)" $'\tvisible\tdisabled\t'
 shot behind1 "$x" "$y" "$w" "$h" >/dev/null
-sleep 0.3
-shot behind2 "$x" "$y" "$w" "$h" >/dev/null
-check "the scene goes on moving behind the box" not_same_picture "$WORK/behind1.png" "$WORK/behind2.png"
+moved_on() { shot behind2 "$x" "$y" "$w" "$h" >/dev/null && not_same_picture "$WORK/behind1.png" "$WORK/behind2.png"; }
+check "the scene goes on moving behind the box" wait_until "$E2E_PATIENCE" moved_on
 first_caption=$(title_of "$id")
 changed_caption() { [[ $(title_of "$id") != "$first_caption" ]]; }
 check "and the caption goes on changing" wait_until "$E2E_PATIENCE" changed_caption
@@ -70,14 +69,14 @@ done
 check "the demo runs on" running demo
 
 # Down to a client area one pixel high and back: nothing stops it.
+client_is() { contains "$(probe_window TMForm)" $'\tclient='"$1"$'\t'; }
 xdotool windowsize "$id" 300 1
-sleep 0.5
+check "the program takes a client area one pixel high" wait_until "$E2E_PATIENCE" client_is 300x1
 xdotool windowsize "$id" 640 400
+check "the client area follows back" wait_until "$E2E_PATIENCE" client_is 640x400
 check "after resizing it runs on" running demo
-sleep 1
 read -r x y w h < <(geometry "$id")
-shot resized "$x" "$y" "$w" "$h" >/dev/null
-check "and draws in the new size" at_least "$(count_pixels "$WORK/resized.png" 'r + g + b > 200')" 200
+check "and draws in the new size" wait_until "$E2E_PATIENCE" shows resized 'r + g + b > 200' 200 "$x" "$y" "$w" "$h"
 check "the client area follows" equals "$w x $h" "640 x 400"
 
 alt_f4 "$id"

@@ -22,13 +22,10 @@ line=$(probe_window TMForm)
 check "it covers the screen, borderless and topmost" \
   matches "$line" $'\tvisible\tenabled\ttopmost\touter=0,0,1024x768\tclient=1024x768\t'
 check "it hides the cursor" cursor_is hidden
-# Give the scene time for its first measurement: the figure then reads the rate.
-sleep 1.5
-shot saver 0 40 1024 728 >/dev/null
-check "glowing points on the screen" at_least "$(count_pixels "$WORK/saver.png" 'r + g + b > 150')" 200
-shot figure 0 0 64 32 >/dev/null
+check "glowing points on the screen" wait_until "$E2E_PATIENCE" shows saver 'r + g + b > 150' 200 0 40 1024 728
+# The figure reads the rate from the first measurement on.
 check "the red frame-rate figure in the screen's upper left corner" \
-  at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
+  wait_until "$E2E_PATIENCE" shows figure 'r > 150 && g < 80 && b < 80' 20 0 0 64 32
 xdotool mousemove 505 405 mousemove 495 395 mousemove 505 395 mousemove 500 400
 check "moves of 5 pixels on both axes leave it running" still_running move
 check "the cursor stays hidden" cursor_is hidden

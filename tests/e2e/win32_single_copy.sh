@@ -53,9 +53,8 @@ race() {
   printf '\n\n\n\n\n' >&9
   exec 9>&-
   refused_four() { [[ $(cat "$WORK"/race?.rc 2>/dev/null | grep -c '^1$') == 4 ]]; }
-  local deadline=$((SECONDS + 60))
-  until refused_four; do ((SECONDS < deadline)) || break; sleep 0.2; done
-  refused_four || { say "# exit codes: $(cat "$WORK"/race?.rc 2>/dev/null | tr '\n' ' ')"; return 1; }
+  wait_until "$E2E_PATIENCE" refused_four || { say "# exit codes: $(cat "$WORK"/race?.rc 2>/dev/null | tr '\n' ' ')"; return 1; }
+  # That the fifth runs on is shown over a span of time: its end would come late.
   sleep 1
   [[ $(ls "$WORK"/race?.rc | wc -l) == 4 ]] || { say "# more than four ended"; return 1; }
 }
@@ -64,8 +63,8 @@ ours() { win_probe windows | awk -F'\t' -v c="$1" '$1 == "window" && $2 == c' | 
 windows_are() { [[ "$(ours TMForm) $(ours TConfigFrm)" == "$1" ]]; }
 end_race() {
   wineserver -k >/dev/null 2>&1
-  local deadline=$((SECONDS + 30))
-  until [[ $(ls "$WORK"/race?.rc 2>/dev/null | wc -l) == 5 ]]; do ((SECONDS < deadline)) || break; sleep 0.1; done
+  all_ended() { [[ $(ls "$WORK"/race?.rc 2>/dev/null | wc -l) == 5 ]]; }
+  wait_until 30 all_ended
   wineserver -p
 }
 

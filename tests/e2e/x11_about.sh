@@ -27,16 +27,16 @@ check "its advice lines are at most 31 characters" test "$(sed -n '11,32p' <<<"$
 
 memo="237x257+$((x + 264))+$((y + 4))"
 top=$(shot memo-top)
+# scrolled NAME: a new shot of the memo differs from its top in more than 200
+# pixels; at_top NAME: in none.
+scrolled() { at_least "$(changed_pixels "$top" "$(shot "$1")" "$memo")" 201; }
+at_top() { equals "$(changed_pixels "$top" "$(shot "$1")" "$memo")" 0; }
 xdotool key Next
-sleep 0.3
-paged=$(shot memo-paged)
-check "Page Down scrolls the memo" test "$(changed_pixels "$top" "$paged" "$memo")" -gt 200
+check "Page Down scrolls the memo" wait_until "$E2E_PATIENCE" scrolled memo-paged
 xdotool key ctrl+Home
-sleep 0.3
-check "Ctrl+Home scrolls back to the top" test "$(changed_pixels "$top" "$(shot memo-home)" "$memo")" -eq 0
+check "Ctrl+Home scrolls back to the top" wait_until "$E2E_PATIENCE" at_top memo-home
 xdotool mousemove --window "$win" 380 150 click 5
-sleep 0.3
-check "the wheel scrolls it" test "$(changed_pixels "$top" "$(shot memo-wheel)" "$memo")" -gt 200
+check "the wheel scrolls it" wait_until "$E2E_PATIENCE" scrolled memo-wheel
 
 if [[ -f $ROOT/resources/about.bmp ]]; then
   check "the picture is shown" test "$(convert "$top" -crop "256x256+$((x + 4))+$((y + 4))" +repage -format '%k' info:)" -gt 16

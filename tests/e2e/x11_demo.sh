@@ -43,10 +43,10 @@ for closer in Return Escape space close; do
     check "its first line names the demo" grep -q '^DRELM DEMO - ' <<<"$text"
     expect_eq "its fourth line" "$(sed -n 4p <<<"$text")" "Uses OpenGL for drelm, speed compensated. Runs about"
     before=$(shot behind1)
-    sleep 0.5
-    after=$(shot behind2)
-    check "the scene moves behind the box" test "$(changed_pixels "$before" "$after" "${w}x${h}+$x+$y")" -gt 100
+    moved_on() { at_least "$(changed_pixels "$before" "$(shot behind2)" "${w}x${h}+$x+$y")" 101; }
+    check "the scene moves behind the box" wait_until "$E2E_PATIENCE" moved_on
     xdotool mousemove --window "$win" 20 20 click 1
+    # A second box would take a moment to come: the click has that long.
     sleep 0.3
     expect_eq "the window takes no click while the box is open" "$(xdotool search --onlyvisible --classname '^TMessageForm$' | wc -l)" 1
   fi
@@ -63,8 +63,8 @@ for size in "1 1" "300 40" "800 600"; do
 done
 wait_until "$E2E_PATIENCE" eval '[[ $(geometry "$win") == *"800 600" ]]'
 read -r x y w h <<<"$(geometry "$win")"
-sleep 0.5
-check "after the resize the figure is in the new corner" test "$(red_pixels "$(shot resized)" "80x40+$x+$y")" -gt 10
+figure_in_corner() { at_least "$(red_pixels "$(shot resized)" "80x40+$x+$y")" 11; }
+check "after the resize the figure is in the new corner" wait_until "$E2E_PATIENCE" figure_in_corner
 
 xdotool windowfocus "$win" 2>/dev/null
 xdotool mousemove --window "$win" 100 100 key alt+F4

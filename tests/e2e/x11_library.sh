@@ -54,6 +54,8 @@ for kind in short tiny; do
     close_window "$box"
     win=$(wait_window TMForm --visible)
     check "$kind library, $mode: then the window opens" test -n "$win"
+    # That nothing is drawn and no rate is measured shows only over a span
+    # longer than the meter's half-second window.
     sleep 1.2
     read -r x y w h <<<"$(geometry "$win")"
     expect_eq "$kind library, $mode: and stays black" "$(region_max "$(shot "$kind-$mode")" "${w}x${h}+$x+$y")" 0

@@ -26,7 +26,8 @@ win=$(wait_window TMForm --visible)
 check "the saver covers the screen" test "$(geometry "$win")" = "0 0 1024 768"
 check "the saver hides the cursor" wait_until "$E2E_PATIENCE" cursor_is hidden
 expect_eq "the saver's screen stays black" "$(region_max "$(shot saver)" 1024x768+0+0)" 0
-sleep 0.5
+# Input counts once the saver's grabs hold.
+check "the saver takes the pointer and the keyboard" wait_until "$E2E_PATIENCE" input_grabbed
 xdotool mousemove 103 103
 check "a small move leaves it running" still_running run
 xdotool mousemove 110 103

@@ -24,6 +24,10 @@
 //                                 time in seconds, to the microsecond), the
 //                                 start of a measured end
 //   drelm_x11_probe autorepeat on|off   the keyboard's autorepeat
+//   drelm_x11_probe grabbed       "pointer grabbed|free keyboard grabbed|free":
+//                                 whether another client holds the grab (a
+//                                 grab of our own would fail then; one that
+//                                 succeeds is let go at once)
 // Exit code 0 on success, 2 on a bad command line or no display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -152,6 +156,21 @@ int SetAutorepeat(Display* dpy, const char* mode) {
   return 0;
 }
 
+// A grab that succeeds is dropped in the same breath; the client that is
+// about to grab may fail once and then asks again, as it does when a window
+// manager holds the keyboard for a moment.
+int PrintGrabs(Display* dpy) {
+  Window root = DefaultRootWindow(dpy);
+  int pointer = XGrabPointer(dpy, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(dpy, CurrentTime);
+  int keyboard = XGrabKeyboard(dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (keyboard == GrabSuccess) XUngrabKeyboard(dpy, CurrentTime);
+  XSync(dpy, False);
+  std::printf("pointer %s keyboard %s\n", pointer == AlreadyGrabbed ? "grabbed" : "free",
+              keyboard == AlreadyGrabbed ? "grabbed" : "free");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +198,7 @@ int main(int argc, char** argv) {
     result = 0;
   }
   if (!std::strcmp(command, "autorepeat") && argc == 3) result = SetAutorepeat(dpy, argv[2]);
+  if (!std::strcmp(command, "grabbed") && argc == 2) result = PrintGrabs(dpy);
   XCloseDisplay(dpy);
   return result;
 }

@@ -48,6 +48,7 @@ for mode in /s /c demo; do
   check "$mode: four of five end" wait_until 20 four_ended
   # A copy that got through makes its windows within a moment.
   wait_until 15 test "$(windows_of TMForm)$(windows_of TConfigFrm)" != 00
+  # The survivor runs on and no second copy's window comes: a span of time.
   sleep 1
   expect_eq "$mode: one copy runs on, the four others end with 1" "$(codes)" "- 1 1 1 1 "
   case $mode in

@@ -14,12 +14,14 @@ check "the demo comes up" test -n "$win"
 max_hint() { xprop -id "$win" WM_NORMAL_HINTS 2>/dev/null | grep -q "program specified maximum size: $LIMIT by $LIMIT"; }
 check "its size hints carry the limit" wait_until "$E2E_PATIENCE" max_hint
 xdotool windowsize "$win" 32767 32767
-within() {
+# Grown past its first 512 x 384, so the resize has been dealt with, and no
+# larger than the limit: only the window manager or the program brings a
+# window the server made 32767 pixels wide back within it.
+grown_within() {
   read -r _ _ w h <<<"$(geometry "$win")"
-  [[ -n $w ]] && ((w <= LIMIT && h <= LIMIT))
+  [[ -n $w ]] && ((w > 512 && h > 384 && w <= LIMIT && h <= LIMIT))
 }
-sleep 2
-check "the window is within the limit" wait_until 30 within
+check "the window is within the limit" wait_until "$E2E_PATIENCE" grown_within
 check "the demo runs on" still_running demo 3
 read -r _ _ w h <<<"$(geometry "$win")"
 say "size after the resize: ${w}x${h}"

@@ -17,9 +17,12 @@ foreach(theme modes single_copy demo saver library about taskbar)
   set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 900 LABELS e2e)
 endforeach()
 
-# The saver's full screen, once on a bare X server and once under openbox.
-foreach(wm none openbox)
-  add_test(NAME e2e_win32_fullscreen_${wm}
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_fullscreen.sh ${DRELM_E2E_WIN32_ARGS} --wm ${wm})
-  set_tests_properties(e2e_win32_fullscreen_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
+# The saver's full screen and the demo's size limit, each once on a bare X
+# server and once under openbox.
+foreach(theme fullscreen size_limit)
+  foreach(wm none openbox)
+    add_test(NAME e2e_win32_${theme}_${wm}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh ${DRELM_E2E_WIN32_ARGS} --wm ${wm})
+    set_tests_properties(e2e_win32_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
+  endforeach()
 endforeach()

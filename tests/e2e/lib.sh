@@ -453,7 +453,10 @@ plain_window() {
 
 shot() {
   local file=$WORK/$1.png
-  if (($# >= 5)); then
+  if (($# >= 5)) && ((${E2E_SCREEN%x*} > 16000 || ${E2E_SCREEN#*x} > 16000)); then
+    # ImageMagick refuses a screen this large as a whole: the probe cuts the part.
+    x_probe grab "$2" "$3" "$4" "$5" "$WORK/$1.ppm" && convert "$WORK/$1.ppm" "$file" && rm -f "$WORK/$1.ppm"
+  elif (($# >= 5)); then
     import -window root -crop "${4}x${5}+${2}+${3}" +repage "$file"
   else
     import -window root "$file"

@@ -24,6 +24,11 @@
 //                                 time in seconds, to the microsecond), the
 //                                 start of a measured end
 //   drelm_x11_probe autorepeat on|off   the keyboard's autorepeat
+//   drelm_x11_probe grab X Y W H FILE
+//                                 that part of the screen as a binary PPM: a
+//                                 part of a screen too large for ImageMagick
+//                                 to take as a whole (it refuses over 16000
+//                                 pixels a side)
 //   drelm_x11_probe grabbed       "pointer grabbed|free keyboard grabbed|free":
 //                                 whether another client holds the grab (a
 //                                 grab of our own would fail then; one that
@@ -31,6 +36,7 @@
 // Exit code 0 on success, 2 on a bad command line or no display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
@@ -156,6 +162,34 @@ int SetAutorepeat(Display* dpy, const char* mode) {
   return 0;
 }
 
+int GrabPart(Display* dpy, int x, int y, int w, int h, const char* file) {
+  if (w <= 0 || h <= 0) return 2;
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                            AllPlanes, ZPixmap);
+  if (!image) return 1;
+  std::FILE* out = std::fopen(file, "wb");
+  if (!out) {
+    XDestroyImage(image);
+    return 1;
+  }
+  std::fprintf(out, "P6\n%d %d\n255\n", w, h);
+  // The masks say where each channel sits; the screens here are 24 bits deep.
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++shift;
+    return static_cast<unsigned char>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+  };
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      unsigned long pixel = XGetPixel(image, col, row);
+      unsigned char rgb[3] = {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                              channel(pixel, image->blue_mask)};
+      std::fwrite(rgb, 1, 3, out);
+    }
+  XDestroyImage(image);
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 // A grab that succeeds is dropped in the same breath; the client that is
 // about to grab may fail once and then asks again, as it does when a window
 // manager holds the keyboard for a moment.
@@ -198,6 +232,8 @@ int main(int argc, char** argv) {
     result = 0;
   }
   if (!std::strcmp(command, "autorepeat") && argc == 3) result = SetAutorepeat(dpy, argv[2]);
+  if (!std::strcmp(command, "grab") && argc == 7)
+    result = GrabPart(dpy, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6]);
   if (!std::strcmp(command, "grabbed") && argc == 2) result = PrintGrabs(dpy);
   XCloseDisplay(dpy);
   return result;

@@ -16,6 +16,8 @@ packages=(
   dpkg-dev lintian nsis file unzip man-db binutils desktop-file-utils
   emscripten chromium python3-websocket
   libxft-dev fonts-dejavu-core
+  # Courier New's and Arial's widths for the Windows program's text under Wine
+  fonts-liberation2
   clang libclang-rt-14-dev
 )
 

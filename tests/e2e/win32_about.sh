@@ -34,10 +34,17 @@ check "the first three lines" \
   matches "$text" '^ 3D DRELM SCREENSAVER - \\nThe Drelm Project\\n-{30}\\nContact: \\ndrelm@example\.org\\n {9}http'
 check "the advice mentions the full-screen figure" contains "$text" "1024x768"
 check "the text has the focus" equals "$(win_probe focus TConfigFrm)" Edit
-# The memo's own count of the rows it shows, in the font it was given.
+# The memo's own count of the rows it shows and its own measure of them, in
+# the font it was given.
 memo_layout=$(win_probe memo TConfigFrm)
-check "every line shows on one row, none wraps ($memo_layout)" \
-  matches "$memo_layout" $'\tshown=32\tlines=32\t'
+say "# $memo_layout"
+check "every line shows on one row, none wraps" matches "$memo_layout" $'\tshown=32\tlines=32\t'
+# The text is laid out in columns of a typewriter face, Courier New's widths
+# (Liberation Mono where Courier New is not installed): its widest line,
+# thirty characters, takes 210 of the 214 pixels the memo lays out in.
+read -r format widest advance < <(sed -E 's/.*format=([0-9]+).*widest=([0-9]+).*char=([0-9]+)-([0-9]+).*/\1 \2 \3-\4/' <<<"$memo_layout")
+check "in a fixed-pitch face of 7 pixels a character" equals "$advance" 7-7
+check "the widest line fits with room to spare" test $((widest + 4)) -le "$format"
 
 shot picture $((x + 4)) $((y + 4)) 256 256 >/dev/null
 convert "$ROOT/resources/about.bmp" "$WORK/about.png"

@@ -8,10 +8,11 @@
 //   drelm_e2e_probe windows          one line per window, one per control
 //   drelm_e2e_probe focus CLASS      the class of the control with the focus
 //   drelm_e2e_probe resources FILE   DESCRIPTION, the icon, the about picture
-//   drelm_e2e_probe memo CLASS       the window's edit control: its font, the
-//                                    width it lays text out in, its lines as
-//                                    shown, and the widest line of its text
-//                                    measured in its own font
+//   drelm_e2e_probe memo CLASS       the window's edit control: the width it
+//                                    lays text out in, its rows as shown, the
+//                                    lines of its text, the widest row as the
+//                                    control measures it, and the narrowest
+//                                    and widest of the rows' last characters
 //   drelm_e2e_probe owners           the owner of each of our windows
 #include <windows.h>
 
@@ -96,45 +97,56 @@ HWND FirstEdit(HWND window) {
   return edit;
 }
 
-// Measured in the probe's own device context with the control's font: the
-// same metrics the control wraps with.
+// Measured by the control itself, in the font it lays out with: a font
+// handle belongs to the process that made it, so the probe cannot select the
+// control's into a context of its own. Each row's width is where the control
+// puts the caret after the row's last character; for each row the probe also
+// prints the caret positions before and after that character, the last
+// character's width, so a test can tell a fixed-pitch face from another.
+LRESULT Ask(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(edit, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+int CaretX(HWND edit, LRESULT index) { return static_cast<short>(LOWORD(Ask(edit, EM_POSFROMCHAR, index, 0))); }
+
 int Memo(const char* className) {
   HWND window = FindWindowA(className, nullptr);
   HWND edit = window ? FirstEdit(window) : nullptr;
   if (!edit) return 1;
-  DWORD_PTR font = 0, lines = 0;
-  SendMessageTimeoutW(edit, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 2000, &font);
-  SendMessageTimeoutW(edit, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &lines);
+  auto rows = Ask(edit, EM_GETLINECOUNT, 0, 0);
   RECT format{};
-  SendMessageTimeoutW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format), SMTO_ABORTIFHUNG, 2000, nullptr);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(font));
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  // The text again, with its real line breaks.
-  DWORD_PTR length = 0;
-  SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
-  std::wstring text(length + 1, L'\0');
-  SendMessageTimeoutW(edit, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
-                      &length);
-  text.resize(length);
-  int widest = 0, count = 0;
-  std::wstring widestLine;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(L"\r\n", start);
-    std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
-    if (size.cx > widest) widest = size.cx, widestLine = line;
-    ++count;
-    if (end == std::wstring::npos) break;
-    start = end + 2;
+  Ask(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  int widest = 0, widestRow = 0, advance = 0, narrowest = 0;
+  // The text's very end is no character, and the control answers -1 for it:
+  // the last row is measured after the others, with their widest character.
+  int lastLeft = -1, lastStart = 0;
+  for (LRESULT row = 0; row < rows; ++row) {
+    LRESULT first = Ask(edit, EM_LINEINDEX, row, 0);
+    LRESULT length = Ask(edit, EM_LINELENGTH, first, 0);
+    if (length <= 0) continue;
+    int left = CaretX(edit, first), right = CaretX(edit, first + length);
+    if (right < 0) {
+      lastStart = left, lastLeft = CaretX(edit, first + length - 1);
+      continue;
+    }
+    int last = right - CaretX(edit, first + length - 1);
+    if (right - left > widest) widest = right - left, widestRow = static_cast<int>(row);
+    if (last > advance) advance = last;
+    if (!narrowest || last < narrowest) narrowest = last;
   }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  printf("memo\tface=%s\tformat=%ld\tshown=%lu\tlines=%d\twidest=%d\t%s\n", Utf8(face).c_str(),
-         format.right - format.left, static_cast<unsigned long>(lines), count, widest, Utf8(widestLine).c_str());
+  if (lastLeft >= 0 && lastLeft + advance - lastStart > widest)
+    widest = lastLeft + advance - lastStart, widestRow = static_cast<int>(rows - 1);
+  // The text again, with its real line breaks, for the count of its lines.
+  auto length = Ask(edit, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  length = Ask(edit, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  int lines = 1;
+  for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
+  printf("memo\tformat=%ld\tshown=%ld\tlines=%d\twidest=%d\trow=%d\tchar=%d-%d\n", format.right - format.left,
+         static_cast<long>(rows), lines, widest, widestRow, narrowest, advance);
   return 0;
 }
 

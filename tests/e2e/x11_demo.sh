@@ -22,7 +22,11 @@ check "the window stands in the middle of the screen" test $((x + w / 2 - 512)) 
 check "the cursor is shown" cursor_is visible
 png=$(shot demo)
 check "glowing points are drawn" test "$(region_max "$png" "${w}x${h}+$x+$y")" -gt 100
-check "the red figure stands in the upper left corner" test "$(red_pixels "$png" "60x30+$x+$y")" -gt 10
+# The figure takes a new value with each new caption, and its new digits
+# build up over a few frames under the veil: a picture taken at the change
+# shows them faint, so the figure must come within the patience.
+figure_at_start() { at_least "$(red_pixels "$(shot start)" "60x30+$x+$y")" 11; }
+check "the red figure stands in the upper left corner" wait_until "$E2E_PATIENCE" figure_at_start
 
 # No input but closing ends the demo.
 xdotool mousemove --window "$win" 10 10 mousemove --window "$win" 300 200 key a key Escape click 3 click 4

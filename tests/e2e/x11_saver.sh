@@ -26,7 +26,10 @@ fi
 check "the cursor is hidden" cursor_is hidden
 png=$(shot drawing)
 check "the scene draws glowing points" test "$(region_max "$png" 600x500+212+134)" -gt 100
-check "the frame-rate figure is red in the corner" test "$(red_pixels "$png" 60x30+0+0)" -gt 10
+# Each new frame rate builds up over a few frames under the veil, so a
+# picture taken at a change shows the figure faint: it must come in time.
+figure_in_corner() { at_least "$(red_pixels "$(shot figure)" 60x30+0+0)" 11; }
+check "the frame-rate figure is red in the corner" wait_until "$E2E_PATIENCE" figure_in_corner
 check "the saver shows no caption text" test "$(title_of "$SAVER")" = MForm
 xdotool key Escape
 expect_eq "a key ends it with code 0" "$(exit_code run)" 0

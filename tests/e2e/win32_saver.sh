@@ -9,12 +9,14 @@ start_wine
 dir=$(app saver shipped)
 
 # saver TAG: starts the saver with the pointer at 500,400 (over the place of
-# the hidden about dialog too) and waits for its window to take the focus.
+# the hidden about dialog too) and waits for its window to take the focus and
+# draw, as a user meets it (under openbox a click in the first moment after
+# the window appeared was lost once, and no user clicks that early).
 saver() {
   local id
   xdotool mousemove 500 400
   start "$1" "$dir" /s
-  id=$(window '^MForm$') && focused "$id"
+  id=$(window '^MForm$') && focused "$id" && wait_until "$E2E_PATIENCE" shows "$1" 'r + g + b > 150' 200 0 40 1024 728
 }
 
 check "the saver's window comes up" saver move

@@ -28,11 +28,12 @@ check "a frame rate above 10 (motion blur on)" at_least "$rate" 11
 
 read -r x y w h < <(geometry "$id")
 # Below the figure's corner: only the cloud lights pixels there.
-shot demo1 "$x" $((y + 30)) "$w" $((h - 30)) >/dev/null
-check "glowing points in the window" at_least "$(count_pixels "$WORK/demo1.png" 'r + g + b > 150')" 200
-shot figure "$x" "$y" 40 24 >/dev/null
+check "glowing points in the window" \
+  wait_until "$E2E_PATIENCE" shows demo1 'r + g + b > 150' 200 "$x" $((y + 30)) "$w" $((h - 30))
+# A new rate's digits build up over a few frames under the veil: a picture
+# taken at the change shows them faint.
 check "the red frame-rate figure in its upper left corner" \
-  at_least "$(count_pixels "$WORK/figure.png" 'r > 150 && g < 80 && b < 80')" 20
+  wait_until "$E2E_PATIENCE" shows figure 'r > 150 && g < 80 && b < 80' 20 "$x" "$y" 40 24
 
 # info_box: clicks the scene, waits for the box; its probe line.
 info_box() {

@@ -1,3 +1,6 @@
+// The about dialog's only code: its controls are looked up by the names its
+// definition gives them, so the definition stays the one place that lays the
+// dialog out.
 #include "app/configu.h"
 
 #include "resources/definitions.h"

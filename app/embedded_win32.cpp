@@ -1,3 +1,6 @@
+// Windows runs no hack mode: its screen-saver machinery speaks only through
+// the /S and /C switches, so the Windows build never runs embedded and goes
+// straight to the mode table.
 #include "app/embedded.h"
 
 namespace Drelm {

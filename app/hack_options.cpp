@@ -1,3 +1,7 @@
+// Reading the hosts' options strictly: an unknown option or a bad value is an
+// error message rather than a guess, a window id is decimal or 0x hex, not 0
+// and within the server's 29-bit range, and a delay is digits only up to the
+// signed 32-bit limit, so no sign, blank or overflow gets through.
 #include "app/hack_options.h"
 
 #include <cstdio>

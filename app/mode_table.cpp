@@ -1,3 +1,6 @@
+// The choice of mode, apart from the forms it creates so the tests link it
+// alone: only the first two characters count, in capitals, so "/s", "/S" and
+// "/s:1234" all mean the saver, as Windows passes them in any of those forms.
 #include "app/modes.h"
 
 namespace Drelm {

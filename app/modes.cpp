@@ -1,3 +1,7 @@
+// The order of the start matters: hack mode first, then the single-copy guard
+// taken before the look for a running copy's windows, so copies started
+// together cannot all pass, and every path ends through Halt so the units
+// finalise alike.
 #include "app/modes.h"
 
 #include "app/configu.h"

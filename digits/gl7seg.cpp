@@ -1,3 +1,7 @@
+// The digits' geometry: a cell 0.5 by 0.9 whose bars touch only at their
+// corners, so no pixel is drawn twice where two bars meet and the translucent
+// red keeps one shade; any value past 9 draws as the minus sign, so no byte
+// can index past the table.
 #include "digits/gl7seg.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,7 @@
+// The application's message loop: the OnMessage hook sees each message before
+// it is dispatched, the idle handler runs only when the queue is empty and
+// the loop waits only when it says it is done; every handler runs under
+// Protect, so an error of ours shows in a box and the loop goes on.
 #include "forms/dialogs.h"
 #include "forms/forms.h"
 #include "forms/platform.h"

@@ -1,3 +1,7 @@
+// Decoding by hand, with every offset, size and count checked against the
+// data before it is read, so a damaged or hostile file gives an empty picture
+// rather than a read out of bounds; 32-bit pixels with no alpha at all are
+// opaque, and an icon's AND mask clears the pixels it marks.
 #include "forms/picture.h"
 
 namespace Forms {

@@ -1,3 +1,6 @@
+// The form's picture on X11: decoded once into a server-side pixmap in the
+// screen's default visual, each 8-bit channel scaled to the visual's masks,
+// then copied at its top left and cut to the control, never stretched.
 #include "forms/x11_display.h"
 #include <algorithm>
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// The key mapping reads the keysym of the unshifted level, so a letter is the
+// same key with or without Shift, as Windows' virtual keys are; Alt, F10 or a
+// key held with Mod1 make the "system" key messages, as on Windows.
 #include "forms/x11_display.h"
 #include "forms/x11_keys.h"
 

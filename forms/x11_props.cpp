@@ -1,3 +1,7 @@
+// The hints that make window managers treat our windows as Windows would
+// frame them: the border style as _MOTIF_WM_HINTS, the initial states, the
+// PID and host for the manager's kill, a maximum size that never loosens a
+// fixed one, and colours allocated with a black-or-white fallback.
 #include "forms/x11_display.h"
 #include "forms/x11_props.h"
 

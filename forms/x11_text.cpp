@@ -1,3 +1,7 @@
+// Fonts are found by family and pixel size through fontconfig, a Courier
+// request becoming the system's monospace; fonts and colours are cached, as
+// the handful the scheme uses are asked for every paint. The edges follow the
+// classic light-from-the-top-left bevel of the Windows controls.
 #include "forms/x11_display.h"
 #include "forms/x11_text.h"
 

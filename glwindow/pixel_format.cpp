@@ -1,3 +1,7 @@
+// The request is one-shot: taking it resets double buffering and colour index
+// to their defaults, so a setting made for one window does not leak into the
+// next. A palette's levels are each channel's field spread over 0..255, for
+// at most 15 colour bits, since the palette's count is 16 bits.
 #include "glwindow/pixel_format.h"
 
 #include "glwindow/cgwindow.h"

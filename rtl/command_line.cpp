@@ -1,3 +1,7 @@
+// The run time's splitting of a raw command line, kept on every platform so
+// the tests can pin it on Linux: blanks are every control character up to the
+// space, quotes may open and close inside one argument, a leading "" pair is
+// skipped, and the first empty argument ends the list.
 #include "rtl/command_line.h"
 
 namespace Rtl {

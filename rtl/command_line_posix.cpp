@@ -1,3 +1,6 @@
+// The arguments on POSIX systems: the shell's list, with entry 0 replaced by
+// the executable's real path from /proc/self/exe (argv[0] only when that
+// fails), so that the library beside the program is found through a link too.
 #include <limits.h>
 #include <unistd.h>
 

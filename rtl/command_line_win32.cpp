@@ -1,3 +1,6 @@
+// The arguments on Windows, split once from GetCommandLineW by the run time's
+// rules; entry 0 is the module's full path from GetModuleFileNameW, grown past
+// MAX_PATH as needed, since the command line may name the program any way.
 #include <windows.h>
 
 #include "rtl/command_line.h"

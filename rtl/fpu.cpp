@@ -1,3 +1,6 @@
+// Sets both floating-point units on x86: the SSE control word for the doubles
+// C++ computes in, and the x87 control word for the long doubles that stand
+// for extended precision (64-bit mantissa, to nearest, all exceptions masked).
 #include "rtl/fpu.h"
 
 #include <cfenv>

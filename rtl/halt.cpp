@@ -1,3 +1,6 @@
+// Exit procedures run latest first, as the run time's units finalise in the
+// reverse of their start-up; the hook lets tests see the exit code without the
+// process ending, and std::exit then runs the static destructors.
 #include "rtl/halt.h"
 
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// The texts of the run time's I/O error numbers; every platform maps its own
+// errors into these numbers first, so a message reads the same everywhere, and
+// a number without a text of its own shows as "I/O error N".
 #include "rtl/inout_error.h"
 
 namespace Rtl {

@@ -1,3 +1,7 @@
+// Rounding in long double (the x87's extended precision) with ties to even
+// whatever the current rounding mode; a value that does not fit, or is not
+// finite, gives the processor's integer indefinite, as the x87's fistp does,
+// and the 32-bit form keeps that value's low half.
 #include "rtl/pascal_math.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The generator's step is the run time's own (seed * 134775813 + 1, the result
+// the top 32 bits of seed * n), so a seed repeats the same run everywhere;
+// tests may put a source of their own in its place.
 #include "rtl/random.h"
 
 #include <chrono>

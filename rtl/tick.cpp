@@ -1,3 +1,5 @@
+// The one place the tick is read, so tests and the offscreen renderer can
+// swap in a clock of their own for every caller at once.
 #include "rtl/tick.h"
 
 namespace Rtl {

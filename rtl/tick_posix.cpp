@@ -1,3 +1,6 @@
+// The tick on POSIX systems: the monotonic clock in milliseconds, cut to 32
+// bits so it wraps as the Windows counter does and the code that copes with
+// the wrap is exercised on Linux too.
 #include <time.h>
 
 #include "rtl/tick.h"

@@ -1,3 +1,6 @@
+// Conversion at the Windows API's edge: the program keeps UTF-8 strings and
+// only the wide ("W") calls see UTF-16, so names outside the ANSI code page
+// survive; each conversion asks the size first, then converts.
 #include <windows.h>
 
 #include "rtl/utf.h"

@@ -1,3 +1,7 @@
+// The meter's window in the tick's signed 32-bit reading: a counter that
+// passes the top of the range restarts the window rather than stalling it,
+// and the rate is divided in extended precision and stored single, so it is
+// rounded once.
 #include "saver/fps_meter.h"
 
 #include "rtl/pascal_math.h"

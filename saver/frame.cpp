@@ -1,3 +1,8 @@
+// The frame in the order it is drawn: the veil and the figure with an identity
+// projection, then the cloud 300 units away, turned by the timeline's yaw and
+// pitch. Coordinates, colours and the figure's digits are computed in wrapping
+// 32-bit integers and cut to bytes as the run always did, so out-of-range
+// shapes draw as they always drew instead of faulting.
 #include "saver/frame.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,7 @@
+// The form's handlers: in saver mode the window's style is set before InitGL
+// creates it, and the library is loaded before then too, so a library that
+// cannot load ends the run with its message before any window shows; the
+// frame is drawn from the idle handler, which never reports itself done.
 #include "saver/mform.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The scene's start-up in one call, so every host gets the saver form's order
+// of GL set-up and timeline reset and none can leave a step out.
 #include "saver/scene.h"
 
 #include <utility>

@@ -1,3 +1,6 @@
+// The GL set-up behind the scene: blending for the veil and the glow, a
+// perspective whose aspect is divided in extended precision, and clears that
+// run only at start-up and on a resize, never per frame.
 #include "saver/scene_gl.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,7 @@
+// Loading the library: opened read-only, so a library on read-only media
+// loads, and read one record at a time with the size asked afresh each time;
+// a short last record is a read beyond the end of the file, not a smaller
+// table.
 #include "saver/shapes.h"
 
 #include "rtl/command_line.h"

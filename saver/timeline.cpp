@@ -1,3 +1,7 @@
+// The timeline's steps and camera curve, computed in long double (the x87's
+// extended precision, as the whole run computes) and stored single, because
+// a quotient rounded through double lands on halves and rounds the other
+// way; elapsed time is a wrapping difference of ticks.
 #include "saver/timeline.h"
 
 #include <cmath>

@@ -1,3 +1,8 @@
+// The batch's GL semantics, kept to what Mesa and GLU do where the scene could
+// meet the edge cases: calls inside Begin/End that GL refuses are ignored, an
+// axis of no length turns nothing, a degenerate perspective leaves the matrix
+// alone, fans and quads become independent triangles, and an unfinished
+// primitive draws nothing. The clip matrix is recomputed only when one changed.
 #include "web/gl_batch.h"
 
 #include <GL/gl.h>

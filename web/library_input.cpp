@@ -1,3 +1,7 @@
+// Text is told from the binary library by the absence of NUL bytes (the tools
+// write every spare byte as 0); a binary file is judged by drelm-shapes' own
+// info report, of which the page shows only the first line, the warnings and
+// the verdict, since the description of every shape would bury them.
 #include "web/library_input.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// The page's sink forwards each call to the JavaScript layer as is: every
+// conversion to WebGL happens in webgl_layer.js, and a frame's triangles
+// cross to it as one array of floats, eight per vertex.
 #include "web/webgl_sink_web.h"
 
 // Implemented in webgl_layer.js.

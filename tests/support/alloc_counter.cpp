@@ -1,3 +1,6 @@
+// Replaces the global operator new and delete of the test binary that links
+// it, so a test can show a loop allocates nothing; the counter is atomic, as
+// other threads of the test binary may allocate while it counts.
 #include "tests/support/alloc_counter.h"
 
 #include <atomic>

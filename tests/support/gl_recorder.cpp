@@ -1,3 +1,7 @@
+// The recorder's GL entry points are generated from one list of functions
+// (gl_functions.inc), so a name, its arity and its argument kinds cannot drift
+// apart; calls are counted even while recording is off, so a long run can be
+// checked for what it called without keeping every call.
 #include "tests/support/gl_recorder.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,7 @@
+// The in-memory backend behind the framework's platform seam: a window handle
+// is its index plus one, messages go through a plain queue, and waiting on an
+// empty queue posts the quit message (unless a test turns that off), so a
+// message loop under test always ends. Every visible step lands in Log.
 #include "tests/support/null_platform.h"
 
 #include "forms/platform.h"

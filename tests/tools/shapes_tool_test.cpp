@@ -1,3 +1,8 @@
+// drelm-shapes through its Run entry, as the command line calls it: what info
+// warns of (too few shapes, a partial record, a coordinate difference that
+// overflows 32 bits within a step, at its exact boundary), from-text's errors
+// naming file and line, an old library left untouched by a failed write, and
+// the usage and file errors with their exit codes.
 #include "tools/shapes/shapes_tool.h"
 
 #include <gtest/gtest.h>

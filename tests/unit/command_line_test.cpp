@@ -1,3 +1,7 @@
+// The run time's command-line rules: splitting a raw Windows line (empty
+// quote pairs, quoted stretches, control characters as blanks, the NUL end),
+// the mode chosen from the first argument's first two characters, and the
+// folder of a path that keeps a root's delimiter, as the library is found.
 #include <gtest/gtest.h>
 
 #include "app/modes.h"

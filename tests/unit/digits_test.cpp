@@ -1,3 +1,7 @@
+// The digits' exact geometry through the GL recorder: the lit bars in order a
+// to g, every quad clockwise and inside its cell, any value past 9 the minus
+// sign, and a segment lit only by the value 1, so a shifted table, a
+// flipped winding or a byte read past the patterns shows.
 #include "digits/gl7seg.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,7 @@
+// The meter's window: a rate only after strictly more than 500 ms, the rate
+// rounded once to single, and the tick crossing the top of the signed 32-bit
+// range restarting the window without losing the frames counted, where a
+// plain comparison would leave the figure stuck until the counter came round.
 #include "saver/fps_meter.h"
 
 #include <gtest/gtest.h>

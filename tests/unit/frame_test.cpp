@@ -1,3 +1,8 @@
+// One frame's GL calls through the recorder: the veil, the figure and the
+// stars in order, each star a fan of three diamonds, points interpolated in
+// truncating, wrapping integers, the veil's opacity from the rate, the
+// figure's last three digits rounded to even, and a frame that allocates
+// nothing, so a float shortcut or a per-frame allocation shows at once.
 #include "saver/frame.h"
 
 #include <GL/gl.h>

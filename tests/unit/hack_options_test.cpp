@@ -1,3 +1,7 @@
+// The Linux hosts' command line: which arguments make a hack run, window ids
+// in decimal or hex within 29 bits with every malformed or overflowing form
+// refused, each option read, and each refusal one clear line, so a host's
+// typo ends the run with a message instead of drawing in the wrong window.
 #include <gtest/gtest.h>
 
 #include "app/hack_options.h"

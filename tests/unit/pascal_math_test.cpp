@@ -1,3 +1,7 @@
+// The Pascal semantics the scene depends on: ties to even, values past 32 or
+// 64 bits as the x87 leaves them, long doubles a hair off a half that no
+// double holds, 32-bit wrapping and division truncating toward zero, so a
+// rounding through double or a signed overflow would be caught here.
 #include "rtl/pascal_math.h"
 
 #include <gtest/gtest.h>

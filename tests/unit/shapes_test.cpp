@@ -1,3 +1,7 @@
+// Loading the library from real files: complete records, a partial last
+// record that raises "Read beyond end of file" with the rest zero-filled, a
+// missing file or a folder that cannot load, a read-only file that loads,
+// and a point decoded straight from the file's little-endian layout.
 #include "saver/shapes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The timeline against a test clock: the camera curve through its keys, a
+// step's length re-derived from the last one's time (ties to even, the tick's
+// wrap, quotients that only extended precision keeps off a half), the first
+// hold, the 120-degree turn rule, and shape choices that stay in range.
 #include "saver/timeline.h"
 
 #include <gtest/gtest.h>

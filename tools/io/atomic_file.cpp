@@ -1,3 +1,7 @@
+// The platform-neutral half of AtomicFile: errors are sticky, so the first
+// failure is the one reported; Commit checks the stream's own error flag too
+// (libpng and giflib write to it directly), and only a temporary file that
+// was flushed, synced and closed without error is renamed over the target.
 #include "tools/io/atomic_file.h"
 
 namespace ToolIo {

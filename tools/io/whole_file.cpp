@@ -1,3 +1,7 @@
+// The read goes on to the end rather than stopping at the reported size,
+// since some files report 0 and still hold bytes; the limit is checked both
+// before and while reading, and a failure is named in words a user acts on
+// ("it is a folder") rather than the bare error number.
 #include "tools/io/whole_file.h"
 
 #include <filesystem>

@@ -1,3 +1,8 @@
+// The writers behind each format: libimagequant's palette and dithering for
+// the GIF, the 8-bit bitmap and the 16-colour icon, the Windows headers laid
+// out byte by byte in little endian, and every bitmap and icon read back
+// through the framework's own decoder, so a test of what is written checks
+// what the program shows.
 #include "tools/render/image.h"
 
 #include <gif_lib.h>

@@ -1,3 +1,6 @@
+// The context renders into a buffer the tool owns, in RGBA with a 24-bit depth
+// buffer; the buffer's rows run bottom-up as GL's do, so Capture flips them
+// into the top-down RGB the writers take, after glFinish.
 #include "tools/render/offscreen.h"
 
 #include <GL/osmesa.h>

@@ -1,3 +1,7 @@
+// Each picture's seed, rate, frame count and size chosen for what it shows
+// (the emblem's first transition with its rays trailing, the galaxy's morph
+// into the cube, the turning torus), and fixed, so every run of the list
+// draws the same pictures.
 #include "tools/render/pictures.h"
 
 namespace RenderTool {

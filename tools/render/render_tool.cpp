@@ -1,3 +1,8 @@
+// The options are parsed strictly by hand (digits only, an fps with an
+// optional fraction), since strtoll and strtod accept signs, blanks, hex and
+// "nan"; outputs are opened before the first frame, so a path that cannot be
+// written fails at once, and written whole or not at all. The library loads
+// with the saver's own message and exit code.
 #include "tools/render/render_tool.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The simulated clock: frame k falls at start + round(k * 1000 / fps) ms, ties
+// to even, so a fractional rate keeps its pace over any number of frames; the
+// tick source is swapped in for the run and restored afterwards, and glFinish
+// stands in for the page flip.
 #include "tools/render/scene_run.h"
 
 #include <GL/gl.h>

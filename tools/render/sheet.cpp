@@ -1,3 +1,6 @@
+// Each cell is rendered alone in an offscreen context of the cell's size,
+// cleared by the scene's own projection set-up, then copied into the sheet;
+// the label's digits are scaled by the cell's aspect so they stay square.
 #include "tools/render/sheet.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,8 @@
+// The shipped shapes as formulas: each makes exactly 360 points in real
+// coordinates, is fitted into the view, rounded to the file's whole units and
+// only then put in the common point order, so the order holds for the values
+// the file stores. The only randomness is the fixed-seed jitter, so `make`
+// writes the same library on every machine.
 #include "tools/shapes/catalogue.h"
 
 #include <cmath>

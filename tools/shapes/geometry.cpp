@@ -1,3 +1,7 @@
+// Fitting centres a cloud on its bounding box's middle, not its mean, so a
+// lopsided shape still fills the view evenly; the point order's sorts are
+// stable with every tie broken on another coordinate, and the jitter is our
+// own xorshift, so every compiler and library builds the same records.
 #include "tools/shapes/geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// Libraries as bytes and as text. The overflow check takes, for every point
+// and axis, the lowest and highest value across all shapes (any two may
+// follow each other) and names the first step length at which the saver's
+// 32-bit interpolation would wrap; the text reader accepts only whole decimal
+// numbers and names the line of every mistake.
 #include "tools/shapes/library.h"
 
 #include <algorithm>

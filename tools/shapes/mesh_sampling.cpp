@@ -1,3 +1,8 @@
+// Sampling by sample elimination (Yuksel's weights) from area-weighted
+// candidates, with our own SplitMix64 generator and index-broken ties, so a
+// seed gives the same shape from every compiler; a model that scales into
+// fewer than 360 distinct whole-unit places is refused rather than written
+// with points on top of each other.
 #include "tools/shapes/mesh_sampling.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Decoding through libpng's simplified API into 8-bit RGB, whatever the
+// file's own format; the size is checked from the header before any pixels
+// are allocated, so a tiny file claiming a huge texture is refused.
 #include "tools/shapes/png_texture.h"
 
 #include <png.h>

@@ -1,3 +1,7 @@
+// The command table and the commands that read or write one file: a command
+// with the wrong number of arguments prints the usage with its own exit code,
+// and a hand-written text of one shape is refused rather than written over a
+// library that works.
 #include "tools/shapes/shapes_tool.h"
 
 #include <ostream>

@@ -76,7 +76,7 @@ Window TargetWindow(const Hack::TOptions& options) {
 // busy machine leaves waiting for seconds, the whole process with it. The
 // hack's few small shaders are quickly compiled without the cache. Before
 // the first GLX call; a user's own choice stands.
-void KeepEveryThreadAtOurPriority() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
+void DisableShaderCache() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
 
 // Listens to the window's changes and its end first, then asks its
 // attributes: a window destroyed in between is either reported by its
@@ -197,7 +197,7 @@ bool RunEmbeddedIfRequested() {
   if (!Hack::IsHackCommandLine(args)) return false;
   // Before anything that may block (the library may be a named pipe).
   Hack::EndBySignals();
-  KeepEveryThreadAtOurPriority();
+  DisableShaderCache();
   Hack::TOptions options;
   if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
   std::vector<Drelmu::TShape> library = LoadLibrary(options);

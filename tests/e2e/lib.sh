@@ -92,8 +92,9 @@
 #                                   it is watching
 #   names_of ID FILE [COUNT]        the names that window took, repeats dropped,
 #                                   once it has taken COUNT (1) or after 5 s
-#   plain_window W H                a mapped black window of another client (a
-#                                   host's), kept to the end; prints its id
+#   plain_window W H [unmapped]     a mapped black window of another client (a
+#                                   host's), kept to the end; prints its id;
+#                                   unmapped, a marker no window manager frames
 # Screenshots and pixels: GEOMETRY is WxH+X+Y, the whole picture if left out
 #   shot NAME [X Y W H]             $WORK/NAME.png of the screen or a part;
 #                                   prints its path
@@ -444,7 +445,7 @@ names_of() {
 }
 plain_window() {
   local out=$WORK/plain_window.$RANDOM
-  x_probe window "$1" "$2" >"$out" &
+  x_probe window "$@" >"$out" &
   track $!
   wait_until 10 test -s "$out" && cat "$out"
 }

@@ -76,18 +76,12 @@ make_coloured_library() {
 # (CreateNotify on the root), so that even one that lived for a moment counts.
 # The markers stay unmapped: a window manager would frame a mapped one, and
 # its frame would count as one more window.
-marker_window() {
-  local out=$WORK/marker.$RANDOM
-  x_probe window 10 10 unmapped >"$out" &
-  track $!
-  wait_until 10 test -s "$out" && cat "$out"
-}
 watch_creations() {
   xev -root -event substructure >"$WORK/creations" 2>/dev/null &
   track $!
   # Ready once it reports a window of the probe's coming and going.
   local marker
-  marker=$(marker_window)
+  marker=$(plain_window 10 10 unmapped)
   wait_until "$E2E_PATIENCE" grep -q "CreateNotify" "$WORK/creations"
   "$PROBE" destroy "$marker"
   wait_until "$E2E_PATIENCE" grep -q "DestroyNotify" "$WORK/creations"
@@ -96,7 +90,7 @@ watch_creations() {
 no_creations_since_watch() {
   # A last marker, so that everything before it has been reported.
   local marker before=$CREATIONS_BEFORE
-  marker=$(marker_window)
+  marker=$(plain_window 10 10 unmapped)
   wait_until "$E2E_PATIENCE" eval '(( $(grep -c CreateNotify "$WORK/creations") > before ))'
   "$PROBE" destroy "$marker"
   local after

@@ -3,6 +3,7 @@
 // input filter, the information box, the library failures, destruction.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +94,50 @@ TEST_F(SaverFormTest, FramesMeasureTheRateAndTheDemoCaptionFollows) {
   }
   EXPECT_EQ(NullPlatform::PageFlips, 30u);
   EXPECT_EQ(MForm->Fps(), 50.0f);
+}
+
+// The demo's whole GL trace over a few hundred frames, a resize among them,
+// at changing frame rates so that steps adapt, on distinct shapes with a
+// fixed random source: any change to what the form draws, or in which order,
+// changes the digest.
+uint32_t g_trace_random = 1;
+int32_t TraceRandom(int32_t n) {
+  g_trace_random = g_trace_random * 1103515245u + 12345u;
+  return n <= 0 ? 0 : static_cast<int32_t>((g_trace_random >> 8) % static_cast<uint32_t>(n));
+}
+
+TEST_F(SaverFormTest, TheDemoDrawsTheSameGlTraceFrameByFrame) {
+  auto shapes = TestScene::MakeShapes(5);
+  {
+    std::ofstream out(LibraryPath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(shapes.data()), static_cast<std::streamsize>(shapes.size() * 5760));
+  }
+  g_trace_random = 1;
+  Rtl::SetRandomSource(TraceRandom);
+  TestScene::g_now = 1000;
+  uint64_t digest = 14695981039346656037ull;  // FNV-1a over every call and its arguments
+  auto take = [&digest] {
+    for (const GlRecorder::Call& call : GlRecorder::Calls()) {
+      unsigned char bytes[1 + sizeof call.arg];
+      bytes[0] = static_cast<unsigned char>(call.fn);
+      std::memcpy(bytes + 1, call.arg, sizeof call.arg);
+      for (unsigned char c : bytes) digest = (digest ^ c) * 1099511628211ull;
+    }
+    GlRecorder::Reset();
+  };
+  Create();
+  take();
+  bool done;
+  for (int frame = 1; frame <= 400; ++frame) {
+    TestScene::g_now += frame < 150 ? 20 : frame < 300 ? 7 : 45;
+    if (frame == 200) {
+      NullPlatform::Post(MForm->Handle(), NullPlatform::kSize, 320 | 240 << 16);
+      Application->ProcessMessage();
+    }
+    MForm->AppIdle(nullptr, done);
+    take();
+  }
+  EXPECT_EQ(digest, 1896930355120500849ull);
 }
 
 TEST_F(SaverFormTest, ResizeSetsTheProjectionAnew) {

@@ -25,11 +25,8 @@
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/inout_error.h"
-#include "rtl/random.h"
-#include "rtl/tick.h"
-#include "saver/fps_meter.h"
-#include "saver/scene.h"
-#include "saver/scene_gl.h"
+#include "saver/scene_host.h"
+#include "saver/shapes.h"
 
 namespace Drelm {
 
@@ -118,13 +115,9 @@ class THackLoop {
 
   // Draws until a signal or the window's end; returns the signal, or 0.
   int Run(std::vector<Drelmu::TShape> library) {
-    Rtl::Randomize();
-    auto tick = static_cast<int32_t>(Rtl::GetTickCount());
-    scene_.Start(std::move(library), width_, height_, static_cast<uint32_t>(tick));
-    meter_.Start(tick);
+    host_.Start(std::move(library), width_, height_);
     while (Going()) {
-      meter_.Measure(static_cast<int32_t>(Rtl::GetTickCount()));
-      scene_.DrawFrame(meter_.FFps);
+      host_.Frame();
       glXSwapBuffers(dpy_, window_);
       Rest();
     }
@@ -145,7 +138,7 @@ class THackLoop {
           (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
-        Drelmu::SetupProjection(width_, height_);
+        host_.Resize(width_, height_);
       }
     }
     if (g_target_error && !gone_) {
@@ -186,8 +179,7 @@ class THackLoop {
   int width_, height_;
   uint32_t delay_;
   bool gone_ = false;
-  Drelmu::TFpsMeter meter_;
-  Drelmu::TScene scene_;
+  Drelmu::TSceneHost host_;
 };
 
 }  // namespace

@@ -1,16 +1,16 @@
 // The order of the start matters: hack mode first, then the single-copy guard
 // taken before the look for a running copy's windows, so copies started
-// together cannot all pass, and every path ends through Halt so the units
-// finalise alike.
+// together cannot all pass; and every path ends through Rtl::Halt, so every
+// end destroys the forms (and with them the GL context) the same way.
 #include "app/modes.h"
 
 #include "app/configu.h"
 #include "app/embedded.h"
+#include "app/mform.h"
 #include "forms/forms.h"
 #include "resources/definitions.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "saver/mform.h"
 
 namespace Drelm {
 

@@ -1,5 +1,6 @@
 // The frame-rate meter: frames counted over windows of just over half a
-// second. The saver form holds one; the offscreen renderer runs the same.
+// second. The scene's host holds one (scene_host.h), so every front door
+// measures alike.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The OpenGL state the scene needs before its first frame, in the saver
-// form's order; shared by the form and by code that hosts the scene without
-// a form (the offscreen renderer and its tests).
+// form's order: the scene's start (scene.h) and the host's resize use it,
+// and the render tests set up their own frames with it.
 #pragma once
 
 namespace Drelmu {

@@ -10,7 +10,6 @@
 #include "rtl/pascal_math.h"
 #include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/scene.h"
 
 namespace Drelmu {
 
@@ -26,20 +25,20 @@ void ShiftKeys(float keys[4]) {
 
 }  // namespace
 
-void TScene::ChooseNextShapes() {
+void TTimeline::ChooseNextShapes(int32_t lastShape) {
   if (TargetShape != SourceShape) {
     SourceShape = TargetShape;  // a hold on the shape just reached
     return;
   }
   // With fewer than two shapes there is no other shape to go to: the cloud
   // holds the one it has.
-  if (LastShape < 1) return;
+  if (lastShape < 1) return;
   do {
-    TargetShape = Rtl::Random(LastShape + 1);
+    TargetShape = Rtl::Random(lastShape + 1);
   } while (TargetShape == SourceShape);
 }
 
-void TScene::ChooseNextKeys() {
+void TTimeline::ChooseNextKeys() {
   ShiftKeys(YawKeys);
   ShiftKeys(PitchKeys);
   while (std::fabs(YawKeys[2] - YawKeys[3]) < kMinTurn && std::fabs(PitchKeys[2] - PitchKeys[3]) < kMinTurn) {
@@ -48,14 +47,14 @@ void TScene::ChooseNextKeys() {
   }
 }
 
-void TScene::ResetTimeline(uint32_t tick) {
+void TTimeline::ResetTimeline(uint32_t tick) {
   SourceShape = TargetShape = StepFrame = 0;
   Yaw = Pitch = 0;
   for (int i = 0; i < 4; ++i) YawKeys[i] = PitchKeys[i] = 0;
   LastStepTick = tick;
 }
 
-void TScene::AdaptStepFrames() {
+void TTimeline::AdaptStepFrames() {
   uint32_t now = Rtl::GetTickCount();
   auto elapsed = static_cast<int32_t>(now - LastStepTick);
   // The step's length is held in double precision; the division by it is
@@ -71,11 +70,11 @@ void TScene::AdaptStepFrames() {
   if (StepFrames < 1) StepFrames = 1;
 }
 
-void TScene::AdvanceTimeline() {
+void TTimeline::AdvanceTimeline(int32_t lastShape) {
   StepFrame = Rtl::WrapAdd(StepFrame, 1);
   if (StepFrame >= StepFrames) {
     AdaptStepFrames();
-    ChooseNextShapes();
+    ChooseNextShapes(lastShape);
     ChooseNextKeys();
     StepFrame = 0;
   }

@@ -1,13 +1,13 @@
 // Text is told from the binary library by the absence of NUL bytes (the tools
-// write every spare byte as 0); a binary file is judged by drelm-shapes' own
-// info report, of which the page shows only the first line, the warnings and
-// the verdict, since the description of every shape would bury them.
+// write every spare byte as 0); a binary file is judged by the library
+// format's own check, the report drelm-shapes info prints, of which the page
+// shows only the first line, the warnings and the verdict, since the
+// description of every shape would bury them.
 #include "web/library_input.h"
 
-#include <cstring>
 #include <sstream>
 
-#include "tools/shapes/library.h"
+#include "saver/library_format.h"
 
 namespace Web {
 
@@ -21,7 +21,7 @@ TVerdict JudgeText(const std::string& name, const std::string& bytes) {
   TVerdict verdict;
   std::istringstream in(bytes);
   std::string error;
-  auto shapes = ShapesTool::ParseText(in, name, error);
+  auto shapes = Drelmu::ParseText(in, name, error);
   if (!shapes) {
     verdict.Message = error;
   } else if (shapes->empty()) {
@@ -39,13 +39,9 @@ TVerdict JudgeText(const std::string& name, const std::string& bytes) {
 
 TVerdict JudgeBinary(const std::string& name, const std::string& bytes) {
   TVerdict verdict;
-  ShapesTool::LibraryContents contents;
-  size_t whole = bytes.size() / Drelmu::kShapeRecordSize;
-  contents.Shapes.resize(whole);
-  if (whole) std::memcpy(contents.Shapes.data(), bytes.data(), whole * Drelmu::kShapeRecordSize);
-  contents.PartialBytes = bytes.size() % Drelmu::kShapeRecordSize;
+  Drelmu::LibraryContents contents = Drelmu::ParseLibrary(bytes);
   std::ostringstream report;
-  verdict.Usable = ShapesTool::PrintInfo(report, name, contents);
+  verdict.Usable = Drelmu::PrintInfo(report, name, contents);
   if (verdict.Usable) {
     verdict.Message = Summary(name, contents.Shapes.size());
     verdict.Shapes = std::move(contents.Shapes);

@@ -1,12 +1,13 @@
 // A shape library handed to the page (the one it ships, or a file the user
 // drops): either the saver's binary DRELM2S.DAT or drelm-shapes' text form.
-// Judged by the tools' own checks, so the page names a bad file's trouble in
-// the words drelm-shapes uses, and never replaces a good library with it.
+// Judged by the library format's own checks, so the page names a bad file's
+// trouble in the words drelm-shapes uses, and never replaces a good library
+// with it.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_format.h"
 
 namespace Web {
 

@@ -12,8 +12,8 @@
 // loop's one addition to a frame) costs, in microseconds, with a window shown
 // and nothing waiting.
 #include "glwindow/cgwindow.h"
-#include "saver/fps_meter.h"
-#include "saver/scene.h"
+#include "saver/scene_host.h"
+#include "saver/shapes.h"
 
 #include <windows.h>
 
@@ -102,15 +102,12 @@ int main(int argc, char** argv) {
 
   RECT client;
   GetClientRect(window, &client);
-  // The same start and frame as the demo's: scene, meter; then meter, scene, swap.
-  Drelmu::TFpsMeter meter;
+  // The same start and frame as the demo's, through the scene's host; then the swap.
   DWORD start = GetTickCount();
-  Drelmu::TScene scene;
-  scene.Start(std::move(library), client.right, client.bottom, start);
-  meter.Start(static_cast<int32_t>(start));
+  Drelmu::TSceneHost host;
+  host.Start(std::move(library), client.right, client.bottom);
   auto frame = [&] {
-    meter.Measure(static_cast<int32_t>(GetTickCount()));
-    scene.DrawFrame(meter.FFps);
+    host.Frame();
     SwapBuffers(dc);
   };
   while (GetTickCount() - start < 1000) frame();

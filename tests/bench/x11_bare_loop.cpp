@@ -12,10 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/random.h"
 #include "rtl/tick.h"
-#include "saver/fps_meter.h"
-#include "saver/scene.h"
+#include "saver/scene_host.h"
+#include "saver/shapes.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -45,19 +44,15 @@ int main(int argc, char** argv) {
   glXMakeCurrent(dpy, win, ctx);
   XSync(dpy, False);
 
-  Rtl::Randomize();
-  Drelmu::TFpsMeter meter;
   uint32_t start = Rtl::GetTickCount();
-  Drelmu::TScene scene;
-  scene.Start(std::move(library), w, h, start);
-  meter.Start(static_cast<int32_t>(start));
+  Drelmu::TSceneHost host;
+  host.Start(std::move(library), w, h);
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   constexpr uint32_t kSettleMs = 1000;
   uint32_t frames = 0, now = start, measured = start + kSettleMs;
   while (now - start < kSettleMs + seconds * 1000u) {
     now = Rtl::GetTickCount();
-    meter.Measure(static_cast<int32_t>(now));
-    scene.DrawFrame(meter.FFps);
+    host.Frame();
     glXSwapBuffers(dpy, win);
     if (now - start < kSettleMs)
       measured = now;

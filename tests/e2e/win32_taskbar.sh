@@ -37,6 +37,9 @@ xdotool mousemove 500 400
 start saver "$dir" /s
 window '^MForm$' >/dev/null
 check "/s: both forms belong to the application, titled for the saver" owned_by_application "Drelm Screensaver"
+# Moved only once the saver has the pointer, as a user meets it: a move that
+# Wine delivers before its window is under the pointer reaches nobody.
+wait_until "$E2E_PATIENCE" cursor_is hidden
 xdotool mousemove 600 500
 check "/s: a move ends it" ends_with 0 saver
 finish

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/mform.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "saver/mform.h"
+#include "saver/shapes.h"
 #include "tests/support/null_platform.h"
 #include "tests/support/scene_state.h"
 
@@ -61,8 +62,8 @@ class SaverFormTest : public ::testing::Test {
 TEST_F(SaverFormTest, DemoCreationLoadsShapesSetsUpGlAndStartsTheScene) {
   TestScene::g_now = 5000;
   Create();
-  EXPECT_EQ(MForm->Scene.Shapes.size(), 2u);
-  EXPECT_EQ(MForm->Scene.LastShape, 1);
+  EXPECT_EQ(MForm->Host.Scene().Shapes.size(), 2u);
+  EXPECT_EQ(MForm->Host.Scene().LastShape, 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"create TMForm", "pixel format 37", "make current", "show TMForm"}));
   const std::vector<std::string> gl = {
       "glClearColor(0, 0, 0, 0)", "glEnable(3042)", "glBlendFunc(770, 771)", "glMatrixMode(5889)",
@@ -70,8 +71,8 @@ TEST_F(SaverFormTest, DemoCreationLoadsShapesSetsUpGlAndStartsTheScene) {
       "glLoadIdentity()", "glViewport(0, 0, 496, 345)", "glClear(16384)", "glClear(16640)"};
   EXPECT_EQ(GlRecorder::CallsAsText(), gl);
   EXPECT_EQ(MForm->Fps(), 1.0f);
-  EXPECT_EQ(MForm->Scene.LastStepTick, 5000u);
-  EXPECT_EQ(MForm->Scene.StepFrame, 0);
+  EXPECT_EQ(MForm->Host.Scene().Timeline.LastStepTick, 5000u);
+  EXPECT_EQ(MForm->Host.Scene().Timeline.StepFrame, 0);
   EXPECT_TRUE(Application->OnIdle);
   EXPECT_FALSE(Application->OnMessage);
   EXPECT_FALSE(NullPlatform::CursorHidden);

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "tools/shapes/library.h"
+#include "saver/library_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::string error;
-  auto shapes = ShapesTool::ParseText(in, "in.txt", error);
+  auto shapes = Drelmu::ParseText(in, "in.txt", error);
   if (!shapes) {
     if (error.rfind("in.txt:", 0) != 0) std::abort();
     return 0;
@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Drelmu::TShape& shape : *shapes)
     for (const Drelmu::TShapePoint& p : shape.Points) {
       for (int32_t v : {p.X, p.Y, p.Z})
-        if (v < -ShapesTool::kMaxTextCoordinate || v > ShapesTool::kMaxTextCoordinate) std::abort();
+        if (v < -Drelmu::kMaxTextCoordinate || v > Drelmu::kMaxTextCoordinate) std::abort();
       if (p.Spare != 0) std::abort();
     }
-  ShapesTool::LibraryContents contents;
+  Drelmu::LibraryContents contents;
   contents.Shapes = *shapes;
   std::ostringstream report;
   // Text coordinates never differ by more than the interpolation survives,
   // so only the number of shapes can make such a library unusable.
-  if (ShapesTool::PrintInfo(report, "in.dat", contents) != (shapes->size() >= 2)) std::abort();
+  if (Drelmu::PrintInfo(report, "in.dat", contents) != (shapes->size() >= 2)) std::abort();
   return 0;
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "tools/shapes/library.h"
+#include "saver/library_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto contents = ShapesTool::ParseLibrary(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto contents = Drelmu::ParseLibrary(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
-  bool usable = ShapesTool::PrintInfo(out, "lib.dat", contents);
+  bool usable = Drelmu::PrintInfo(out, "lib.dat", contents);
   const std::string report = out.str();
   const std::string verdict = usable ? "\nusable\n" : "\nnot usable\n";
   if (report.size() < verdict.size() || report.compare(report.size() - verdict.size(), verdict.size(), verdict) != 0)

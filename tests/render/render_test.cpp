@@ -10,11 +10,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "saver/frame.h"
 #include "saver/scene.h"
 #include "saver/scene_gl.h"
+#include "tools/io/library_file.h"
 #include "tools/render/offscreen.h"
 #include "tools/render/scene_run.h"
-#include "tools/shapes/library.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST_F(OffscreenTest, StarHasSixTipsColouredAtTheCentreAndTransparentAtTheTips) 
   glTranslatef(0, 0, -20);
   glRotatef(35.26f, 1, 0, 0);
   glRotatef(45, 0, 1, 0);
-  Drelmu::TScene scene;  // Fade 1
-  scene.DrawGlowPoint(0, 0, 0, 200, 100, 50);
+  Drelmu::DrawGlowPoint(0, 0, 0, 200, 100, 50, 1);  // full opacity
   glFinish();
 
   auto centre = Project(0, 0, 0, kSize);
@@ -105,7 +105,7 @@ TEST_F(OffscreenTest, VeilIsOpaqueAtTenFpsOrLessAndLeavesAFadingTrailAbove) {
     Drelmu::TScene scene;  // no shapes, Fade 1
     scene.LastShape = -1;
     glTranslatef(0, 0, -20);
-    for (int k = 0; k < 4; ++k) scene.DrawGlowPoint(0, 0, 0, 255, 255, 255);
+    for (int k = 0; k < 4; ++k) Drelmu::DrawGlowPoint(0, 0, 0, 255, 255, 255, scene.Fade);
     glLoadIdentity();
     glFinish();
     double level = At(context_, kSize / 2, kSize / 2)[1];
@@ -133,7 +133,7 @@ class SceneTest : public ::testing::Test {
   void Start(const std::vector<Drelmu::TShape>& shapes, int width, int height, double fps) {
     run_ = std::make_unique<RenderTool::SceneRun>();
     std::string why;
-    ASSERT_TRUE(ShapesTool::WriteLibrary(path_, shapes, why)) << why;
+    ASSERT_TRUE(ToolIo::WriteLibrary(path_, shapes, why)) << why;
     RenderTool::RunSettings s;
     s.Width = width;
     s.Height = height;
@@ -204,19 +204,6 @@ TEST_F(SceneTest, OfTwoPointsAtOnePlaceTheHigherIndexIsOnTop) {
       Rgb3 expected = {above[0] * 255 / 256, above[1] * 255 / 256, above[2] * 255 / 256};
       EXPECT_TRUE(Near(At(run_->Context(), 32, 32), expected));
     }
-}
-
-TEST(FrameTick, FrameKIsDrawnAtStartPlusRoundedMilliseconds) {
-  struct Case {
-    uint32_t start;
-    double fps;
-    int64_t k;
-    uint32_t tick;
-  };
-  const Case cases[] = {{0, 60, 1, 17},  {0, 60, 3, 50},       {100, 60, 30, 600},
-                        {0, 8, 1, 125},  {0, 2000, 1, 0},      {0, 400, 1, 2},   // halves to even
-                        {4294967295u, 1000, 1, 0}, {4294967000u, 1, 1, 704}};    // the counter wraps
-  for (const Case& c : cases) EXPECT_EQ(RenderTool::FrameTick(c.start, c.fps, c.k), c.tick) << c.start << " " << c.k;
 }
 
 }  // namespace

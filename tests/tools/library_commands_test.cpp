@@ -5,8 +5,8 @@
 
 #include <sstream>
 
+#include "saver/library_format.h"
 #include "tests/support/fixture_dir.h"
-#include "tools/shapes/library.h"
 #include "tools/shapes/shapes_tool.h"
 
 using Drelmu::TShape;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "tests/support/fixture_dir.h"
-#include "tools/shapes/library.h"
+#include "tools/io/library_file.h"
 #include "tools/shapes/shapes_tool.h"
 
 namespace {
@@ -147,7 +147,7 @@ class ModelFilesTest : public FixtureDir {
   }
   std::vector<Drelmu::TShape> Shapes(const std::string& path) {
     std::string why;
-    auto lib = ShapesTool::ReadLibrary(path, why);
+    auto lib = ToolIo::ReadLibrary(path, why);
     return lib ? lib->Shapes : std::vector<Drelmu::TShape>{};
   }
 };

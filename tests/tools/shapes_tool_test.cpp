@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "tests/support/fixture_dir.h"
-#include "tools/shapes/library.h"
+#include "tools/io/library_file.h"
 
 using Drelmu::TShape;
 
@@ -117,7 +117,7 @@ TEST_F(ShapesToolTest, FromTextBuildsTheLibraryItDescribes) {
   Outcome o = Run({"from-text", Write("in.txt", text), Path("out.dat")});
   ASSERT_EQ(o.code, 0) << o.err;
   std::string why;
-  auto lib = ShapesTool::ReadLibrary(Path("out.dat"), why);
+  auto lib = ToolIo::ReadLibrary(Path("out.dat"), why);
   ASSERT_TRUE(lib) << why;
   ASSERT_EQ(lib->Shapes.size(), 2u);
   EXPECT_EQ(lib->PartialBytes, 0u);

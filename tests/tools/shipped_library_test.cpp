@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "tests/support/fixture_dir.h"
+#include "tools/io/library_file.h"
 #include "tools/shapes/geometry.h"
-#include "tools/shapes/library.h"
 #include "tools/shapes/shapes_tool.h"
 
 namespace {
@@ -19,11 +19,11 @@ class ShippedLibraryTest : public FixtureDir {
   void SetUp() override {
     FixtureDir::SetUp();
     std::string why;
-    auto lib = ShapesTool::ReadLibrary(Drelmu::kShapeFileName, why);
+    auto lib = ToolIo::ReadLibrary(Drelmu::kShapeFileName, why);
     ASSERT_TRUE(lib) << "no " << Drelmu::kShapeFileName << " in the build folder: " << why;
     contents_ = *lib;
   }
-  ShapesTool::LibraryContents contents_;
+  Drelmu::LibraryContents contents_;
 };
 
 TEST_F(ShippedLibraryTest, HasSixteenShapesOrMoreAllInViewAndPassesInfo) {

@@ -101,10 +101,10 @@ TEST_F(FrameTest, StarIsAFanOfThreeDiamonds) {
 TEST_F(FrameTest, PointsAreInterpolatedInIntegerArithmetic) {
   scene.Shapes[0].Points[0] = {0, 7, 100, 200, 10, 0, 0x00};
   scene.Shapes[1].Points[0] = {-10, 7, -100, 100, 20, 255, 0xFF};
-  scene.SourceShape = 0;
-  scene.TargetShape = 1;
-  scene.StepFrames = 3;
-  scene.StepFrame = 0;  // the frame advances it to 1 of 3
+  scene.Timeline.SourceShape = 0;
+  scene.Timeline.TargetShape = 1;
+  scene.Timeline.StepFrames = 3;
+  scene.Timeline.StepFrame = 0;  // the frame advances it to 1 of 3
   scene.DrawFrame(1.0f);
   auto star = Star(0);
   EXPECT_EQ(GlRecorder::ToString(star[2]), "glVertex3i(-3, 7, 34)");  // -10/3 and -200/3 truncate toward zero
@@ -118,9 +118,9 @@ TEST_F(FrameTest, PointsAreInterpolatedInIntegerArithmetic) {
 }
 
 TEST_F(FrameTest, HoldStepDrawsTheTargetExactlyAndIgnoresTheSpareByte) {
-  scene.SourceShape = scene.TargetShape = 1;
-  scene.StepFrames = 1000;
-  scene.StepFrame = 600;
+  scene.Timeline.SourceShape = scene.Timeline.TargetShape = 1;
+  scene.Timeline.StepFrames = 1000;
+  scene.Timeline.StepFrame = 600;
   scene.DrawFrame(1.0f);
   auto first = GlRecorder::CallsAsText();
   for (int i = 0; i < kPointsPerShape; i += 59) {
@@ -131,7 +131,7 @@ TEST_F(FrameTest, HoldStepDrawsTheTargetExactlyAndIgnoresTheSpareByte) {
   for (auto& shape : scene.Shapes)
     for (auto& p : shape.Points) p.Spare = 0xA5;
   GlRecorder::Reset();
-  scene.StepFrame = 600;
+  scene.Timeline.StepFrame = 600;
   scene.DrawFrame(1.0f);
   EXPECT_EQ(GlRecorder::CallsAsText(), first);
 }
@@ -162,7 +162,7 @@ TEST_F(FrameTest, WithoutShapesOnlyVeilAndFigureAreDrawn) {
   TestScene::Reset(0);
   for (int i = 0; i < 40; ++i) scene.DrawFrame(60.0f);
   EXPECT_EQ(GlRecorder::CountOf(Fn::Begin), 40u * 4u);
-  EXPECT_EQ(scene.SourceShape, 0);
+  EXPECT_EQ(scene.Timeline.SourceShape, 0);
 }
 
 TEST_F(FrameTest, DrawingAllocatesNothing) {

@@ -2,10 +2,10 @@
 // input filter, the pixel-format request, the palette and the texts.
 #include <gtest/gtest.h>
 
+#include "app/input_filter.h"
 #include "glwindow/cgwindow.h"
 #include "glwindow/pixel_format.h"
 #include "resources/definitions.h"
-#include "saver/input_filter.h"
 
 namespace {
 

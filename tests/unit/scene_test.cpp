@@ -1,7 +1,10 @@
-// The scene's one start-up: what every host gets from it.
+// The scene's one start-up, what every host gets from it; and the ticks of
+// the host's simulated clock.
 #include "saver/scene.h"
 
 #include <gtest/gtest.h>
+
+#include "saver/scene_host.h"
 
 #include "tests/support/scene_state.h"
 
@@ -31,24 +34,37 @@ TEST_F(SceneStartTest, TakesTheLibraryAndStartsAnUnturnedHoldOnShapeZero) {
   for (const Case& c : {Case{0, -1}, Case{1, 0}, Case{3, 2}}) {
     Drelmu::TScene scene;
     // What a scene that ran before has left: a start puts it back.
-    scene.SourceShape = scene.TargetShape = 1;
-    scene.StepFrame = 9;
-    scene.YawKeys[2] = scene.PitchKeys[3] = 200;
-    scene.Yaw = scene.Pitch = 45;
-    scene.StepFrames = 50;
+    scene.Timeline.SourceShape = scene.Timeline.TargetShape = 1;
+    scene.Timeline.StepFrame = 9;
+    scene.Timeline.YawKeys[2] = scene.Timeline.PitchKeys[3] = 200;
+    scene.Timeline.Yaw = scene.Timeline.Pitch = 45;
+    scene.Timeline.StepFrames = 50;
     scene.Start(TestScene::MakeShapes(c.shapes), 64, 48, 0xFFFFFFF0u);
     EXPECT_EQ(scene.Shapes.size(), static_cast<size_t>(c.shapes));
     EXPECT_EQ(scene.LastShape, c.last) << c.shapes;
-    EXPECT_EQ(scene.SourceShape, 0);
-    EXPECT_EQ(scene.TargetShape, 0);
-    EXPECT_EQ(scene.StepFrame, 0);
-    EXPECT_EQ(scene.LastStepTick, 0xFFFFFFF0u);
-    EXPECT_EQ(scene.Yaw, 0);
-    EXPECT_EQ(scene.Pitch, 0);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(scene.YawKeys[k] + scene.PitchKeys[k], 0) << k;
-    EXPECT_EQ(scene.StepFrames, 50);  // the step length carries over
+    EXPECT_EQ(scene.Timeline.SourceShape, 0);
+    EXPECT_EQ(scene.Timeline.TargetShape, 0);
+    EXPECT_EQ(scene.Timeline.StepFrame, 0);
+    EXPECT_EQ(scene.Timeline.LastStepTick, 0xFFFFFFF0u);
+    EXPECT_EQ(scene.Timeline.Yaw, 0);
+    EXPECT_EQ(scene.Timeline.Pitch, 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(scene.Timeline.YawKeys[k] + scene.Timeline.PitchKeys[k], 0) << k;
+    EXPECT_EQ(scene.Timeline.StepFrames, 50);  // the step length carries over
   }
-  EXPECT_EQ(Drelmu::TScene{}.StepFrames, Drelmu::kInitialStepFrames);
+  EXPECT_EQ(Drelmu::TScene{}.Timeline.StepFrames, Drelmu::kInitialStepFrames);
+}
+
+TEST(FrameTick, FrameKIsDrawnAtStartPlusRoundedMilliseconds) {
+  struct Case {
+    uint32_t start;
+    double fps;
+    int64_t k;
+    uint32_t tick;
+  };
+  const Case cases[] = {{0, 60, 1, 17},  {0, 60, 3, 50},       {100, 60, 30, 600},
+                        {0, 8, 1, 125},  {0, 2000, 1, 0},      {0, 400, 1, 2},   // halves to even
+                        {4294967295u, 1000, 1, 0}, {4294967000u, 1, 1, 704}};    // the counter wraps
+  for (const Case& c : cases) EXPECT_EQ(Drelmu::FrameTick(c.start, c.fps, c.k), c.tick) << c.start << " " << c.k;
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ class TimelineTest : public ::testing::Test {
   void TearDown() override { TestScene::Restore(); }
   // Advances to the end of the current step, each frame 1 ms later.
   void FinishStep() {
-    int32_t frames = scene.StepFrames - scene.StepFrame;
+    int32_t frames = scene.Timeline.StepFrames - scene.Timeline.StepFrame;
     for (int32_t i = 0; i < frames; ++i) {
       TestScene::g_now += 1;
-      scene.AdvanceTimeline();
+      scene.Timeline.AdvanceTimeline(scene.LastShape);
     }
   }
 };
@@ -70,62 +70,62 @@ TEST_F(TimelineTest, PacingDerivesTheNextStepFromTheLastOne) {
       {192, 0, 2048, 187},
   };
   for (const auto& c : cases) {
-    scene.StepFrames = c.frames;
-    scene.LastStepTick = c.last;
+    scene.Timeline.StepFrames = c.frames;
+    scene.Timeline.LastStepTick = c.last;
     TestScene::g_now = c.now;
-    scene.AdaptStepFrames();
-    EXPECT_EQ(scene.StepFrames, c.expected) << c.frames << " frames, " << c.last << " to " << c.now;
-    EXPECT_EQ(scene.LastStepTick, c.now);
+    scene.Timeline.AdaptStepFrames();
+    EXPECT_EQ(scene.Timeline.StepFrames, c.expected) << c.frames << " frames, " << c.last << " to " << c.now;
+    EXPECT_EQ(scene.Timeline.LastStepTick, c.now);
   }
 }
 
 TEST_F(TimelineTest, FirstStepIsAnUnturnedHoldOnShapeZero) {
   for (int frame = 1; frame <= 15; ++frame) {
     TestScene::g_now = static_cast<uint32_t>(frame * 16);
-    scene.AdvanceTimeline();
-    EXPECT_EQ(scene.StepFrame, frame);
-    EXPECT_EQ(scene.SourceShape, 0);
-    EXPECT_EQ(scene.TargetShape, 0);
-    EXPECT_EQ(scene.Yaw, 0);
-    EXPECT_EQ(scene.Pitch, 0);
+    scene.Timeline.AdvanceTimeline(scene.LastShape);
+    EXPECT_EQ(scene.Timeline.StepFrame, frame);
+    EXPECT_EQ(scene.Timeline.SourceShape, 0);
+    EXPECT_EQ(scene.Timeline.TargetShape, 0);
+    EXPECT_EQ(scene.Timeline.Yaw, 0);
+    EXPECT_EQ(scene.Timeline.Pitch, 0);
   }
   TestScene::g_now = 256;
   TestScene::g_script = {1, 200, 0};  // target 1, then yaw 200 / pitch 0
-  scene.AdvanceTimeline();
-  EXPECT_EQ(scene.StepFrame, 0);
-  EXPECT_EQ(scene.StepFrames, 125);
-  EXPECT_EQ(scene.TargetShape, 1);
-  EXPECT_EQ(scene.YawKeys[3], 200);
-  EXPECT_EQ(scene.PitchKeys[3], 0);
-  EXPECT_EQ(scene.Yaw, 0);  // t = 0 of the new step: key 1, still 0
+  scene.Timeline.AdvanceTimeline(scene.LastShape);
+  EXPECT_EQ(scene.Timeline.StepFrame, 0);
+  EXPECT_EQ(scene.Timeline.StepFrames, 125);
+  EXPECT_EQ(scene.Timeline.TargetShape, 1);
+  EXPECT_EQ(scene.Timeline.YawKeys[3], 200);
+  EXPECT_EQ(scene.Timeline.PitchKeys[3], 0);
+  EXPECT_EQ(scene.Timeline.Yaw, 0);  // t = 0 of the new step: key 1, still 0
 }
 
 TEST_F(TimelineTest, KeyPairNeedsOneAxisToTurnAtLeast120) {
   TestScene::g_script = {1, 119, 119, 30, 119, 120, 0};
-  scene.StepFrame = scene.StepFrames - 1;
-  scene.AdvanceTimeline();
+  scene.Timeline.StepFrame = scene.Timeline.StepFrames - 1;
+  scene.Timeline.AdvanceTimeline(scene.LastShape);
   // 119/119 and 30/119 are drawn again; 120/0 is taken.
   EXPECT_TRUE(TestScene::g_script.empty());
-  EXPECT_EQ(scene.YawKeys[3], 120);
-  EXPECT_EQ(scene.PitchKeys[3], 0);
-  EXPECT_EQ(scene.YawKeys[2], 0);
+  EXPECT_EQ(scene.Timeline.YawKeys[3], 120);
+  EXPECT_EQ(scene.Timeline.PitchKeys[3], 0);
+  EXPECT_EQ(scene.Timeline.YawKeys[2], 0);
   // Next step: the keys shift and the test compares with the new key 2: yaw
   // 120 -> 200 turns too little, but pitch 0 -> 240 is enough.
   TestScene::g_script = {200, 240};
   FinishStep();
   EXPECT_TRUE(TestScene::g_script.empty());
-  EXPECT_EQ(scene.YawKeys[1], 0);
-  EXPECT_EQ(scene.YawKeys[2], 120);
-  EXPECT_EQ(scene.YawKeys[3], 200);
-  EXPECT_EQ(scene.PitchKeys[3], 240);
+  EXPECT_EQ(scene.Timeline.YawKeys[1], 0);
+  EXPECT_EQ(scene.Timeline.YawKeys[2], 120);
+  EXPECT_EQ(scene.Timeline.YawKeys[3], 200);
+  EXPECT_EQ(scene.Timeline.PitchKeys[3], 240);
 }
 
 TEST_F(TimelineTest, TwoShapesAlternateInAFixedOrder) {
   const int32_t expected[][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}};
   for (const auto& step : expected) {
     FinishStep();
-    EXPECT_EQ(scene.SourceShape, step[0]);
-    EXPECT_EQ(scene.TargetShape, step[1]);
+    EXPECT_EQ(scene.Timeline.SourceShape, step[0]);
+    EXPECT_EQ(scene.Timeline.TargetShape, step[1]);
   }
 }
 
@@ -135,16 +135,16 @@ TEST_F(TimelineTest, ManyShapesStayInRangeAndTransitionsChangeShape) {
   int transitions = 0;
   for (int i = 0; i < 5000; ++i) {
     TestScene::g_now += 15 + static_cast<uint32_t>(i % 10);
-    scene.AdvanceTimeline();
-    ASSERT_GE(scene.SourceShape, 0);
-    ASSERT_LE(scene.SourceShape, scene.LastShape);
-    ASSERT_GE(scene.TargetShape, 0);
-    ASSERT_LE(scene.TargetShape, scene.LastShape);
-    ASSERT_GE(scene.StepFrames, 1);
-    ASSERT_GE(scene.StepFrame, 0);
-    ASSERT_LT(scene.StepFrame, scene.StepFrames);
-    if (scene.StepFrame == 0 && scene.SourceShape != scene.TargetShape) ++transitions;
-    ASSERT_TRUE(std::isfinite(scene.Yaw) && std::isfinite(scene.Pitch));
+    scene.Timeline.AdvanceTimeline(scene.LastShape);
+    ASSERT_GE(scene.Timeline.SourceShape, 0);
+    ASSERT_LE(scene.Timeline.SourceShape, scene.LastShape);
+    ASSERT_GE(scene.Timeline.TargetShape, 0);
+    ASSERT_LE(scene.Timeline.TargetShape, scene.LastShape);
+    ASSERT_GE(scene.Timeline.StepFrames, 1);
+    ASSERT_GE(scene.Timeline.StepFrame, 0);
+    ASSERT_LT(scene.Timeline.StepFrame, scene.Timeline.StepFrames);
+    if (scene.Timeline.StepFrame == 0 && scene.Timeline.SourceShape != scene.Timeline.TargetShape) ++transitions;
+    ASSERT_TRUE(std::isfinite(scene.Timeline.Yaw) && std::isfinite(scene.Timeline.Pitch));
   }
   EXPECT_GT(transitions, 10);
 }
@@ -154,9 +154,9 @@ TEST_F(TimelineTest, FewerThanTwoShapesHoldWhileTheViewTurns) {
     TestScene::Reset(shapes);
     Rtl::SetRandomSource(nullptr);
     for (int step = 0; step < 6; ++step) FinishStep();
-    EXPECT_EQ(scene.SourceShape, 0);
-    EXPECT_EQ(scene.TargetShape, 0);
-    EXPECT_GE(std::fabs(scene.YawKeys[2] - scene.YawKeys[3]) + std::fabs(scene.PitchKeys[2] - scene.PitchKeys[3]), 120);
+    EXPECT_EQ(scene.Timeline.SourceShape, 0);
+    EXPECT_EQ(scene.Timeline.TargetShape, 0);
+    EXPECT_GE(std::fabs(scene.Timeline.YawKeys[2] - scene.Timeline.YawKeys[3]) + std::fabs(scene.Timeline.PitchKeys[2] - scene.Timeline.PitchKeys[3]), 120);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "digits/gl7seg.h"
-#include "saver/scene.h"
+#include "saver/frame.h"
 #include "saver/scene_gl.h"
 #include "tools/render/offscreen.h"
 
@@ -25,13 +25,13 @@ constexpr float kDigitCellHeight = 0.9f, kDigitStep = 0.6f;
 // The shape as the saver shows it at rest once its trails have settled: every
 // star at full strength.
 void DrawShape(const Drelmu::TShape& shape) {
-  const Drelmu::TScene scene{};  // Fade 1: each star at full opacity
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -kSceneDistance);
   glRotatef(kSheetPitch, 1, 0, 0);
   glRotatef(kSheetYaw, 0, 1, 0);
-  for (const Drelmu::TShapePoint& p : shape.Points) scene.DrawGlowPoint(p.X, p.Y, p.Z, p.R, p.G, p.B);
+  // Fade 1: each star at full opacity.
+  for (const Drelmu::TShapePoint& p : shape.Points) Drelmu::DrawGlowPoint(p.X, p.Y, p.Z, p.R, p.G, p.B, 1);
   glLoadIdentity();
 }
 

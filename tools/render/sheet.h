@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_format.h"
 #include "tools/render/image.h"
 
 namespace RenderTool {

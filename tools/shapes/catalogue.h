@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_format.h"
 
 namespace ShapesTool {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_format.h"
 
 namespace ShapesTool {
 

@@ -3,12 +3,16 @@
 #include <charconv>
 #include <ostream>
 
+#include "saver/library_format.h"
+#include "tools/io/atomic_file.h"
+#include "tools/io/library_file.h"
 #include "tools/shapes/commands.h"
-#include "tools/shapes/library.h"
 #include "tools/shapes/shapes_tool.h"
 
 namespace ShapesTool {
 
+using Drelmu::Count;
+using Drelmu::kMaxTextCoordinate;
 using Drelmu::TShape;
 
 namespace {
@@ -17,7 +21,7 @@ namespace {
 // than silently dropped, since the saver would not draw from that file.
 bool ReadWhole(const std::string& path, std::vector<TShape>& shapes, std::ostream& err) {
   std::string why;
-  auto contents = ReadLibrary(path, why);
+  auto contents = ToolIo::ReadLibrary(path, why);
   if (!contents) {
     CannotRead(err, path, why);
     return false;
@@ -59,7 +63,7 @@ int ToText(const std::string& in_path, const std::string& out_path, std::ostream
     return kExitProblem;
   }
   std::string why;
-  if (!WriteText(out_path, FormatText(shapes), why)) return CannotWrite(err, out_path, why);
+  if (!ToolIo::WriteWholeFile(out_path, Drelmu::FormatText(shapes), why)) return CannotWrite(err, out_path, why);
   out << out_path << ": " << shapes.size() << " shape" << (shapes.size() == 1 ? "" : "s") << " as text\n";
   if (HasSpareBytes(shapes))
     err << "note: " << in_path << " has spare bytes other than 0; the text does not keep them (nothing reads them)\n";

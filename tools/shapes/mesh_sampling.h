@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_format.h"
 #include "tools/shapes/mesh_model.h"
 
 namespace ShapesTool {

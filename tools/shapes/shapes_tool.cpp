@@ -7,10 +7,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "tools/shapes/catalogue.h"
+#include "saver/library_format.h"
+#include "tools/io/library_file.h"
 #include "tools/io/whole_file.h"
+#include "tools/shapes/catalogue.h"
 #include "tools/shapes/commands.h"
-#include "tools/shapes/library.h"
 
 namespace ShapesTool {
 
@@ -44,7 +45,7 @@ int Write(const std::string& path, const std::vector<NamedShape>& named, std::os
   std::vector<Drelmu::TShape> shapes;
   for (const auto& n : named) shapes.push_back(n.Shape);
   std::string why;
-  if (!WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
+  if (!ToolIo::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
   out << path << ": " << shapes.size() << " shapes:";
   for (size_t k = 0; k < named.size(); ++k) out << (k ? ", " : " ") << named[k].Name;
   out << "\n";
@@ -53,9 +54,9 @@ int Write(const std::string& path, const std::vector<NamedShape>& named, std::os
 
 int Info(const std::string& path, std::ostream& out, std::ostream& err) {
   std::string why;
-  auto contents = ReadLibrary(path, why);
+  auto contents = ToolIo::ReadLibrary(path, why);
   if (!contents) return CannotRead(err, path, why);
-  return PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
+  return Drelmu::PrintInfo(out, path, *contents) ? kExitOk : kExitProblem;
 }
 
 int FromText(const std::string& in_path, const std::string& out_path, std::ostream& out, std::ostream& err) {
@@ -63,7 +64,7 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
   if (!ToolIo::ReadWholeFile(in_path, text, why)) return CannotRead(err, in_path, why);
   std::istringstream in(text);
   std::string error;
-  auto shapes = ParseText(in, in_path, error);
+  auto shapes = Drelmu::ParseText(in, in_path, error);
   if (!shapes) {
     err << error << "\n";
     return kExitProblem;
@@ -99,8 +100,8 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
 int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::ostream& out,
                std::ostream& err) {
   std::string why;
-  if (!WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
-  out << path << ": " << Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
+  if (!ToolIo::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
+  out << path << ": " << Drelmu::Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
   if (shapes.size() < 2) {
     err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
     return kExitProblem;

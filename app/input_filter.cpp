@@ -1,7 +1,7 @@
 // The decision is made from the raw message alone, with no window-system
 // call, so every queued message can be checked at no cost; the pointer is
 // measured from its start, not its last place, so slow drifts add up.
-#include "saver/input_filter.h"
+#include "app/input_filter.h"
 
 #include <cstdlib>
 

@@ -1,21 +1,22 @@
 // TMForm: the window that shows the scene, full screen and topmost in saver
-// mode, an ordinary sizeable window in the demo. Its creation wires the scene
-// together; afterwards it keeps the projection in step with its size,
-// measures the frame rate and, in saver mode, watches the input.
+// mode, an ordinary sizeable window in the demo. Its creation loads the
+// library and starts the scene's host in its GL context; afterwards it keeps
+// the projection in step with its size, draws and presents a frame whenever
+// the queue is empty, shows the measured rate in the demo's caption and, in
+// saver mode, watches the input.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "glwindow/cgwindow.h"
-#include "saver/fps_meter.h"
-#include "saver/scene.h"
+#include "saver/scene_host.h"
 
 namespace Drelmu {
 
 // True in saver mode (/S), false in the demo; set before the form is made.
 extern bool ScreenSaverMode;
 
-class TMForm : public CgWindow::TCGForm, private TFpsMeter {
+class TMForm : public CgWindow::TCGForm {
  public:
   explicit TMForm(Forms::TObject* owner);
 
@@ -27,11 +28,11 @@ class TMForm : public CgWindow::TCGForm, private TFpsMeter {
   void AppMessage(Forms::TMsg& msg, bool& handled);
   void AppIdle(Forms::TObject* sender, bool& done);
   void SetupProjection();
-  void MeasureFps(int32_t tick);
 
-  float Fps() const { return FFps; }
+  // The measured rate, FFps.
+  float Fps() const { return Host.Fps(); }
   Forms::TPoint FCursorStart;
-  TScene Scene;
+  TSceneHost Host;
 
  protected:
   Forms::TNotifyEvent FindPublishedMethod(std::string_view name) override;

@@ -2,19 +2,17 @@
 // creates it, and the library is loaded before then too, so a library that
 // cannot load ends the run with its message before any window shows; the
 // frame is drawn from the idle handler, which never reports itself done.
-#include "saver/mform.h"
+#include "app/mform.h"
 
 #include <utility>
 #include <vector>
 
+#include "app/input_filter.h"
 #include "forms/dialogs.h"
 #include "resources/definitions.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "rtl/random.h"
-#include "rtl/tick.h"
-#include "saver/input_filter.h"
-#include "saver/scene_gl.h"
+#include "saver/shapes.h"
 
 namespace Drelmu {
 
@@ -49,7 +47,6 @@ void TMForm::FormCreate(Forms::TObject*) {
     FCursorStart = Forms::GetCursorPos();
     Forms::Application->OnMessage = [this](Forms::TMsg& msg, bool& handled) { AppMessage(msg, handled); };
   }
-  Rtl::Randomize();
   // Before InitGL: a library that cannot load ends the saver before its
   // window appears.
   std::string path = ShapeLibraryPath(Rtl::ParamStr(0));
@@ -59,9 +56,8 @@ void TMForm::FormCreate(Forms::TObject*) {
     Rtl::Halt(1);
   }
   InitGL();
-  auto tick = static_cast<int32_t>(Rtl::GetTickCount());
-  Scene.Start(std::move(library), ClientWidth(), ClientHeight(), static_cast<uint32_t>(tick));
-  Start(tick);
+  // Seeded from the clock, as every run of the saver differs.
+  Host.Start(std::move(library), ClientWidth(), ClientHeight());
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 
@@ -71,17 +67,13 @@ void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
   // context; its GL calls do nothing. A height of 0 gives an infinite or
   // undefined aspect, which raises nothing; the next resize mends it.
-  Drelmu::SetupProjection(ClientWidth(), ClientHeight());
-}
-
-void TMForm::MeasureFps(int32_t tick) {
-  // The caption changes only when a window closes, about twice a second.
-  if (Measure(tick) && !ScreenSaverMode) SetCaption(Resources::DemoCaption(FFps));
+  Host.Resize(ClientWidth(), ClientHeight());
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {
-  MeasureFps(static_cast<int32_t>(Rtl::GetTickCount()));
-  Scene.DrawFrame(FFps);
+  // The caption changes only when the meter closes a window, about twice a
+  // second.
+  if (Host.Frame() && !ScreenSaverMode) SetCaption(Resources::DemoCaption(Host.Fps()));
   PageFlip();
   done = false;
 }

@@ -1,6 +1,10 @@
-// Shape library files as drelm-shapes sees them: written from shapes,
-// inspected for what would trouble the saver, and built from text.
+// The shape library's format, once for the saver, the tools and the page:
+// the record layout, the limits a usable library keeps, the check that says
+// what would trouble the saver, and the text form drelm-shapes reads and
+// writes. Bytes and streams in, values and reports out; no file is opened
+// here (the saver's loader is shapes.h, the tools' files tools/io).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -8,9 +12,31 @@
 #include <string_view>
 #include <vector>
 
-#include "saver/shapes.h"
+namespace Drelmu {
 
-namespace ShapesTool {
+constexpr int kPointsPerShape = 360;
+
+// One point: its place in scene units and its colour, laid out exactly as
+// in the file (little-endian two's complement), so records are read
+// straight into memory.
+struct TShapePoint {
+  int32_t X, Y, Z;  // scene units, little-endian two's complement
+  uint8_t R, G, B;  // intensity v / 256
+  uint8_t Spare;    // never read
+};
+
+struct TShape {
+  TShapePoint Points[kPointsPerShape];
+};
+
+static_assert(sizeof(TShapePoint) == 16);
+static_assert(offsetof(TShapePoint, X) == 0 && offsetof(TShapePoint, Y) == 4 && offsetof(TShapePoint, Z) == 8);
+static_assert(offsetof(TShapePoint, R) == 12 && offsetof(TShapePoint, G) == 13 && offsetof(TShapePoint, B) == 14);
+static_assert(offsetof(TShapePoint, Spare) == 15);
+static_assert(sizeof(TShape) == 5760);
+
+constexpr size_t kShapeRecordSize = sizeof(TShape);
+constexpr const char* kShapeFileName = "DRELM2S.DAT";
 
 // The longest step the interpolation must survive. Within a step of
 // StepFrames frames it computes (target - source) x StepFrame for StepFrame
@@ -31,20 +57,14 @@ constexpr int32_t kViewReach = 250;
 // "1 byte", "2 bytes": a count and its noun.
 std::string Count(int64_t n, const std::string& noun);
 
-// Writes the shapes back to back, 5760 bytes each, whole or not at all.
-// Returns false, with error set to why, when the file cannot be written.
-bool WriteLibrary(const std::string& path, const std::vector<Drelmu::TShape>& shapes, std::string& error);
-
 // What a library file holds: its complete records and the length of a
 // partial last record (0 when there is none).
 struct LibraryContents {
-  std::vector<Drelmu::TShape> Shapes;
+  std::vector<TShape> Shapes;
   size_t PartialBytes = 0;
 };
 // The contents of a library file's bytes.
 LibraryContents ParseLibrary(std::string_view bytes);
-// Nothing, with error set to why, when the file cannot be read.
-std::optional<LibraryContents> ReadLibrary(const std::string& path, std::string& error);
 
 // Prints the report of `drelm-shapes info` for the contents of the file named
 // name; returns true when the saver can use the library.
@@ -56,17 +76,13 @@ bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents
 // number too long for any range is out of range, not malformed). A line
 // holding only a comment neither ends a shape nor counts as a point. On an
 // error, returns nothing and sets error to "<name>:<line>: <what>".
-std::optional<std::vector<Drelmu::TShape>> ParseText(std::istream& in, const std::string& name, std::string& error);
+std::optional<std::vector<TShape>> ParseText(std::istream& in, const std::string& name, std::string& error);
 
 // The text ParseText reads back into the same shapes: "x y z r g b" with one
 // blank between numbers, one point a line, one empty line between shapes,
 // no comments. Spare bytes are not written (nothing reads them, and the text
 // has no place for them), so for a library whose spare bytes are 0 the text
 // and the library are each other's exact image.
-std::string FormatText(const std::vector<Drelmu::TShape>& shapes);
+std::string FormatText(const std::vector<TShape>& shapes);
 
-// Writes text to path as it stands, whole or not at all. Returns false, with
-// error set to why, when it cannot be written.
-bool WriteText(const std::string& path, const std::string& text, std::string& error);
-
-}  // namespace ShapesTool
+}  // namespace Drelmu

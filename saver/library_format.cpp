@@ -3,7 +3,7 @@
 // follow each other) and names the first step length at which the saver's
 // 32-bit interpolation would wrap; the text reader accepts only whole decimal
 // numbers and names the line of every mistake.
-#include "tools/shapes/library.h"
+#include "saver/library_format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,15 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/io/atomic_file.h"
-#include "tools/io/whole_file.h"
-
-namespace ShapesTool {
-
-using Drelmu::kPointsPerShape;
-using Drelmu::kShapeRecordSize;
-using Drelmu::TShape;
-using Drelmu::TShapePoint;
+namespace Drelmu {
 
 std::string Count(int64_t n, const std::string& noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -34,23 +26,6 @@ int64_t FirstOverflowingStep(int64_t difference) {
   if (difference <= 0) return 0;
   int64_t first_frame = ((int64_t{1} << 31) + difference - 1) / difference;
   return first_frame + 1;
-}
-
-bool WriteLibrary(const std::string& path, const std::vector<TShape>& shapes, std::string& error) {
-  // The records are the file's bytes (little-endian, as the loader reads
-  // them straight into memory); the spare bytes are written as 0.
-  std::string_view bytes(reinterpret_cast<const char*>(shapes.data()), shapes.size() * kShapeRecordSize);
-  return ToolIo::WriteWholeFile(path, bytes, error);
-}
-
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  return ToolIo::WriteWholeFile(path, text, error);
-}
-
-std::optional<LibraryContents> ReadLibrary(const std::string& path, std::string& error) {
-  std::string bytes;
-  if (!ToolIo::ReadWholeFile(path, bytes, error)) return std::nullopt;
-  return ParseLibrary(bytes);
 }
 
 LibraryContents ParseLibrary(std::string_view bytes) {
@@ -269,4 +244,4 @@ std::string FormatText(const std::vector<TShape>& shapes) {
   return text;
 }
 
-}  // namespace ShapesTool
+}  // namespace Drelmu

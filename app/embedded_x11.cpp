@@ -6,7 +6,7 @@
 // failure is one line on stderr and exit code 1; SIGTERM and SIGINT end the
 // run by that signal (hack_signals.h); the window's destruction ends it with
 // code 0. The single-copy rule is the Windows modes' and plays no part here.
-#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>
 
@@ -20,8 +20,8 @@
 #include "app/embedded.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
-#include "forms/platform.h"
 #include "forms/x11_native.h"
+#include "glwindow/window_context.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/inout_error.h"
@@ -83,42 +83,19 @@ bool Watch(Display* dpy, Window window, XWindowAttributes& attrs) {
   return XGetWindowAttributes(dpy, window, &attrs) != 0;
 }
 
-// A context for the window's own visual (the host chose it for GL), current
-// in the window; nullptr when the display or the visual has no OpenGL.
-GLXContext MakeContext(Display* dpy, Window window, const XWindowAttributes& attrs) {
-  int errorBase, eventBase;
-  if (!glXQueryExtension(dpy, &errorBase, &eventBase)) return nullptr;
-  XVisualInfo templ{};
-  templ.visualid = XVisualIDFromVisual(attrs.visual);
-  templ.screen = XScreenNumberOfScreen(attrs.screen);
-  int count = 0;
-  XVisualInfo* info = XGetVisualInfo(dpy, VisualIDMask | VisualScreenMask, &templ, &count);
-  if (!info) return nullptr;
-  int usesGl = 0;
-  GLXContext context = nullptr;
-  if (glXGetConfig(dpy, info, GLX_USE_GL, &usesGl) == 0 && usesGl)
-    context = glXCreateContext(dpy, info, nullptr, True);
-  XFree(info);
-  if (context && !glXMakeCurrent(dpy, window, context)) {
-    glXDestroyContext(dpy, context);
-    context = nullptr;
-  }
-  return context;
-}
-
 // The drawing, between the host's window and the end the host or the
 // window asks for.
 class THackLoop {
  public:
-  THackLoop(Display* dpy, Window window, int width, int height, uint32_t delay)
-      : dpy_(dpy), window_(window), width_(width), height_(height), delay_(delay) {}
+  THackLoop(Display* dpy, Window window, CgWindow::TWindowContext& context, int width, int height, uint32_t delay)
+      : dpy_(dpy), window_(window), context_(context), width_(width), height_(height), delay_(delay) {}
 
   // Draws until a signal or the window's end; returns the signal, or 0.
   int Run(std::vector<Drelmu::TShape> library) {
     host_.Start(std::move(library), width_, height_);
     while (Going()) {
       host_.Frame();
-      glXSwapBuffers(dpy_, window_);
+      context_.PageFlip();
       Rest();
     }
     return Hack::CaughtSignal();
@@ -176,6 +153,7 @@ class THackLoop {
 
   Display* dpy_;
   Window window_;
+  CgWindow::TWindowContext& context_;
   int width_, height_;
   uint32_t delay_;
   bool gone_ = false;
@@ -194,18 +172,18 @@ bool RunEmbeddedIfRequested() {
   if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
   std::vector<Drelmu::TShape> library = LoadLibrary(options);
 
-  Forms::Platform::Initialize();  // the display, or the line on stderr and exit 1
+  Forms::X11::OpenDisplay();  // the display, or the line on stderr and exit 1
   Display* dpy = Forms::X11::Dpy();
   XSetErrorHandler(NoteError);
   Window window = TargetWindow(options);
   XWindowAttributes attrs{};
   if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
   g_target = window;
-  GLXContext context = MakeContext(dpy, window, attrs);
-  if (!context) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+  CgWindow::TWindowContext context;
+  if (!context.Create(window)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
-  THackLoop loop(dpy, window, attrs.width, attrs.height, options.Delay);
+  THackLoop loop(dpy, window, context, attrs.width, attrs.height, options.Delay);
   int signal = loop.Run(std::move(library));
 
   // The tidy-up is for a window that is still there: Mesa's software
@@ -214,8 +192,7 @@ bool RunEmbeddedIfRequested() {
   // gone, it is not asked again: a round trip to a busy server only delays
   // the end.
   if (!loop.WindowGone() && Watch(dpy, window, attrs)) {
-    glXMakeCurrent(dpy, None, nullptr);
-    glXDestroyContext(dpy, context);
+    context.Release();
     XSelectInput(dpy, window, NoEventMask);
     XSync(dpy, False);
   }

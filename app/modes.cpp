@@ -7,8 +7,10 @@
 #include "app/configu.h"
 #include "app/embedded.h"
 #include "app/mform.h"
+#include "forms/embedded_resources.h"
 #include "forms/forms.h"
 #include "resources/definitions.h"
+#include "resources/embedded_data.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 
@@ -20,6 +22,8 @@ void RunProgram() {
   // host runs one hack per screen, so the single-copy rule below is the
   // Windows modes' alone, and hack mode takes no part in its guard either.
   if (RunEmbeddedIfRequested()) Rtl::Halt(0);
+  // The forms' pictures, where the platform has no resource section.
+  Forms::SetResourceLookup(Resources::EmbeddedResource);
 
   TMode mode = ChooseMode(Rtl::ParamCount(), Rtl::ParamStr(1));
   // Copies started together would all pass the look for windows below, none

@@ -1,7 +1,8 @@
 // The shared half of a form: the window is made on first asking for the
-// handle, events are bound by name from the definition after construction (as
-// the streaming system did), and each runs under the application's Protect,
-// so a handler's error is shown instead of ending the run.
+// handle, events are bound by name from the definition once the form is
+// constructed (a derived form's handlers exist only then), and each runs
+// under the application's Protect, so a handler's error is shown instead of
+// ending the run.
 #include "forms/forms.h"
 #include "forms/platform.h"
 

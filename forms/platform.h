@@ -1,6 +1,8 @@
 // What a window-system backend supplies to the shared framework. One backend
-// is linked per binary: win32_*.cpp (Win32, GDI) or x11_*.cpp (Xlib). Nothing
-// outside forms/ and glwindow/ includes this.
+// is linked per binary: win32_*.cpp (Win32, GDI) or x11_*.cpp (Xlib), or the
+// tests' in-memory one. Nothing outside forms/ includes this but the tests
+// (the in-memory backend, the X11 text tests); code that speaks Xlib itself
+// uses forms/x11_native.h.
 #pragma once
 #include <string>
 

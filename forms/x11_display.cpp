@@ -76,6 +76,7 @@ Cursor BlankCursor() {
 
 }  // namespace
 
+void OpenDisplay() { Platform::Initialize(); }
 Display* Dpy() { return g_display; }
 int ScreenNumber() { return DefaultScreen(g_display); }
 Window Root() { return RootWindow(g_display, ScreenNumber()); }

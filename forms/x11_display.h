@@ -80,6 +80,4 @@ namespace Forms::X11::Internal {
 // Between x11_display.cpp and x11_queue.cpp.
 void AnswerSelectionRequest(const XSelectionRequestEvent& request);
 void SelectionLost();
-int SignalFd();        // readable after a signal that asks for the quit
-bool TakeSignalQuit();  // true once per such signal
 }  // namespace Forms::X11::Internal

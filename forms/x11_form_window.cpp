@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "forms/embedded_resources.h"
 #include "forms/picture.h"
 #include "forms/platform.h"
 #include "forms/x11_controls.h"
 #include "forms/x11_props.h"
-#include "resources/embedded_data.h"
 
 namespace Forms::X11 {
 
@@ -90,7 +90,7 @@ TFormWindow* WindowOf(TForm& form) {
 
 void SetIconFromResource(Window xid, const char* name) {
   if (!name) return;
-  static const TPicture icon = DecodeIconFile(Resources::EmbeddedResource(name));
+  static const TPicture icon = DecodeIconFile(Forms::EmbeddedResource(name));
   SetIcon(xid, icon.Width, icon.Height, icon.Pixels);
 }
 

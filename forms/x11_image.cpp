@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "forms/embedded_resources.h"
 #include "forms/picture.h"
 #include "forms/x11_controls.h"
-#include "resources/embedded_data.h"
 
 namespace Forms::X11 {
 
@@ -53,7 +53,7 @@ XImage* MakeXImage(int width, int height, const uint32_t* argb) {
 }
 
 TImageView::TImageView(TImage& image, Window parent) : image_(image) {
-  TPicture picture = DecodeBitmapFile(Resources::EmbeddedResource(image.Definition.Picture));
+  TPicture picture = DecodeBitmapFile(Forms::EmbeddedResource(image.Definition.Picture));
   if (picture.Empty()) return;
   XImage* ximage = MakeXImage(picture.Width, picture.Height, picture.Pixels.data());
   if (!ximage) return;

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "glwindow/offscreen.h"
 #include "saver/frame.h"
 #include "saver/scene.h"
 #include "saver/scene_gl.h"
 #include "tools/io/library_file.h"
-#include "tools/render/offscreen.h"
 #include "tools/render/scene_run.h"
 
 namespace {
@@ -24,7 +24,7 @@ using Rgb3 = std::array<int, 3>;
 
 // A pixel, counted from the top left; outside the picture, -1s that match
 // nothing.
-Rgb3 At(const RenderTool::OffscreenContext& c, int x, int y) {
+Rgb3 At(const CgWindow::TOffscreenContext& c, int x, int y) {
   if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) return {-1, -1, -1};
   const uint8_t* p = c.Pixel(x, y);
   return {p[0], p[1], p[2]};
@@ -56,7 +56,7 @@ class OffscreenTest : public ::testing::Test {
     ASSERT_TRUE(context_.Create(width, height));
     Drelmu::SetupSceneGL(width, height);
   }
-  RenderTool::OffscreenContext context_;
+  CgWindow::TOffscreenContext context_;
 };
 
 TEST_F(OffscreenTest, StarHasSixTipsColouredAtTheCentreAndTransparentAtTheTips) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # drelm-shapes and drelm-render run as a user runs them, on the files that
-# used to hang, abort or cut them: a named pipe and devices as input, a
+# could hang, abort or cut them: a named pipe and devices as input, a
 # folder, a read error, a full disk (a file-size limit), and an interrupted
 # render. Every case must end with a message and exit 1 (or the signal), the
 # old output untouched and no temporary file beside it.

@@ -15,6 +15,7 @@
 #include "rtl/inout_error.h"
 #include "saver/shapes.h"
 #include "tools/io/atomic_file.h"
+#include "tools/render/capture.h"
 #include "tools/render/image.h"
 #include "tools/render/scene_run.h"
 #include "tools/render/sheet.h"
@@ -315,13 +316,13 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
         due_cs += frame_cs;
         int64_t delay = std::max<int64_t>(2, std::llround(due_cs - static_cast<double>(shown_cs)));
         shown_cs += delay;
-        ok = gif.Add(run.Context().Capture(), static_cast<int>(std::min<int64_t>(delay, 65535)));
+        ok = gif.Add(Capture(run.Context()), static_cast<int>(std::min<int64_t>(delay, 65535)));
       }
       progress.Update(k);
     }
   }
   if (o.Kind == "gif") ok = gif.Close() && ok;
-  else ok = WriteStill(o, file.Stream(), run.Context().Capture());
+  else ok = WriteStill(o, file.Stream(), Capture(run.Context()));
   if (!ok || !file.Commit()) return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
   return kExitOk;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "glwindow/offscreen.h"
 #include "saver/scene_host.h"
-#include "tools/render/offscreen.h"
 
 namespace RenderTool {
 
@@ -35,12 +35,12 @@ class SceneRun {
   void DrawNext();
   int64_t FramesDrawn() const { return host_.SimulatedFrames(); }
   const Drelmu::TFpsMeter& Meter() const { return host_.Meter(); }
-  const OffscreenContext& Context() const { return context_; }
+  const CgWindow::TOffscreenContext& Context() const { return context_; }
   const Drelmu::TScene& Scene() const { return host_.Scene(); }
 
  private:
   RunSettings settings_;
-  OffscreenContext context_;
+  CgWindow::TOffscreenContext context_;
   Drelmu::TSceneHost host_;
 };
 

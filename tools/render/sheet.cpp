@@ -11,7 +11,7 @@
 #include "digits/gl7seg.h"
 #include "saver/frame.h"
 #include "saver/scene_gl.h"
-#include "tools/render/offscreen.h"
+#include "tools/render/capture.h"
 
 namespace RenderTool {
 
@@ -68,7 +68,7 @@ SheetLayout ArrangeSheet(size_t shapes, int cell_width, int cell_height, int col
 }
 
 bool DrawSheet(const std::vector<Drelmu::TShape>& shapes, const SheetLayout& layout, Rgb& sheet) {
-  OffscreenContext context;
+  CgWindow::TOffscreenContext context;
   if (!context.Create(layout.CellWidth, layout.CellHeight)) return false;
   Drelmu::SetupSceneGL(layout.CellWidth, layout.CellHeight);
   sheet = {layout.Width(), layout.Height(), {}};
@@ -78,7 +78,7 @@ bool DrawSheet(const std::vector<Drelmu::TShape>& shapes, const SheetLayout& lay
     Drelmu::SetupProjection(layout.CellWidth, layout.CellHeight);
     DrawShape(shapes[k]);
     DrawLabel(k, layout.CellWidth, layout.CellHeight);
-    Rgb cell = context.Capture();
+    Rgb cell = Capture(context);
     size_t left = (k % static_cast<size_t>(layout.Columns)) * static_cast<size_t>(layout.CellWidth);
     size_t top = (k / static_cast<size_t>(layout.Columns)) * static_cast<size_t>(layout.CellHeight);
     const size_t row_bytes = static_cast<size_t>(layout.CellWidth) * 3;

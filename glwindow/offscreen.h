@@ -1,19 +1,19 @@
 // An OpenGL context that draws into memory through OSMesa (Mesa's software
-// rasteriser), so frames can be rendered without a display.
+// rasteriser), so frames can be rendered without a display: drelm-render's
+// context, and the render tests'. Built where OSMesa is found
+// (offscreen_osmesa.cpp).
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "tools/render/image.h"
+namespace CgWindow {
 
-namespace RenderTool {
-
-class OffscreenContext {
+class TOffscreenContext {
  public:
-  OffscreenContext() = default;
-  OffscreenContext(const OffscreenContext&) = delete;
-  OffscreenContext& operator=(const OffscreenContext&) = delete;
-  ~OffscreenContext();
+  TOffscreenContext() = default;
+  TOffscreenContext(const TOffscreenContext&) = delete;
+  TOffscreenContext& operator=(const TOffscreenContext&) = delete;
+  ~TOffscreenContext();
 
   // Creates an RGBA context of width x height with a depth buffer, as the
   // saver's pixel format has, and makes it current. False on failure.
@@ -21,10 +21,8 @@ class OffscreenContext {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Finishes drawing and copies the colour buffer, top row first.
-  Rgb Capture() const;
-  // The RGBA bytes of column x, row y counted from the top (after glFinish);
-  // x and y must lie inside the picture.
+  // The RGBA bytes of column x, row y counted from the top, once the drawing
+  // is finished (glFinish); x and y must lie inside the picture.
   const uint8_t* Pixel(int x, int y) const;
 
  private:
@@ -33,4 +31,4 @@ class OffscreenContext {
   std::vector<uint8_t> buffer_;  // RGBA, bottom row first
 };
 
-}  // namespace RenderTool
+}  // namespace CgWindow

@@ -2,7 +2,7 @@
 # The Linux program's frame rate beside a bare Xlib + GLX loop drawing the
 # same frame, at the demo's size and at 1024 x 768, and its memory over a
 # long run. Runs on its own Xvfb (software OpenGL); prints, asserts nothing.
-#   scripts/bench.d/x11.sh [TREE]   (BENCH_SECONDS: the length of each run)
+#   tests/bench/x11_bench.sh [TREE]   (BENCH_SECONDS: the length of each run)
 set -uo pipefail
 tree=${1:-build/linux}
 seconds=${BENCH_SECONDS:-5}

@@ -81,9 +81,10 @@ test: all asan web fuzz-build
 pictures: linux
 	cmake --build $(LINUX) --target pictures
 
-# The Windows figures (scripts/bench.d/win32.sh) need the Windows tree too.
+# The drivers beside the benchmark's programs; the Windows figures
+# (tests/bench/win32_bench.sh) need the Windows tree too.
 bench: all
-	@bash scripts/bench.sh $(LINUX)
+	@bash tests/bench/run.sh $(LINUX)
 
 # The demo on the current display; without one, a preview picture instead.
 PREVIEW := $(LINUX)/drelm-preview.png

@@ -5,7 +5,8 @@
 configure_file(README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS drelm_scr RUNTIME DESTINATION .)
-install(FILES ${DRELM_SHAPE_LIBRARY} ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+set(shape_library $<TARGET_PROPERTY:drelm_shape_library,DRELM_FILE>)
+install(FILES ${shape_library} ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 install(CODE "
   execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/drelm.scr\"
     RESULT_VARIABLE failed)
@@ -61,7 +62,7 @@ add_custom_target(packages DEPENDS ${outputs})
 # package does), then the zip is opened and the installer run under Wine.
 add_test(NAME win32_packages_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target packages)
 add_test(NAME win32_package_zip
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_package_zip.sh ${zip} ${PROJECT_VERSION} ${DRELM_SHAPE_LIBRARY})
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_package_zip.sh ${zip} ${PROJECT_VERSION} ${shape_library})
 set_tests_properties(win32_packages_build PROPERTIES FIXTURES_SETUP drelm_win32_packages TIMEOUT 300 LABELS "e2e;package")
 set_tests_properties(win32_package_zip PROPERTIES FIXTURES_REQUIRED drelm_win32_packages TIMEOUT 300 LABELS "e2e;package")
 if(DRELM_MAKENSIS)

@@ -3,6 +3,9 @@
 # Wine), the adapter sources this file; a host that launches Drelm itself
 # (a screen-saver daemon) gets an adapter of its own on top of one of these.
 # Everything here works on the X side, so it serves every adapter alike.
+# It is the one way an Xvfb is started: x11_with_display.sh (a program on a
+# display of its own) and the benchmark's drivers (tests/bench/) source it
+# for start_display too.
 #
 # Arguments: the test's command line, "--name value" pairs, land in ARG[name].
 # This file reads

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# x11_with_display.sh COMMAND...: runs the command on an Xvfb of its own
-# (the server picks a free display) and takes the server down afterwards.
-set -uo pipefail
-work=$(mktemp -d "${TMPDIR:-/tmp}/drelm-x11.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-trap 'exit 1' TERM INT HUP
-for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$work/display") "$@"
+# x11_with_display.sh COMMAND...: runs the command on an Xvfb of its own and
+# exits with the command's code. The display is the harness's (lib.sh's
+# start_display, without a window manager): a free display number by
+# -displayfd, and the server and the command ended however the run ends.
+command=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" --wm none
+start_display
+"${command[@]}" &
+track $!
+wait $!

@@ -8,7 +8,9 @@
 # long run.
 # Figures only: nothing passes or fails. DRELM_BENCH_SECONDS (3) sets the
 # length of each measurement, DRELM_BENCH_ROUNDS (5) how many rounds,
-# DRELM_BENCH_SOAK (60) the length of the memory run.
+# DRELM_BENCH_SOAK (60) the length of the memory run. The display, Wine and
+# the windows are the end-to-end tests' (adapter_wine.sh on lib.sh).
+#   tests/bench/win32_bench.sh
 set -uo pipefail
 win=${DRELM_WINDOWS_TREE:-build/windows}
 # The native tree's tools: its X-side probe and drelm-shapes.
@@ -25,7 +27,7 @@ bare_exe=$(realpath "$win/drelm_bare_loop.exe")
 measure=${DRELM_BENCH_SECONDS:-3}
 rounds=${DRELM_BENCH_ROUNDS:-5}
 soak=${DRELM_BENCH_SOAK:-60}
-source tests/e2e/adapter_wine.sh --scr "$win/drelm.scr" --win-probe "$win/drelm_e2e_probe.exe" \
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/adapter_wine.sh" --scr "$win/drelm.scr" --win-probe "$win/drelm_e2e_probe.exe" \
   --probe "$host/drelm_x11_probe" --shapes-tool "$host/drelm-shapes"
 # Room for a framed window with a 1024 x 768 client area.
 start_display --screen 1280x1024

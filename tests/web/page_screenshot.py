@@ -3,14 +3,14 @@
 drawn by headless Chromium at 960 x 540 on a simulated clock (the same frame
 every time), written to docs/web.png.
 
-usage: scripts/web-screenshot.py [SITE_DIR [OUT]]"""
+usage: tests/web/page_screenshot.py [SITE_DIR [OUT]]"""
 
 import base64
 import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server  # noqa: E402
 
 

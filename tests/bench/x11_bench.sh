@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Linux program's frame rate beside a bare Xlib + GLX loop drawing the
 # same frame, at the demo's size and at 1024 x 768, and its memory over a
-# long run. Runs on its own Xvfb (software OpenGL); prints, asserts nothing.
-#   scripts/bench.d/x11.sh [TREE]   (BENCH_SECONDS: the length of each run)
+# long run. Runs on its own Xvfb (software OpenGL), the end-to-end tests'
+# display without a window manager (lib.sh's start_display), whose clean-up
+# also ends every program started here; prints, asserts nothing.
+#   tests/bench/x11_bench.sh [TREE]   (BENCH_SECONDS: the length of each run)
 set -uo pipefail
 tree=${1:-build/linux}
 seconds=${BENCH_SECONDS:-5}
@@ -12,19 +14,9 @@ if [[ ! -x $tree/drelm || ! -x $tree/drelm_bare_loop || ! -f $tree/libdrelm_swap
   echo "== X11: $tree/drelm, drelm_bare_loop or libdrelm_swap_counter.so missing, skipped"
   exit 0
 fi
-work=$(mktemp -d /tmp/drelm-bench.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh" --wm none --screen 1024x768
+start_display
+work=$WORK
 
 cp "$tree/drelm" "$work/"
 if [[ -f $tree/DRELM2S.DAT ]]; then
@@ -41,7 +33,7 @@ demo_fps() {  # demo_fps WIDTH HEIGHT
   rm -f "$work/swaps"
   DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
   local pid=$! win=
-  pids+=($pid)
+  track "$pid"
   for _ in $(seq 100); do
     win=$(xdotool search --classname '^TMForm$' 2>/dev/null | head -1)
     [[ -n $win ]] && break
@@ -75,7 +67,7 @@ echo "   renderer: $(head -1 "$work/renderer")"
 xdotool mousemove 10 10
 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" /s >/dev/null 2>&1 &
 pid=$!
-pids+=($pid)
+track "$pid"
 sleep $((seconds * rounds + 2))
 kill "$pid"
 wait "$pid" 2>/dev/null
@@ -84,7 +76,7 @@ echo "   saver full screen 1024x768: $(mean_rate "$work/swaps" 2) frames per sec
 echo "== X11 memory of the demo: resident kB, 10 s after the start and then every $((soak / 4)) s"
 "$work/drelm" >/dev/null 2>&1 &
 pid=$!
-pids+=($pid)
+track "$pid"
 rss() { awk '/VmRSS/{print $2}' "/proc/$pid/status"; }
 sleep 10
 samples=("$(rss)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # drelm-shapes from-mesh beside Assimp alone on a million triangles.
-#   scripts/bench.d/shapes.sh [TREE]
+#   tests/bench/mesh_bench.sh [TREE]
 set -uo pipefail
 tree=${1:-build/linux}
 if [[ ! -x $tree/drelm_mesh_bench ]]; then

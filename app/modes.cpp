@@ -31,6 +31,8 @@ void RunProgram() {
   // guard, which only one of them gets.
   if (mode != TMode::None && !Forms::TakeSingleCopyGuard()) Rtl::Halt(1);
   // A copy that is running, in any mode, keeps its window classes alive.
+  // Arguments that select no mode take no guard and open no window: they end
+  // with 0, with a display or without one, where no copy can be running.
   if (Forms::FindWindowByClass("TMForm")) Rtl::Halt(1);
   if (Forms::FindWindowByClass("TConfigFrm")) Rtl::Halt(1);
 

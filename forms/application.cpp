@@ -94,8 +94,8 @@ void TScreen::SetCursor(TCursor cursor) {
 }
 
 bool FindWindowByClass(const char* className) {
-  Platform::Initialize();
-  return Platform::FindWindowByClass(className);
+  // No window is to be found where no window system can be reached.
+  return Platform::TryInitialize() && Platform::FindWindowByClass(className);
 }
 
 bool TakeSingleCopyGuard() {

@@ -197,7 +197,7 @@ extern TApplication* Application;
 extern TScreen* Screen;
 
 // True when a top-level window of the class exists on this desktop or
-// display, shown or hidden.
+// display, shown or hidden; false when there is no display to look at.
 bool FindWindowByClass(const char* className);
 
 // The start-up's guard against a second copy: true for the one process that

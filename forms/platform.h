@@ -11,7 +11,11 @@
 namespace Forms::Platform {
 
 // Opens the connection to the window system (once; later calls do nothing).
+// Without one to reach (no X display) the program ends with code 1 and says
+// why.
 void Initialize();
+// Opens it if it can be reached; false, saying nothing, when it cannot.
+bool TryInitialize();
 
 // Creates the form's top-level window from its current properties: class
 // name, caption, border style, window state, form style, position and size

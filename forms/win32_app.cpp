@@ -72,6 +72,7 @@ bool HideCursorFor(UINT message) {
 namespace Forms::Platform {
 
 void Initialize() {}
+bool TryInitialize() { return true; }  // the desktop is always there
 
 bool PollMessage(TMsg& msg) {
   MSG m;

@@ -2,6 +2,9 @@
 // captioned with the application's title, its text, an OK button that Enter,
 // Escape and Space also press, and for errors the red round icon. Ctrl+C
 // copies the box as Windows does, caption, text and button between rules.
+// Its text is wrapped to the screen, as a long path would otherwise make a
+// box wider than any screen.
+#include "forms/x11_box.h"
 #include "forms/x11_display.h"
 #include <X11/Xlib.h>
 
@@ -11,10 +14,55 @@
 #include <vector>
 
 #include "forms/platform.h"
+#include "forms/text_wrap.h"
 #include "forms/x11_props.h"
 #include "forms/x11_text.h"
 
+namespace Forms::X11 {
+
+namespace {
+
+constexpr int kMargin = 12, kIconSize = 32, kIconGap = 12;
+constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 12, kMinWidth = 160;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+}  // namespace
+
+TBoxLayout LayOutBox(const std::string& text, bool hasIcon) {
+  const TFont& font = UiFont();
+  TBoxLayout box;
+  box.Text = ShowableText(text);
+  int iconWidth = hasIcon ? kIconSize + kIconGap : 0;
+  int widest = std::max(kMinWidth, ScreenWidth() * 3 / 4) - 2 * kMargin - iconWidth;
+  auto measure = [&font](std::string_view s) { return font.Width(s); };
+  for (const std::string& line : SplitLines(box.Text))
+    for (std::string& row : WrapLine(line, widest, measure)) box.Lines.push_back(std::move(row));
+  int textWidth = 0;
+  for (const std::string& line : box.Lines) textWidth = std::max(textWidth, font.Width(line));
+  int textHeight = static_cast<int>(box.Lines.size()) * font.Height();
+  int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
+  box.Width = std::max({kMinWidth, 2 * kMargin + iconWidth + textWidth, 2 * kMargin + kButtonWidth});
+  box.Height = kMargin + contentHeight + kButtonGap + kButtonHeight + kMargin;
+  box.TextX = kMargin + iconWidth;
+  box.TextY = kMargin + (contentHeight - textHeight) / 2;
+  box.ButtonX = (box.Width - kButtonWidth) / 2;
+  box.ButtonY = box.Height - kMargin - kButtonHeight;
+  return box;
+}
+
+}  // namespace Forms::X11
+
 namespace Forms::Platform {
+
+using X11::kButtonHeight, X11::kButtonWidth, X11::kIconSize, X11::kMargin;
 
 struct TBox : X11::TNativeWindow {
   TBox(Window xid, std::string title, std::string text, TBoxIcon icon)
@@ -36,18 +84,6 @@ struct TBox : X11::TNativeWindow {
 };
 
 namespace {
-
-constexpr int kMargin = 12, kIconSize = 32, kIconGap = 12;
-constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 12, kMinWidth = 160;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
 
 bool OnButton(const TBox& box, int x, int y) {
   return x >= box.ButtonX && y >= box.ButtonY && x < box.ButtonX + kButtonWidth && y < box.ButtonY + kButtonHeight;
@@ -109,16 +145,8 @@ void TBox::Pointer(const TMsg& msg) {
 
 TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon) {
   Display* dpy = X11::Dpy();
-  const X11::TFont& font = X11::UiFont();
-  std::vector<std::string> lines = SplitLines(text);
-  int textWidth = 0;
-  for (const std::string& line : lines) textWidth = std::max(textWidth, font.Width(line));
-  int textHeight = static_cast<int>(lines.size()) * font.Height();
-  bool hasIcon = icon == TBoxIcon::biError;
-  int iconWidth = hasIcon ? kIconSize + kIconGap : 0;
-  int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
-  int w = std::max({kMinWidth, 2 * kMargin + iconWidth + textWidth, 2 * kMargin + kButtonWidth});
-  int h = kMargin + contentHeight + kButtonGap + kButtonHeight + kMargin;
+  X11::TBoxLayout layout = X11::LayOutBox(text, icon == TBoxIcon::biError);
+  int w = layout.Width, h = layout.Height;
   int x = (X11::ScreenWidth() - w) / 2, y = (X11::ScreenHeight() - h) / 2;
 
   XSetWindowAttributes attrs{};
@@ -137,15 +165,15 @@ TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon
   X11::SetDialogType(xid);
   X11::SetInitialStates(xid, {X11::Atoms()._NET_WM_STATE_ABOVE});
 
-  auto* box = new TBox(xid, title, text, icon);
-  box->Lines = std::move(lines);
+  auto* box = new TBox(xid, title, layout.Text, icon);
+  box->Lines = std::move(layout.Lines);
   box->Width = w;
   box->Height = h;
   box->Gc = XCreateGC(dpy, xid, 0, nullptr);
-  box->TextX = kMargin + iconWidth;
-  box->TextY = kMargin + (contentHeight - textHeight) / 2;
-  box->ButtonX = (w - kButtonWidth) / 2;
-  box->ButtonY = h - kMargin - kButtonHeight;
+  box->TextX = layout.TextX;
+  box->TextY = layout.TextY;
+  box->ButtonX = layout.ButtonX;
+  box->ButtonY = layout.ButtonY;
   X11::Register(box);
   XMapRaised(dpy, xid);
   XFlush(dpy);

@@ -168,17 +168,21 @@ void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
 
 namespace Forms::Platform {
 
-void Initialize() {
+bool TryInitialize() {
   using namespace Forms::X11;
-  if (g_display) return;
+  if (g_display) return true;
   g_display = XOpenDisplay(nullptr);
-  if (!g_display) {
-    const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "drelm: cannot open the X display \"%s\"\n", name ? name : "");
-    std::exit(1);
-  }
+  if (!g_display) return false;
   XSetErrorHandler(IgnoreError);
   InternAtoms();
+  return true;
+}
+
+void Initialize() {
+  if (TryInitialize()) return;
+  const char* name = std::getenv("DISPLAY");
+  std::fprintf(stderr, "drelm: cannot open the X display \"%s\"\n", name ? name : "");
+  std::exit(1);
 }
 
 void SetCursorHidden(bool hidden) {

@@ -1,7 +1,9 @@
 // Fonts are found by family and pixel size through fontconfig, a Courier
 // request becoming the system's monospace; fonts and colours are cached, as
 // the handful the scheme uses are asked for every paint. The edges follow the
-// classic light-from-the-top-left bevel of the Windows controls.
+// classic light-from-the-top-left bevel of the Windows controls. A text
+// with bytes that start no character is measured and drawn with U+FFFD in
+// their place, checked first so that valid text is passed on untouched.
 #include "forms/x11_display.h"
 #include "forms/x11_text.h"
 
@@ -46,10 +48,45 @@ const XftColor& ColorOf(unsigned long pixel) {
   return colors.emplace(pixel, color).first->second;
 }
 
+// The length of the character at the start of text, 0 when its first byte
+// starts none. Fontconfig's decoder is the one Xft reads with; it also takes
+// what UTF-8 forbids (longer forms than needed, surrogates, code points past
+// U+10FFFF), which stand for no character either.
+size_t CharacterLength(std::string_view text) {
+  FcChar32 c = 0;
+  int n = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(text.data()), &c, static_cast<int>(text.size()));
+  static constexpr FcChar32 kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (n <= 0 || n > 4 || c < kShortest[n] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+  return static_cast<size_t>(n);
+}
+
+bool AllCharacters(std::string_view text) {
+  for (size_t n; !text.empty(); text.remove_prefix(n))
+    if ((n = CharacterLength(text)) == 0) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string ShowableText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    size_t n = CharacterLength(text);
+    if (n == 0) {
+      shown += "\xEF\xBF\xBD";
+      n = 1;
+    } else {
+      shown.append(text.substr(0, n));
+    }
+    text.remove_prefix(n);
+  }
+  return shown;
+}
 
 int TFont::Width(std::string_view text) const {
   if (!Font || text.empty()) return 0;
+  if (!AllCharacters(text)) return Width(ShowableText(text));
   XGlyphInfo extents{};
   XftTextExtentsUtf8(Dpy(), Font, reinterpret_cast<const FcChar8*>(text.data()), static_cast<int>(text.size()),
                      &extents);
@@ -74,6 +111,7 @@ const TFont& FontFor(const TFontDefinition& definition) {
 
 void DrawText(Drawable d, GC gc, const TFont& font, int x, int top, std::string_view text) {
   if (!font.Font || text.empty()) return;
+  if (!AllCharacters(text)) return DrawText(d, gc, font, x, top, ShowableText(text));
   XGCValues values{};
   XGetGCValues(Dpy(), gc, GCForeground, &values);
   Display* dpy = Dpy();

@@ -7,13 +7,18 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
+#include <string>
 #include <string_view>
 
 #include "forms/form_definition.h"
 
 namespace Forms::X11 {
 
-// Texts are UTF-8 throughout, passed to Xft as they are.
+// Texts are UTF-8 throughout. Xft stops at the first byte that starts no
+// character, so a text with one is drawn and measured with each such byte
+// shown as U+FFFD, the replacement character, and the rest after it.
+std::string ShowableText(std::string_view text);
+
 struct TFont {
   XftFont* Font = nullptr;
   int Ascent = 0, Descent = 0;

@@ -40,6 +40,9 @@ mergeInto(LibraryManager.library, {
       return gl;
     }
   },
+  // The page's script asks for the context before the scene starts, to size
+  // its canvas within the limits the context reports.
+  $DrelmWebGl__postset: "Module['drelmContext'] = function () { return DrelmWebGl.context(); };",
   drelm_webgl_viewport__deps: ['$DrelmWebGl'],
   drelm_webgl_viewport: function (x, y, width, height) {
     DrelmWebGl.context().viewport(x, y, width, height);

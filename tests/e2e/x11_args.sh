@@ -11,6 +11,34 @@ for args in "/p 1234" "/a" "-s" "/" "/x" "S"; do
 done
 check "nothing was left on the screen" no_window TMForm
 
+# without_display ENV ARGS...: runs the copy with DISPLAY unset (ENV -u) or
+# naming a display nobody serves; prints its exit code, its output goes to
+# $WORK/no-display.log.
+without_display() {
+  local how=$1
+  shift
+  local env=(env -u DISPLAY)
+  [[ $how == unserved ]] && env=(env DISPLAY=:64999)
+  (cd "$dir" && "${env[@]}" timeout "$E2E_RUN_TIMEOUT" ./drelm "$@" >"$WORK/no-display.log" 2>&1 </dev/null)
+  echo $?
+}
+# Without a display they end at once with 0 as well, and say nothing: no
+# copy can be running where there is no display. A mode that needs one ends
+# with 1 and names the display it could not open.
+for how in unset unserved; do
+  for args in "/p 1234" "/a" "-s" "/" "/x" "S"; do
+    # shellcheck disable=SC2086
+    expect_eq "'$args' with DISPLAY $how ends at once" "$(without_display $how $args)" 0
+    expect_eq "'$args' with DISPLAY $how says nothing" "$(cat "$WORK/no-display.log")" ""
+  done
+  for args in "" "/s" "/c"; do
+    # shellcheck disable=SC2086
+    expect_eq "'$args' with DISPLAY $how ends with 1" "$(without_display $how $args)" 1
+    check "'$args' with DISPLAY $how names the display" \
+      grep -q '^drelm: cannot open the X display "' "$WORK/no-display.log"
+  done
+done
+
 # Every spelling of /S starts the saver; a key ends it with code 0.
 for args in "/s:123" "/S" "/s" "/Screen" '"" /s'; do
   eval "start saver \"\$dir\" $args"

@@ -43,6 +43,24 @@ for kind in pipe device; do
   expect_eq "$kind: closing the box ends with code 1" "$(exit_code run)" 1
 done
 
+# A folder named in Latin-1, deep enough that its path is far wider than the
+# screen: the box names it with U+FFFD for the byte that starts no
+# character, wraps the path within the screen and copies what it shows.
+deep=deep/j$'\xfc'rgen shown=deep/j$'\xef\xbf\xbd'rgen
+part=$(printf 'folder%.0s' {1..20})
+for _ in {1..32}; do deep+=/$part shown+=/$part; done
+dir=$(app "$deep" missing)
+open_box "a long path with a Latin-1 byte" "$dir" demo
+copy=$(copied_from "$box" ctrl+c)
+expect_eq "the long path: the box names it with U+FFFD for the byte" "$(box_text "$copy")" \
+  "Can not load the file \"$WORK/$shown/DRELM2S.DAT\""
+read -r x y w h <<<"$(geometry "$box")"
+say "# the box of a ${#dir}-byte path: ${w}x${h} at $x,$y"
+check "the long path: the box is at most three quarters of the screen wide" test "$w" -le 768
+check "the long path: the box lies within the screen" test "$x" -ge 0 -a "$y" -ge 0 -a $((x + w)) -le 1024 -a $((y + h)) -le 768
+xdotool key Return
+expect_eq "the long path: closing the box ends with code 1" "$(exit_code run)" 1
+
 for kind in short tiny; do
   for mode in demo saver; do
     dir=$(app "$kind-$mode" "$kind")

@@ -1,6 +1,8 @@
 // The X11 backend's text on a real X server (run under Xvfb by
 // x11_with_display.sh): the fonts fontconfig gives, UTF-8 passed to Xft as
-// it is, and the about text laid out in the memo without a wrapped line.
+// it is, bytes that start no character shown as U+FFFD, the about text laid
+// out in the memo without a wrapped line, and a box's text wrapped within
+// the screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "forms/platform.h"
+#include "forms/x11_box.h"
 #include "forms/x11_controls.h"
 #include "forms/x11_display.h"
 #include "forms/x11_text.h"
@@ -93,6 +96,69 @@ TEST_F(X11Text, Utf8IsDrawnAsCharacters) {
   }
   EXPECT_GT(differ, 0);
   EXPECT_GT(inkedInside, 6 * 4);
+}
+
+// Each byte that starts no character becomes one U+FFFD, and what follows
+// it stays.
+TEST_F(X11Text, InvalidBytesShowAsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"j\xC3\xBCrgen \xE2\x82\xAC \xF0\x9F\x98\x80", "j\xC3\xBCrgen \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"j\xFCrgen", "j" + r + "rgen"},                  // Latin-1
+      {"a\x80\xBFz", "a" + r + r + "z"},               // continuations alone
+      {"end\xC3", "end" + r},                          // cut short at the end
+      {"\xE2\x82x", r + r + "x"},                      // cut short before a letter
+      {"\xC0\xAF", r + r},                             // a longer form than needed
+      {"\xED\xA0\x80", r + r + r},                     // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},             // past U+10FFFF
+      {"\xF8\x88\x80\x80\x80", r + r + r + r + r},     // five bytes
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(ShowableText(text), shown) << text;
+}
+
+// Xft stops at such a byte: what follows it must still be measured and drawn.
+TEST_F(X11Text, TextAfterAnInvalidByteIsDrawn) {
+  const TFont& mono = FontFor(AboutMemo().Font);
+  int cell = mono.Width("j"), width = 10 * cell, height = mono.Height();
+  EXPECT_EQ(mono.Width("j\xFFrgen"), 6 * cell);
+  EXPECT_EQ(Ink(mono, "j\xFFrgen", width, height), Ink(mono, "j\xEF\xBF\xBDrgen", width, height));
+  std::vector<char> ink = Ink(mono, "j\xFFrgen", width, height);
+  int lastCell = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 5 * cell; x < 6 * cell; ++x) lastCell += ink[static_cast<size_t>(y * width + x)];
+  EXPECT_GT(lastCell, 4) << "the \"n\" after the byte is inked";
+}
+
+TEST_F(X11Text, ABoxShowsAPathWithAnInvalidByte) {
+  TBoxLayout box = LayOutBox("Can not load the file \"/home/j\xFCrgen/DRELM2S.DAT\"", true);
+  std::string shown = "Can not load the file \"/home/j\xEF\xBF\xBDrgen/DRELM2S.DAT\"";
+  EXPECT_EQ(box.Text, shown);
+  EXPECT_EQ(box.Lines, std::vector<std::string>{shown});
+  EXPECT_GE(box.Width - box.TextX, UiFont().Width(shown));
+}
+
+// A box's lines: each within the box, the box within the screen, and
+// together the whole text. A path has no blank to break at; before it, the
+// line breaks at the last blank.
+TEST_F(X11Text, ABoxWrapsALongPathWithinTheScreen) {
+  constexpr int kBoxMargin = 12;  // right of the text, as left of it
+  std::string path = "/";
+  while (path.size() < 3869) path += "deep-folder-" + std::to_string(path.size()) + "/";
+  path += "DRELM2S.DAT";
+  std::string text = "Can not load the file \"" + path + "\"";
+  for (bool icon : {false, true}) {
+    TBoxLayout box = LayOutBox(text, icon);
+    EXPECT_LE(box.Width, ScreenWidth() * 3 / 4);
+    EXPECT_LE(box.Height, ScreenHeight());
+    ASSERT_GT(box.Lines.size(), 10u);
+    EXPECT_EQ(box.Lines[0], "Can not load the file");
+    std::string joined = box.Lines[0] + " ";
+    for (size_t i = 0; i < box.Lines.size(); ++i) {
+      EXPECT_LE(box.TextX + UiFont().Width(box.Lines[i]) + kBoxMargin, box.Width) << i;
+      if (i > 0) joined += box.Lines[i];
+    }
+    EXPECT_EQ(joined, text);
+  }
 }
 
 TEST_F(X11Text, EveryAboutLineShowsUnwrapped) {

@@ -49,6 +49,7 @@ using namespace NullPlatform;
 namespace Forms::Platform {
 
 void Initialize() {}
+bool TryInitialize() { return true; }
 
 TWindow CreateFormWindow(TForm& form) {
   Windows.push_back(Window{&form, form.ClassName(), form.Caption(), form.BorderStyle, form.WindowState,

@@ -113,6 +113,10 @@ class Browser:
         wait_for(lambda: self.evaluate('window.drelm ? window.drelm.state : ""') not in ('', 'loading'), 60,
                  'the page to start its scene', self)
 
+    def before_every_page(self, script):
+        """Runs the script in each page opened from now on, before the page's own."""
+        self.call('Page.addScriptToEvaluateOnNewDocument', source=script)
+
     def page(self):
         return self.evaluate('JSON.stringify(window.drelm)') and json.loads(self.evaluate('JSON.stringify(window.drelm)'))
 

@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Server  # noqa: E402
+from browser import Browser, Server, wait_for  # noqa: E402
 
 
 def main():
@@ -22,6 +22,8 @@ def main():
     try:
         browser.call('Emulation.setDeviceMetricsOverride', width=960, height=540, deviceScaleFactor=1, mobile=False)
         browser.open(server.url('?frames=260&seed=5'))
+        # The run is drawn a slice per animation frame.
+        wait_for(lambda: browser.evaluate('window.drelm.state') == 'done', 120, 'the run of frames', browser)
         png = base64.b64decode(browser.call('Page.captureScreenshot', format='png')['data'])
         with open(out, 'wb') as f:
             f.write(png)

@@ -8,10 +8,14 @@ usage: page_test.py CASE SITE_DIR DRELM_RENDER
   bad-files  a file that is no usable library shows the tools' message and
              the scene goes on with the library it had
   agrees     frames on a simulated clock match drelm-render's
+  parameters a query value out of range is refused, a size is kept within
+             what WebGL draws, and a long run of frames leaves the page
+             responsive while a line tells how far it is
 
 Exit code 77 (skipped) when the site is not built (`make web`)."""
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -215,7 +219,12 @@ def case_agrees(site, render, fixtures):
                             out], check=True)
             browser.open(SERVER.url('?size=%dx%d&frames=%d&fps=%d&seed=%d&start=%d' % (w, h, frames, fps, seed,
                                                                                       start)))
-            check(browser.page()['state'] == 'done', 'the page drew %d simulated frames' % frames)
+            wait_for(lambda: browser.evaluate('window.drelm.state') == 'done', 120, 'the run of frames', browser)
+            page = browser.page()
+            check(page['frames'] == frames, 'the page drew %d simulated frames' % frames)
+            check(browser.evaluate('document.getElementById("progress").textContent') == '%d frames drawn' % frames,
+                  'the page says it drew them')
+            print('%d frames in %d slices' % (frames, page['slices']))
             shot = browser.screenshot((0, 0, w, h))
             rendered = Image.from_file(out)
             check(shot.count(lit) > 100, 'the page\'s frame shows points (%d lit pixels)' % shot.count(lit))
@@ -227,7 +236,122 @@ def case_agrees(site, render, fixtures):
         browser.close()
 
 
-CASES = {'draws': case_draws, 'drops': case_drops, 'bad-files': case_bad_files, 'agrees': case_agrees}
+# query, what the page says as it refuses it (drelm-render's ranges), each
+# refused value a line of its own
+WHOLE = '(want a whole number from %d to %d)'
+REFUSED = [
+    ('frames=1e12', 'bad frames "1e12" ' + WHOLE % (1, 100000000)),
+    ('frames=100000001', 'bad frames "100000001" ' + WHOLE % (1, 100000000)),
+    ('frames=-5', 'bad frames "-5"'),
+    ('frames=0', 'bad frames "0"'),
+    ('frames=0x10', 'bad frames "0x10"'),
+    ('frames=%2B5', 'bad frames "+5"'),
+    ('frames=10&fps=0', 'bad fps "0" (want a number from 0.001 to 1000000)'),
+    ('frames=10&fps=1e9', 'bad fps "1e9"'),
+    ('frames=10&fps=NaN', 'bad fps "NaN"'),
+    ('frames=10&start=-1', 'bad start "-1" ' + WHOLE % (0, 4294967295)),
+    ('frames=10&start=4294967296', 'bad start "4294967296"'),
+    ('seed=1e12', 'bad seed "1e12" ' + WHOLE % (0, 4294967295)),
+    ('seed=-1', 'bad seed "-1"'),
+    ('size=99999x99999', 'bad size "99999x99999" (want WxH, 1 to 8192 each)'),
+    ('size=8193x100', 'bad size "8193x100"'),
+    ('size=0x100', 'bad size "0x100"'),
+    ('size=-320x240', 'bad size "-320x240"'),
+    ('size=320', 'bad size "320"'),
+    ('frames=1e12&size=99999x99999', 'bad frames "1e12" ' + WHOLE % (1, 100000000) + '\n'
+     'bad size "99999x99999" (want WxH, 1 to 8192 each)'),
+]
+
+# A smaller WebGL than SwiftShader's: the viewport at most 4096 x 400, the
+# drawing buffer's renderbuffer at most 640 a side; both smaller than the
+# window.
+SMALL_WEBGL = """(function () {
+  var get = WebGLRenderingContext.prototype.getParameter;
+  WebGLRenderingContext.prototype.getParameter = function (name) {
+    if (name === this.MAX_VIEWPORT_DIMS) return new Int32Array([4096, 400]);
+    if (name === this.MAX_RENDERBUFFER_SIZE) return 640;
+    return get.call(this, name);
+  };
+})();"""
+
+LONG_RUN = 3000000
+
+
+def progress(browser):
+    """The frames the progress line says are drawn, and of how many."""
+    text = browser.evaluate('document.getElementById("progress").textContent')
+    m = re.match(r'^frame (\d+) of (\d+)$', text)
+    if not m:
+        raise Failure('the progress line says %r' % text)
+    return int(m.group(1)), int(m.group(2))
+
+
+def case_parameters(site, render, fixtures):
+    browser = Browser()
+    try:
+        for query, expected in REFUSED:
+            browser.open(SERVER.url('?' + query))
+            page = browser.page()
+            check(page['state'] == 'refused' and page['bad'] and page['frames'] == 0,
+                  '%s: refused, nothing drawn' % query)
+            check(expected in page['message'], '%s: the page says %r' % (query, expected))
+        shot = browser.screenshot()
+        check(shot.count(lit, exclude=[note_box(browser)]) == 0, 'a refused page draws nothing')
+
+        # A run far longer than a test waits for: the page answers, animation
+        # frames come, a click is taken and the line tells how far it is
+        # while the run goes on.
+        browser.open(SERVER.url('?frames=%d&size=160x120&seed=5' % LONG_RUN))
+        check(browser.evaluate('window.drelm.state') == 'simulating', 'a run of %d frames is taken' % LONG_RUN)
+        wait_for(lambda: progress(browser)[0] > 0, 60, 'the first frames of the run', browser)
+        first = progress(browser)
+        check(first[1] == LONG_RUN, 'the line says %d of %d frames are drawn' % first)
+        between = browser.evaluate('new Promise(function (done) { var at = window.drelm.frames;'
+                                   ' requestAnimationFrame(function () { requestAnimationFrame(function () {'
+                                   ' done(window.drelm.frames - at); }); }); })')
+        check(between >= 1, 'animation frames come during the run, %d frames of the run between two' % between)
+        wait_for(lambda: progress(browser)[0] > first[0], 60, 'the line to move on', browser)
+        check(progress(browser)[0] > first[0], 'the line moves on: %d of %d' % progress(browser))
+        x0, y0, x1, y1 = browser.evaluate('(function(r){return [r.left, r.top, r.right, r.bottom].map(Math.round)})'
+                                          '(document.getElementById("hide").getBoundingClientRect())')
+        for kind in ('mousePressed', 'mouseReleased'):
+            browser.call('Input.dispatchMouseEvent', type=kind, x=(x0 + x1) // 2, y=(y0 + y1) // 2, button='left',
+                         clickCount=1)
+        wait_for(lambda: browser.evaluate('getComputedStyle(document.getElementById("note")).display') == 'none',
+                 60, 'the note to hide on a click', browser)
+        check(browser.evaluate('window.drelm.state') == 'simulating', 'a click hides the note while the run goes on')
+        shot = browser.screenshot((0, 0, 160, 120))
+        check(shot.count(lit) > 20, 'the frames drawn so far show (%d lit pixels)' % shot.count(lit))
+    finally:
+        browser.close()
+
+    browser = Browser()
+    try:
+        browser.before_every_page(SMALL_WEBGL)
+        for query in ('size=641x100', 'size=100x401'):
+            browser.open(SERVER.url('?' + query))
+            page = browser.page()
+            expected = 'size "%s" is more than this browser draws (at most 640x400)' % query[5:]
+            check(page['state'] == 'refused' and page['message'] == expected,
+                  '%s beyond the context\'s limits: the page says %r' % (query, expected))
+        browser.open(SERVER.url('?size=640x400&frames=2'))
+        wait_for(lambda: browser.evaluate('window.drelm.state') in ('done', 'refused'), 60, 'a run at the limits',
+                 browser)
+        check(browser.page()['state'] == 'done', 'a size at the context\'s limits is drawn')
+        browser.open(SERVER.url())
+        window = browser.evaluate('[innerWidth, innerHeight]')
+        check(browser.page()['state'] == 'running' and window[0] > 640 and window[1] > 400,
+              'the page runs in its %dx%d window' % tuple(window))
+        size = browser.evaluate('[document.getElementById("scene").width, document.getElementById("scene").height]')
+        check(size == [640, 400], 'its drawing buffer is kept within the context\'s limits (%s)' % size)
+        browser.frames_later(10)
+        check(browser.screenshot().count(lit) > 300, 'and the scene is drawn')
+    finally:
+        browser.close()
+
+
+CASES = {'draws': case_draws, 'drops': case_drops, 'bad-files': case_bad_files, 'agrees': case_agrees,
+         'parameters': case_parameters}
 
 
 def main():

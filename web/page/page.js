@@ -1,7 +1,7 @@
 // The page's side of Drelm: loads the shape library, sizes the canvas, runs
 // one frame of the scene per animation frame, takes dropped libraries, and
-// goes full screen on a click. Query parameters, for trying things and for
-// the tests:
+// goes full screen on a click. Query parameters (read and checked by
+// query.js), for trying things and for the tests:
 //   seed=S        the random choices' seed (default: from the clock)
 //   frames=N      draw N frames on a simulated clock and stop, as
 //                 drelm-render --frames N does; with fps=F (default 60) and
@@ -10,13 +10,17 @@
 //   library=URL   the shape library to load instead of DRELM2S.DAT
 //   timing        print the frame's own work (meter, timeline,
 //                 interpolation, batching) once a second
-// window.drelm tells a test how the page stands.
+// A value out of range is refused and nothing is drawn. window.drelm tells a
+// test how the page stands.
 (function () {
   'use strict';
-  var params = new URLSearchParams(location.search);
+  var query = window.drelmQuery(location.search);
   var canvas = document.getElementById('scene');
   var messageLine = document.getElementById('message');
-  var page = window.drelm = { state: 'loading', frames: 0, message: '', bad: false, library: '', timing: '' };
+  var progressLine = document.getElementById('progress');
+  var page = window.drelm = {
+    state: 'loading', frames: 0, slices: 0, message: '', bad: false, library: '', timing: ''
+  };
 
   function show(text, bad) {
     page.message = text;
@@ -25,35 +29,50 @@
     messageLine.className = bad ? 'bad' : '';
   }
 
-  function number(name, fallback) {
-    if (!params.has(name)) return fallback;
-    var v = Number(params.get(name));
-    return isFinite(v) ? v : fallback;
-  }
-  var seed = number('seed', -1);
-  var simulatedFrames = Math.max(0, Math.floor(number('frames', 0)));
-  var simulatedFps = number('fps', 60) > 0 ? number('fps', 60) : 60;
-  var startTick = simulatedFrames ? Math.max(0, Math.floor(number('start', 0))) : -1;
-  var libraryUrl = params.get('library') || 'DRELM2S.DAT';
-  var timing = params.has('timing');
-  var fixed = /^(\d+)x(\d+)$/.exec(params.get('size') || '');
+  var seed = query.seed;
+  var simulatedFrames = query.frames;
+  var simulatedFps = query.fps;
+  var startTick = simulatedFrames ? query.start : -1;
+  var libraryUrl = query.library;
+  var timing = query.timing;
+  var fixed = query.size;
+  // The largest drawing buffer the scene asks for: drelm-render's limit and
+  // what this browser's WebGL draws (set once the context exists).
+  var maxSize = [window.drelmLimits.side, window.drelmLimits.side];
   if (fixed) {
     document.body.classList.add('fixed');
-    canvas.style.width = fixed[1] + 'px';
-    canvas.style.height = fixed[2] + 'px';
+    canvas.style.width = fixed[0] + 'px';
+    canvas.style.height = fixed[1] + 'px';
   }
 
-  // The drawing buffer's size in device pixels.
+  // The drawing buffer's size in device pixels, within what WebGL draws: a
+  // larger canvas would be given a smaller buffer than the scene was told.
   function canvasSize() {
-    if (fixed) return [Number(fixed[1]), Number(fixed[2])];
+    if (fixed) return fixed;
     var ratio = window.devicePixelRatio || 1;
-    return [Math.max(1, Math.round(canvas.clientWidth * ratio)), Math.max(1, Math.round(canvas.clientHeight * ratio))];
+    return [Math.min(maxSize[0], Math.max(1, Math.round(canvas.clientWidth * ratio))),
+            Math.min(maxSize[1], Math.max(1, Math.round(canvas.clientHeight * ratio)))];
   }
   function fitCanvas() {
     var size = canvasSize();
     if (canvas.width === size[0] && canvas.height === size[1]) return false;
     canvas.width = size[0];
     canvas.height = size[1];
+    return true;
+  }
+
+  // The context's own limits: the viewport and the renderbuffer that holds
+  // the drawing buffer. False when the browser gives the page no WebGL.
+  function takeContextLimits() {
+    var gl;
+    try {
+      gl = Module.drelmContext();
+    } catch (e) {
+      return false;
+    }
+    var viewport = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+    var buffer = gl.getParameter(gl.MAX_RENDERBUFFER_SIZE);
+    maxSize = [Math.min(maxSize[0], viewport[0], buffer), Math.min(maxSize[1], viewport[1], buffer)];
     return true;
   }
 
@@ -97,13 +116,36 @@
     requestAnimationFrame(frame);
   }
 
+  // A run of frames on the simulated clock, drawn a slice per animation
+  // frame so the page stays responsive however long the run: frames one at
+  // a time until the slice has had its share of the animation frame, at
+  // least one a slice. The frames are those of one long run: the clock, the
+  // meter and the kept drawing buffer carry over from slice to slice.
+  var kSliceMs = 10;
+  function simulateSlice() {
+    var sliceStart = performance.now();
+    page.slices++;
+    do {
+      Module._drelm_simulate(1, simulatedFps);
+      page.frames++;
+    } while (page.frames < simulatedFrames && performance.now() - sliceStart < kSliceMs);
+    if (page.frames < simulatedFrames) {
+      progressLine.textContent = 'frame ' + page.frames + ' of ' + simulatedFrames;
+      requestAnimationFrame(simulateSlice);
+      return;
+    }
+    progressLine.textContent = simulatedFrames + (simulatedFrames === 1 ? ' frame' : ' frames') + ' drawn';
+    page.state = 'done';
+  }
+
   function start() {
     fitCanvas();
     Module._drelm_start(canvas.width, canvas.height, seed, startTick);
     if (simulatedFrames) {
-      Module._drelm_simulate(simulatedFrames, simulatedFps);
-      page.frames = simulatedFrames;
-      page.state = 'done';
+      page.frames = 0;
+      page.state = 'simulating';
+      progressLine.textContent = 'frame 0 of ' + simulatedFrames;
+      requestAnimationFrame(simulateSlice);
       return;
     }
     page.state = 'running';
@@ -111,7 +153,19 @@
     requestAnimationFrame(frame);
   }
 
+  function refuse(problems) {
+    show(problems.join('\n'), true);
+    page.state = 'refused';
+  }
+
   function begin() {
+    if (!takeContextLimits()) {
+      return refuse(['This browser gives the page no WebGL to draw with']);
+    }
+    if (fixed && (fixed[0] > maxSize[0] || fixed[1] > maxSize[1]))
+      query.problems.push('size "' + fixed[0] + 'x' + fixed[1] + '" is more than this browser draws (at most ' +
+                          maxSize[0] + 'x' + maxSize[1] + ')');
+    if (query.problems.length) return refuse(query.problems);
     fetch(libraryUrl).then(function (response) {
       if (!response.ok) throw new Error(response.statusText);
       return response.arrayBuffer();
@@ -135,7 +189,9 @@
     e.preventDefault();
     document.body.classList.remove('dragging');
     var file = e.dataTransfer && e.dataTransfer.files[0];
-    if (!file || page.state === 'loading') return;
+    // A library taken during a run of frames would change the run's frames;
+    // a refused page has no scene to play it in.
+    if (!file || page.state === 'loading' || page.state === 'simulating' || page.state === 'refused') return;
     file.arrayBuffer().then(function (buffer) {
       // A library that was unusable at load time leaves no scene running:
       // a good one dropped now starts it.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,10 @@ std::vector<Drelmu::TShape> LoadLibrary(const Hack::TOptions& options) {
     Fail(Drelmu::CannotLoadMessage(path));
   } catch (const Rtl::EInOutError& e) {
     Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
+  } catch (const std::bad_alloc& e) {
+    // A library too large to read, or one the memory would not hold.
+    Fail(Drelmu::CannotLoadMessage(path) + ": " +
+         (dynamic_cast<const Drelmu::ELibraryTooLarge*>(&e) ? e.what() : "Out of memory"));
   }
 }
 
@@ -162,9 +167,10 @@ class THackLoop {
 
 }  // namespace
 
-bool RunEmbeddedIfRequested() {
-  const auto& args = Rtl::Arguments();
-  if (!Hack::IsHackCommandLine(args)) return false;
+namespace {
+
+// The hack from its options to its end, which is always the process's.
+[[noreturn]] void RunHack(const std::vector<std::string>& args) {
   // Before anything that may block (the library may be a named pipe).
   Hack::EndBySignals();
   DisableShaderCache();
@@ -201,6 +207,20 @@ bool RunEmbeddedIfRequested() {
   // rest when the connection closes.
   std::fflush(nullptr);
   std::_Exit(0);
+}
+
+}  // namespace
+
+bool RunEmbeddedIfRequested() {
+  const auto& args = Rtl::Arguments();
+  if (!Hack::IsHackCommandLine(args)) return false;
+  // A failed allocation, wherever it comes from, is one line and status 1
+  // like every other failure, never an abort.
+  try {
+    RunHack(args);
+  } catch (const std::bad_alloc&) {
+    Fail("Out of memory");
+  }
 }
 
 }  // namespace Drelm

@@ -36,7 +36,9 @@ void OnSignal(int signal) {
   alarm(1);
 }
 
-void OnAlarm(int) { DieNow(g_caught ? g_caught : SIGTERM); }
+// Ours is armed only once a signal was caught; any other alarm is a stray one,
+// which ends the process as its default does.
+void OnAlarm(int) { DieNow(g_caught ? g_caught : SIGALRM); }
 
 void Install(void (*handler)(int), int signal, int flags) {
   struct sigaction sa {};

@@ -38,6 +38,12 @@ static_assert(sizeof(TShape) == 5760);
 constexpr size_t kShapeRecordSize = sizeof(TShape);
 constexpr const char* kShapeFileName = "DRELM2S.DAT";
 
+// The largest library anything reads: 64 MiB, 11650 shapes, which at four
+// seconds per shape (a transition and a hold) the saver would take half a
+// day to show once. Anything larger is not a shape library but a mistake,
+// and reading it would only exhaust the memory.
+constexpr int64_t kMaxLibraryBytes = int64_t{64} << 20;
+
 // The longest step the interpolation must survive. Within a step of
 // StepFrames frames it computes (target - source) x StepFrame for StepFrame
 // up to StepFrames - 1, and that product must stay below 2^31.

@@ -16,6 +16,10 @@ std::string ShapeLibraryPath(const std::string& exePath) {
 
 std::string CannotLoadMessage(const std::string& path) { return "Can not load the file \"" + path + "\""; }
 
+ELibraryTooLarge::ELibraryTooLarge(int64_t size)
+    : text_("it is " + std::to_string(size) + " bytes, more than " + std::to_string(kMaxLibraryBytes) +
+            " bytes, the most a shape library may hold") {}
+
 bool LoadShapes(const std::string& path, std::vector<TShape>& shapes) {
   shapes.clear();
   Rtl::RawFile file;
@@ -23,8 +27,13 @@ bool LoadShapes(const std::string& path, std::vector<TShape>& shapes) {
   // read-only media, the system folder) must still load.
   if (file.OpenRead(path) != 0) return false;
   // The table grows one record at a time; position and length are asked
-  // afresh before each record.
-  while (file.Position() < file.Size()) {
+  // afresh before each record, and a file that is, or grows, larger than
+  // any library is refused rather than read until the memory runs out.
+  for (int64_t size; file.Position() < (size = file.Size());) {
+    if (size > kMaxLibraryBytes) {
+      shapes = {};
+      throw ELibraryTooLarge(size);
+    }
     shapes.push_back(TShape{});
     if (file.Read(&shapes.back(), sizeof(TShape)) != sizeof(TShape))
       throw Rtl::EInOutError(Rtl::kReadBeyondEndOfFile);

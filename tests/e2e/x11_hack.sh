@@ -50,6 +50,13 @@ for signal in TERM INT; do
   done
 done
 
+# A signal the hack does not handle ends it as that signal's default does,
+# also once it draws and handles its own.
+start_hack "$dir" --window-id "$target"
+wait_until "$E2E_PATIENCE" test -s "$dir/swaps"
+kill -s ALRM "$HACK_PID"
+expect_eq "a stray SIGALRM while it draws ends it by SIGALRM" "$(hack_status "$dir")" "signal ALRM"
+
 # A named pipe as the library beside the program: opening it blocks until
 # someone writes, unless the library is refused as no regular file at once.
 fifo=$(app hack-fifo missing)

@@ -240,6 +240,17 @@ TEST_F(SaverFormTest, ShortLibraryShowsTheErrorBoxAndTheSceneNeverStarts) {
   EXPECT_TRUE(GlRecorder::Calls().empty());
 }
 
+TEST_F(SaverFormTest, ALibraryPastTheLimitShowsOutOfMemoryAndTheSceneNeverStarts) {
+  std::filesystem::resize_file(LibraryPath(), static_cast<uintmax_t>(Drelmu::kMaxLibraryBytes) + 1);
+  NullPlatform::OnBox = [](NullPlatform::Box& box) { box.Closed = true; };
+  Create();
+  ASSERT_EQ(NullPlatform::Boxes.size(), 1u);
+  EXPECT_EQ(NullPlatform::Boxes[0].Text, "Out of memory.");
+  EXPECT_EQ(NullPlatform::Boxes[0].Icon, TBoxIcon::biError);
+  EXPECT_FALSE(Logged("make current"));
+  EXPECT_FALSE(Application->OnIdle);
+}
+
 TEST_F(SaverFormTest, DestroyRunsTheHandlerWhileTheContextLives) {
   Drelmu::ScreenSaverMode = true;
   Create();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "saver/library_format.h"
 #include "tests/support/fixture_dir.h"
 #include "tools/render/image.h"
 
@@ -136,7 +137,16 @@ TEST_F(RenderToolTest, ALibraryThatCannotBeOpenedGetsTheSaversMessageAndExit1) {
 TEST_F(RenderToolTest, APartialRecordIsTheSaversInputOutputError) {
   std::ofstream(Path("short.dat"), std::ios::binary) << std::string(5761, '\0');
   EXPECT_EQ(Run({"--shapes", Path("short.dat"), Path("out.png")}), RenderTool::kExitFailure);
-  EXPECT_EQ(err_.str(), "Read beyond end of file.\n");
+  EXPECT_EQ(err_.str(), "drelm-render: Can not load the file \"" + Path("short.dat") + "\": Read beyond end of file\n");
+}
+
+TEST_F(RenderToolTest, ALibraryPastTheLimitIsRefusedWithItsSize) {
+  std::ofstream(Path("huge.dat"), std::ios::binary);
+  fs::resize_file(Path("huge.dat"), static_cast<uintmax_t>(Drelmu::kMaxLibraryBytes) + 1);  // sparse
+  EXPECT_EQ(Run({"--shapes", Path("huge.dat"), Path("out.png")}), RenderTool::kExitFailure);
+  EXPECT_EQ(err_.str(), "drelm-render: Can not load the file \"" + Path("huge.dat") +
+                            "\": it is 67108865 bytes, more than 67108864 bytes, the most a shape library may hold\n");
+  EXPECT_FALSE(fs::exists(Path("out.png")));
 }
 
 TEST_F(RenderToolTest, WritesEachKindOfPicture) {

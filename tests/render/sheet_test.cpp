@@ -125,7 +125,7 @@ TEST_F(SheetToolTest, RefusesWhatASheetCannotBe) {
       {{"--sheet"}, 2, "--sheet needs a value"},
       {{"--shapes", five, "--sheet", Path("no-such-folder/s.png")}, 1, "cannot write \"" + Path("no-such-folder/s.png") + "\": "},
       {{"--shapes", Path("empty.dat"), "--sheet", Path("s.png")}, 1, "holds no shape to draw"},
-      {{"--shapes", Path("short.dat"), "--sheet", Path("s.png")}, 1, "Read beyond end of file.\n"},
+      {{"--shapes", Path("short.dat"), "--sheet", Path("s.png")}, 1, "short.dat\": Read beyond end of file\n"},
       {{"--shapes", five, "--size", "10x8000", "--columns", "1", "--sheet", Path("s.png")}, 1, "would exceed 32768 pixels a side"},
   };
   std::ofstream(Path("empty.dat"));

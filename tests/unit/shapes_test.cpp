@@ -1,7 +1,8 @@
 // Loading the library from real files: complete records, a partial last
 // record that raises "Read beyond end of file" with the rest zero-filled, a
-// missing file or a folder that cannot load, a read-only file that loads,
-// and a point decoded straight from the file's little-endian layout.
+// missing file or a folder that cannot load, a file past the size limit
+// refused before it is read, a read-only file that loads, and a point decoded
+// straight from the file's little-endian layout.
 #include "saver/shapes.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,24 @@ TEST_F(LoadShapesTest, UnopenableFileCannotLoadAndTheMessageNamesIt) {
     EXPECT_TRUE(shapes_.empty()) << path;
     EXPECT_EQ(Drelmu::CannotLoadMessage(path), "Can not load the file \"" + path + "\"");
   }
+}
+
+TEST_F(LoadShapesTest, ALibraryPastTheLimitIsRefusedBeforeAnythingIsRead) {
+  // Sparse where the file system allows: the size is what is refused.
+  std::string path = MakeFile(0);
+  fs::resize_file(path, static_cast<uintmax_t>(Drelmu::kMaxLibraryBytes) + 1);
+  shapes_.resize(1);
+  try {
+    (void)Drelmu::LoadShapes(path, shapes_);
+    FAIL();
+  } catch (const Drelmu::ELibraryTooLarge& e) {
+    EXPECT_STREQ(e.what(), "it is 67108865 bytes, more than 67108864 bytes, the most a shape library may hold");
+  }
+  EXPECT_TRUE(shapes_.empty());
+  // At the limit itself it loads.
+  fs::resize_file(path, static_cast<uintmax_t>(Drelmu::kMaxLibraryBytes) / 5760 * 5760);
+  EXPECT_TRUE(Drelmu::LoadShapes(path, shapes_));
+  EXPECT_EQ(shapes_.size(), 11650u);
 }
 
 TEST_F(LoadShapesTest, ReadOnlyFileLoads) {

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "saver/library_format.h"
+
 namespace ToolIo {
 
-// The largest input a tool reads: 64 MiB. That is 11650 shapes, which at
-// four seconds per shape (a transition and a hold) the saver would take half
-// a day to show once, and as text over a million point lines; anything larger
-// is not a shape library but a mistake, and reading it would only exhaust the
-// memory.
-constexpr int64_t kMaxInputBytes = int64_t{64} << 20;
+// The largest input a tool reads: the largest library the saver reads, and
+// as text over a million point lines.
+constexpr int64_t kMaxInputBytes = Drelmu::kMaxLibraryBytes;
 
 // Reads the whole file at path into bytes. False, with error set to why ("it
 // is a folder", "File not found", "I/O error 1117", "it is larger than ..."),

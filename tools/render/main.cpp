@@ -1,6 +1,9 @@
 // drelm-render's entry: the library beside the executable is the default, found
-// as the saver finds its own, through the run time's executable path.
+// as the saver finds its own, through the run time's executable path. Memory
+// that runs out ends it with a line and status 1, never an abort (the output
+// is written whole or not at all, so nothing is left half written).
 #include <iostream>
+#include <new>
 
 #include "rtl/command_line.h"
 #include "saver/shapes.h"
@@ -9,5 +12,10 @@
 int main(int argc, char** argv) {
   Rtl::SetProcessArguments(argc, argv);
   std::string shapes = Drelmu::ShapeLibraryPath(Rtl::ParamStr(0));
-  return RenderTool::Run(std::vector<std::string>(argv + 1, argv + argc), shapes, std::cout, std::cerr);
+  try {
+    return RenderTool::Run(std::vector<std::string>(argv + 1, argv + argc), shapes, std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "drelm-render: Out of memory\n";
+    return RenderTool::kExitFailure;
+  }
 }

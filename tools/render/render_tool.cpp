@@ -206,6 +206,13 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
   return kExitFailure;
 }
 
+// A library that opened but could not be read whole: the saver's message,
+// named for this program, with why.
+int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
+  err << "drelm-render: " << Drelmu::CannotLoadMessage(path) << ": " << why << "\n";
+  return kExitFailure;
+}
+
 // The scene of a library with fewer than two shapes stands still, or shows
 // no points at all: worth drawing, but worth a word.
 void WarnOfFewShapes(std::ostream& err, const std::string& library, const Drelmu::TScene& scene) {
@@ -225,8 +232,9 @@ int RunSheet(const Options& o, std::ostream& err) {
       return kExitFailure;
     }
   } catch (const Rtl::EInOutError& e) {
-    err << e.what() << ".\n";
-    return kExitFailure;
+    return CannotRead(err, o.Scene.ShapesPath, e.what());
+  } catch (const Drelmu::ELibraryTooLarge& e) {
+    return CannotRead(err, o.Scene.ShapesPath, e.what());
   }
   if (shapes.empty()) {
     err << "drelm-render: \"" << o.Scene.ShapesPath << "\" holds no shape to draw\n";
@@ -286,9 +294,9 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
         return kExitFailure;
     }
   } catch (const Rtl::EInOutError& e) {
-    // The saver's error box: the message with a full stop.
-    err << e.what() << ".\n";
-    return kExitFailure;
+    return CannotRead(err, o.Scene.ShapesPath, e.what());
+  } catch (const Drelmu::ELibraryTooLarge& e) {
+    return CannotRead(err, o.Scene.ShapesPath, e.what());
   }
 
   WarnOfFewShapes(err, o.Scene.ShapesPath, run.Scene());

@@ -6,9 +6,9 @@
 // failure is one line on stderr and exit code 1, and a command line that is
 // wrong is its line and the usage with exit code 2, as the tools end;
 // --help and --version print on stdout and end with 0 before any display is
-// opened. SIGTERM and SIGINT end the
-// run by that signal (hack_signals.h); the window's destruction ends it with
-// code 0. The single-copy rule is the Windows modes' and plays no part here.
+// opened. SIGTERM and SIGINT end the run by that signal (hack_signals.h);
+// the window's destruction ends it with code 0. The single-copy rule is the
+// Windows modes' and plays no part here.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>

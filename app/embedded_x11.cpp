@@ -3,9 +3,12 @@
 // --window-id ID. The host owns the window, the input, the cursor and the
 // locking, so none of the forms take part: the scene is drawn straight into
 // the host's window. Nobody can answer a box under the host's grab, so every
-// failure is one line on stderr and exit code 1; SIGTERM and SIGINT end the
-// run by that signal (hack_signals.h); the window's destruction ends it with
-// code 0. The single-copy rule is the Windows modes' and plays no part here.
+// failure is one line on stderr and exit code 1, and a command line that is
+// wrong is its line and the usage with exit code 2, as the tools end;
+// --help and --version print on stdout and end with 0 before any display is
+// opened. SIGTERM and SIGINT end the run by that signal (hack_signals.h);
+// the window's destruction ends it with code 0. The single-copy rule is the
+// Windows modes' and plays no part here.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>
@@ -37,6 +40,18 @@ namespace {
   std::fprintf(stderr, "drelm: %s\n", text.c_str());
   std::fflush(stderr);
   Rtl::Halt(1);
+}
+
+[[noreturn]] void Refuse(const std::string& text) {
+  std::fprintf(stderr, "drelm: %s\n%s", text.c_str(), Hack::UsageText());
+  std::fflush(stderr);
+  Rtl::Halt(2);
+}
+
+[[noreturn]] void Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  Rtl::Halt(0);
 }
 
 // Set by any X error that names the window we draw in: it may have gone
@@ -92,8 +107,11 @@ bool Watch(Display* dpy, Window window, XWindowAttributes& attrs) {
 // window asks for.
 class THackLoop {
  public:
-  THackLoop(Display* dpy, Window window, CgWindow::TWindowContext& context, int width, int height, uint32_t delay)
-      : dpy_(dpy), window_(window), context_(context), width_(width), height_(height), delay_(delay) {}
+  THackLoop(Display* dpy, Window window, CgWindow::TWindowContext& context, int width, int height,
+            const Hack::TOptions& options)
+      : dpy_(dpy), window_(window), context_(context), width_(width), height_(height), delay_(options.Delay) {
+    host_.SetShowFigure(options.ShowFps);
+  }
 
   // Draws until a signal or the window's end; returns the signal, or 0.
   int Run(std::vector<Drelmu::TShape> library) {
@@ -175,7 +193,9 @@ namespace {
   Hack::EndBySignals();
   DisableShaderCache();
   Hack::TOptions options;
-  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Fail(error);
+  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Refuse(error);
+  if (options.Help) Print(Hack::UsageText());
+  if (options.Version) Print(Hack::VersionText() + "\n");
   std::vector<Drelmu::TShape> library = LoadLibrary(options);
 
   Forms::X11::OpenDisplay();  // the display, or the line on stderr and exit 1
@@ -189,7 +209,7 @@ namespace {
   if (!context.Create(window)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
-  THackLoop loop(dpy, window, context, attrs.width, attrs.height, options.Delay);
+  THackLoop loop(dpy, window, context, attrs.width, attrs.height, options);
   int signal = loop.Run(std::move(library));
 
   // The tidy-up is for a window that is still there: Mesa's software

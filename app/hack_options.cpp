@@ -19,8 +19,32 @@ std::string OptionName(const std::string& arg) {
 }
 
 bool IsOption(const std::string& name) {
-  return name == "root" || name == "window-id" || name == "shapes" || name == "delay";
+  return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "fps" ||
+         name == "no-fps" || name == "help" || name == "version";
 }
+
+// The options that take no value, and what each sets.
+bool SetFlag(const std::string& name, TOptions& options) {
+  if (name == "root") options.Root = true;
+  else if (name == "fps") options.ShowFps = true;
+  else if (name == "no-fps") options.ShowFps = false;
+  else if (name == "help") options.Help = true;
+  else if (name == "version") options.Version = true;
+  else return false;
+  return true;
+}
+
+const char kUsage[] =
+    "usage: drelm --root | --window-id ID [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
+    "       drelm --help | --version\n"
+    "Draws the saver in a window of a screen-saver host (XScreenSaver, mate-screensaver):\n"
+    "  --root              the window XSCREENSAVER_WINDOW names, else the root window\n"
+    "  --window-id ID      the window ID, decimal or 0x hexadecimal (wins over --root)\n"
+    "  --shapes FILE       shape library (default: DRELM2S.DAT beside the program); ~/ is HOME\n"
+    "  --delay US          rest between frames in microseconds (default 20000)\n"
+    "  --fps, --no-fps     show or hide the frame rate (shown by default)\n"
+    "Each option takes one dash as well. Without arguments drelm runs the demo;\n"
+    "/s runs the saver, /c shows the about dialog.\n";
 
 // Digits only, at most max; no sign, no blanks.
 bool ParseUnsigned(const std::string& text, int base, uint64_t max, uint64_t& value) {
@@ -61,16 +85,13 @@ bool ParseWindowId(const std::string& text, unsigned long& id) {
   return true;
 }
 
-std::string ParseOptions(const std::vector<std::string>& args, TOptions& options) {
+std::string ParseOptions(const std::vector<std::string>& args, TOptions& options, const std::string& home) {
   options = TOptions{};
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string name = OptionName(arg);
     if (!IsOption(name)) return "Unknown option " + Quoted(arg);
-    if (name == "root") {
-      options.Root = true;
-      continue;
-    }
+    if (SetFlag(name, options)) continue;
     if (i + 1 >= args.size()) return arg + " needs a value";
     const std::string& value = args[++i];
     if (name == "window-id") {
@@ -78,7 +99,7 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
       options.HasWindowId = true;
     } else if (name == "shapes") {
       if (value.empty()) return arg + " needs a file";
-      options.Shapes = value;
+      options.Shapes = Rtl::ExpandHome(value, home);
     } else {
       uint64_t delay = 0;
       if (!ParseUnsigned(value, 10, 0x7FFFFFFF, delay))
@@ -86,10 +107,14 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
       options.Delay = static_cast<uint32_t>(delay);
     }
   }
-  if (options.Root && options.HasWindowId) return "--root and --window-id name two windows; give one";
+  if (options.Help || options.Version) return "";
   if (!options.Root && !options.HasWindowId) return "--root or --window-id ID says where to draw";
   return "";
 }
+
+const char* UsageText() { return kUsage; }
+
+std::string VersionText() { return std::string("drelm ") + DRELM_VERSION_STRING; }
 
 std::string NotAWindowIdMessage(const std::string& text, const std::string& where) {
   return Quoted(text) + " (" + where + ") is not a window id";

@@ -1,13 +1,17 @@
 // The command line of the Linux screen-saver hosts (XScreenSaver,
 // mate-screensaver and the lockers that run XScreenSaver's hacks): where to
-// draw (--root, --window-id ID), which library (--shapes FILE) and how long to
-// rest between frames (--delay MICROSECONDS). Each option also takes one
+// draw (--root, --window-id ID), which library (--shapes FILE), how long to
+// rest between frames (--delay MICROSECONDS), whether the frame rate shows
+// (--fps, --no-fps), and --help and --version. Each option also takes one
 // dash, as the hosts' own hacks do. Reading it is shared code so that both
-// builds test it; only the Linux build runs it.
+// builds test it and other front doors with the same options reuse it; only
+// the Linux build runs it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "rtl/home_path.h"
 
 namespace Drelm::Hack {
 
@@ -19,18 +23,30 @@ constexpr uint32_t kDefaultDelay = 20000;
 struct TOptions {
   bool Root = false;     // --root: XSCREENSAVER_WINDOW's window, else the root
   bool HasWindowId = false;
-  unsigned long WindowId = 0;  // --window-id
-  std::string Shapes;    // --shapes; empty for the library beside the program
+  unsigned long WindowId = 0;  // --window-id; wins over --root
+  std::string Shapes;    // --shapes, "~/" expanded; empty for the library beside the program
   uint32_t Delay = kDefaultDelay;  // microseconds
+  bool ShowFps = true;   // --fps (the default) or --no-fps, the last one given
+  bool Help = false;     // --help: the usage on stdout, nothing drawn
+  bool Version = false;  // --version: the version on stdout, nothing drawn
 };
 
 // True when some argument (after the program's name) is one of the hosts'
 // options, so the Windows table of /s and /c does not apply.
 bool IsHackCommandLine(const std::vector<std::string>& args);
 
-// Reads args (the program's name first). Returns "" or the error line's text
-// (without the program's name).
-std::string ParseOptions(const std::vector<std::string>& args, TOptions& options);
+// Reads args (the program's name first), a leading "~/" of a file against
+// home. Returns "" or the error line's text (without the program's name).
+// --root and --window-id together are what XScreenSaver's settings give
+// their preview: the named window is drawn in. With --help or --version
+// nothing else need say where to draw.
+std::string ParseOptions(const std::vector<std::string>& args, TOptions& options,
+                         const std::string& home = Rtl::HomeFolder());
+
+// The text --help prints, and a refused line after its error line.
+const char* UsageText();
+// "drelm VERSION", as --version prints it.
+std::string VersionText();
 
 // A window id as the hosts write it: decimal, or hexadecimal after 0x. An X
 // resource id has 29 bits and 0 names no window, so anything else (a sign,

@@ -1,7 +1,8 @@
 # Run by cmake --install (and by CPack) after the files of linux.cmake are in
 # place: writes the files that name installed paths, for the prefix of this
 # installation, links bin/drelm and bin/drelm-render to the programs beside
-# the library and strips the executables.
+# the library and strips the executables. The desktop entry for
+# mate-screensaver is written only where that host can start the program.
 # DESTDIR is honoured throughout.
 
 function(drelm_full out dir)
@@ -51,7 +52,19 @@ endfunction()
 drelm_install_written(drelm.6.in "${man_dir}/man6" drelm.6 gzip)
 drelm_install_written(drelm-shapes.1.in "${man_dir}/man1" drelm-shapes.1 gzip)
 drelm_install_written(drelm-render.1.in "${man_dir}/man1" drelm-render.1 gzip)
-drelm_install_written(drelm.desktop.in "${data_dir}/applications/screensavers" drelm.desktop)
+# mate-screensaver lists every entry of the XDG data folders but starts a
+# theme's program only from the folders it knows. An entry under another
+# prefix (~/.local, /usr/local) would hide the working entry of a package
+# installed beside it, and its own theme would stay black: it is left out.
+set(drelm_mate_starts_from /usr/libexec/xscreensaver /usr/lib/xscreensaver)
+list(FIND drelm_mate_starts_from "${hack_dir}" mate_starts_it)
+if(mate_starts_it GREATER -1)
+  drelm_install_written(drelm.desktop.in "${data_dir}/applications/screensavers" drelm.desktop)
+else()
+  list(JOIN drelm_mate_starts_from " and " folders)
+  message(STATUS "Skipping: ${data_dir}/applications/screensavers/drelm.desktop (mate-screensaver starts "
+    "programs only from ${folders}, not ${hack_dir})")
+endif()
 drelm_install_written(changelog "${doc_dir}" changelog gzip)
 
 # bin/drelm and bin/drelm-render: relative links, so the installed tree may

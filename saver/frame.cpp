@@ -80,12 +80,12 @@ float FadeFor(float fps) {
   return fade > 1 ? 1 : fade;
 }
 
-void DrawOverlay(float fps, float fade) {
+void DrawOverlay(float fps, float fade, bool figure) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
   DrawVeil(fade);
-  DrawFigure(fps, fade);
+  if (figure) DrawFigure(fps, fade);
   glPopMatrix();
 }
 

@@ -16,9 +16,10 @@ namespace Drelmu {
 // This frame's opacity for a measured rate of fps: 10 / fps, at most 1.
 float FadeFor(float fps);
 
-// The veil over the whole viewport and the figure of the rounded rate, on
-// the projection matrix at the identity (pushed and popped again).
-void DrawOverlay(float fps, float fade);
+// The veil over the whole viewport and, when figure is true, the figure of
+// the rounded rate, on the projection matrix at the identity (pushed and
+// popped again).
+void DrawOverlay(float fps, float fade, bool figure = true);
 
 // The cloud on the modelview matrix: 300 units away, turned by the
 // timeline's Pitch and Yaw, every point between the timeline's source and

@@ -33,7 +33,7 @@ void TScene::ChangeLibrary(std::vector<TShape> library, uint32_t tick) {
 void TScene::DrawFrame(float fps) {
   Fade = FadeFor(fps);
   Timeline.AdvanceTimeline(LastShape);
-  DrawOverlay(fps, Fade);
+  DrawOverlay(fps, Fade, ShowFigure);
   DrawCloud(Shapes, Timeline, Fade);
 }
 

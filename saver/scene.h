@@ -24,6 +24,10 @@ class TScene {
   // opacity of each star's centre and half the figure's.
   float Fade = 1;
 
+  // Whether the figure of the frame rate is drawn; the veil is drawn either
+  // way, so the trails fade alike with the figure shown or hidden.
+  bool ShowFigure = true;
+
   // The start-up, with the host's GL context current: takes the library,
   // sets up blending and the projection for a client area of width x height,
   // starts a hold on shape 0 measured from tick, and clears the buffers.
@@ -35,7 +39,8 @@ class TScene {
   void ChangeLibrary(std::vector<TShape> library, uint32_t tick);
 
   // Everything of one frame between the frame-rate meter and the
-  // presentation: Fade, one advance of the timeline, veil, figure, scene
+  // presentation: Fade, one advance of the timeline, veil, figure (when
+  // ShowFigure), scene
   // transform and points (frame.h). Expects the modelview current and at the
   // identity, and leaves it so. Allocates nothing. With no shape it draws
   // the veil and the figure only.

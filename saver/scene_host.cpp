@@ -38,6 +38,7 @@ void TSceneHost::Start(std::vector<TShape> library, int width, int height, std::
   else Rtl::Randomize();
   auto tick = Rtl::GetTickCount();
   scene_ = TScene{};
+  scene_.ShowFigure = showFigure_;
   scene_.Start(std::move(library), width, height, tick);
   meter_ = TFpsMeter{};
   meter_.Start(static_cast<int32_t>(tick));
@@ -56,6 +57,8 @@ bool TSceneHost::SimulatedFrame(double fps) {
   g_simulatedNow = FrameTick(simulatedStart_, fps, ++simulatedFrames_);
   return Frame();
 }
+
+void TSceneHost::SetShowFigure(bool show) { showFigure_ = scene_.ShowFigure = show; }
 
 void TSceneHost::Resize(int width, int height) { SetupProjection(width, height); }
 

@@ -47,6 +47,10 @@ class TSceneHost {
   // The next frame on the simulated clock at fps frames a second.
   bool SimulatedFrame(double fps);
 
+  // Whether the frame-rate figure is drawn (it is unless a front door's
+  // options hide it); holds for this scene and every one started later.
+  void SetShowFigure(bool show);
+
   // The client area changed size: the projection and viewport follow.
   void Resize(int width, int height);
 
@@ -69,6 +73,7 @@ class TSceneHost {
   TScene scene_;
   TFpsMeter meter_;
   bool started_ = false;
+  bool showFigure_ = true;
   bool simulated_ = false;
   uint32_t simulatedStart_ = 0;
   int64_t simulatedFrames_ = 0;

@@ -65,6 +65,10 @@ EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double
   g_batch.Flush();
 }
 
+// Whether the frame-rate figure is drawn (the page's fps=0 hides it); for
+// the scene running and every start after.
+EMSCRIPTEN_KEEPALIVE void drelm_show_figure(int show) { g_host.SetShowFigure(show != 0); }
+
 // The canvas changed size: the saver form's resize.
 EMSCRIPTEN_KEEPALIVE void drelm_resize(int width, int height) {
   g_host.Resize(width, height);

@@ -40,3 +40,11 @@ foreach(host xscreensaver mate)
     set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e)
   endforeach()
 endforeach()
+
+# --help, --version and a wrong argument in drelm's hack options and in both
+# tools; no display is needed.
+if(TARGET drelm-render)
+  add_test(NAME x11_help_hack_tools COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_help.sh $<TARGET_FILE:drelm>
+    $<TARGET_FILE:drelm-shapes> $<TARGET_FILE:drelm-render> ${PROJECT_VERSION})
+  set_tests_properties(x11_help_hack_tools PROPERTIES TIMEOUT 120 LABELS e2e)
+endif()

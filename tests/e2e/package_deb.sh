@@ -69,6 +69,9 @@ for line in "Exec=/$hack --root" "TryExec=/$hack" "Categories=Screensaver;" "Onl
   check "the desktop entry has $line" grep -qxF "$line" "$desktop"
 done
 check "desktop-file-validate finds no error in it" bash -c "! desktop-file-validate '$desktop' | grep -q 'error:'"
+check "the XScreenSaver description offers \"Show frame rate\", ticked (off gives --no-fps)" \
+  grep -qF '<boolean id="showfps" _label="Show frame rate" arg-unset="--no-fps"/>' \
+  "$PKG/usr/share/xscreensaver/config/drelm.xml"
 check "the XScreenSaver description says who wrote it" grep -q 'Written by The Drelm Project; 2026\.' "$PKG/usr/share/xscreensaver/config/drelm.xml"
 check "the copyright file is machine-readable" \
   grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$PKG/usr/share/doc/drelm/copyright"

@@ -59,8 +59,10 @@ check "--root draws on the root window" wait_until "$E2E_PATIENCE" drawn_in "$ro
 kill -s TERM "$(pid_of hack)"
 expect_eq "--root: SIGTERM ends it by that signal" "$(exit_code hack)" 143
 
-# A bad id is the host's mistake, told on stderr: no box, code 1.
+# A missing id is a wrong command line, told on stderr: no box, the line and
+# the usage, code 2.
 : >"$WORK/run.log"
-expect_eq "--window-id without an id ends at once with code 1" "$(run_drelm "$dir" --window-id)" 1
-expect_eq "... saying why" "$(cat "$WORK/run.log")" "drelm: --window-id needs a value"
+expect_eq "--window-id without an id ends at once with code 2" "$(run_drelm "$dir" --window-id)" 2
+expect_eq "... saying why" "$(head -1 "$WORK/run.log")" "drelm: --window-id needs a value"
+check "... and how it is used" grep -q '^usage: drelm --root' "$WORK/run.log"
 finish

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Hack mode as the hosts see it, under plain Xvfb: every failure is one line
-# on stderr and exit code 1 with no window of its own (watched on the X side);
+# on stderr and exit code 1, and a wrong command line its line and the usage
+# with exit code 2, with no window of its own (watched on the X side);
 # SIGTERM and SIGINT end it by that signal at any moment, also while the
-# library is a named pipe; a window destroyed under it ends it; --shapes and
-# --delay; and no part in the single-copy rule.
+# library is a named pipe; a window destroyed under it ends it; --shapes
+# (a leading "~/" is HOME), --delay, --no-fps and --root beside --window-id;
+# and no part in the single-copy rule.
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/x11_hack_lib.sh"
 start_display
@@ -13,30 +15,37 @@ make_coloured_library "$WORK/blue.dat" 0 0 255
 
 target=$(plain_window 320 240)
 
-# --- Failures: the line, code 1, nothing made on the display. -------------
+# --- Failures: the line, code 1, nothing made on the display; a wrong
+# command line: the line, the usage, code 2. ------------------------------
 short=$(app hack-short short)
 missing=$(app hack-missing missing)
 watch_creations
-while IFS='|' read -r where env args line; do
+while IFS='|' read -r where env args code line; do
   [[ -z $where ]] && continue
   # shellcheck disable=SC2086
   status=$(cd "$dir" && env $env timeout 20 perl -e 'exec @ARGV' "$where/drelm" $args 2>"$WORK/err" >/dev/null; echo $?)
-  expect_eq "$args ${env:+($env)}: exit code 1" "$status" 1
-  expect_eq "$args ${env:+($env)}: one line on stderr" "$(cat "$WORK/err")" "$line"
+  expect_eq "$args ${env:+($env)}: exit code $code" "$status" "$code"
+  if ((code == 1)); then
+    expect_eq "$args ${env:+($env)}: one line on stderr" "$(cat "$WORK/err")" "$line"
+  else
+    expect_eq "$args ${env:+($env)}: the line on stderr" "$(head -1 "$WORK/err")" "$line"
+    check "$args ${env:+($env)}: then the usage" grep -q '^usage: drelm --root' "$WORK/err"
+  fi
 done <<EOF
-$dir||--window-id 12345|drelm: There is no window 0x3039 to draw in
-$dir||--window-id -1|drelm: "-1" (--window-id) is not a window id
-$dir||-window-id 4294967296|drelm: "4294967296" (-window-id) is not a window id
-$dir||--window-id 0x20000000|drelm: "0x20000000" (--window-id) is not a window id
-$dir||--window-id garbage|drelm: "garbage" (--window-id) is not a window id
-$dir||--window-id|drelm: --window-id needs a value
-$dir|XSCREENSAVER_WINDOW=0x1234|--root|drelm: There is no window 0x1234 to draw in
-$dir|XSCREENSAVER_WINDOW=nonsense|-root|drelm: "nonsense" (XSCREENSAVER_WINDOW) is not a window id
-$missing||--root|drelm: Can not load the file "$missing/DRELM2S.DAT"
-$short||--window-id $target|drelm: Can not load the file "$short/DRELM2S.DAT": Read beyond end of file
-$dir||--root --shapes $WORK/none.dat|drelm: Can not load the file "$WORK/none.dat"
-$dir||--root --delay soon|drelm: --delay needs a number of microseconds, not "soon"
-$dir||--root --fps|drelm: Unknown option "--fps"
+$dir||--window-id 12345|1|drelm: There is no window 0x3039 to draw in
+$dir||--window-id -1|2|drelm: "-1" (--window-id) is not a window id
+$dir||-window-id 4294967296|2|drelm: "4294967296" (-window-id) is not a window id
+$dir||--window-id 0x20000000|2|drelm: "0x20000000" (--window-id) is not a window id
+$dir||--window-id garbage|2|drelm: "garbage" (--window-id) is not a window id
+$dir||--window-id|2|drelm: --window-id needs a value
+$dir|XSCREENSAVER_WINDOW=0x1234|--root|1|drelm: There is no window 0x1234 to draw in
+$dir|XSCREENSAVER_WINDOW=nonsense|-root|1|drelm: "nonsense" (XSCREENSAVER_WINDOW) is not a window id
+$missing||--root|1|drelm: Can not load the file "$missing/DRELM2S.DAT"
+$short||--window-id $target|1|drelm: Can not load the file "$short/DRELM2S.DAT": Read beyond end of file
+$dir||--root --shapes $WORK/none.dat|1|drelm: Can not load the file "$WORK/none.dat"
+$dir|HOME=$WORK/nohome|--root --shapes ~/none.dat|1|drelm: Can not load the file "$WORK/nohome/none.dat"
+$dir||--root --delay soon|2|drelm: --delay needs a number of microseconds, not "soon"
+$dir||--root --frame-rate|2|drelm: Unknown option "--frame-rate"
 EOF
 check "no failure made a window of its own" no_creations_since_watch
 
@@ -172,6 +181,49 @@ for colour in green blue; do
   kill -s TERM "$HACK_PID"
   hack_status "$dir" >/dev/null
 done
+
+# --- ~/ in --shapes: what the settings' file chooser saves. ---------------
+mkdir -p "$WORK/home"
+cp "$WORK/green.dat" "$WORK/home/mine.dat"
+xdotool windowunmap --sync "$target" windowmap --sync "$target"
+HOME=$WORK/home start_hack "$dir" --window-id "$target" --shapes '~/mine.dat'
+check "--shapes ~/mine.dat: the green points of HOME's mine.dat are drawn" \
+  wait_until "$E2E_PATIENCE" coloured_in "$target" green
+kill -s TERM "$HACK_PID"
+hack_status "$dir" >/dev/null
+
+# --- --no-fps hides the figure, --fps shows it. ---------------------------
+# A green library, so every red pixel in the window is the figure's.
+figure_in() {  # figure_in WINDOW: the red pixels of the figure's corner
+  local x y w h
+  read -r x y w h <<<"$(geometry "$1")"
+  red_pixels "$(shot figure)" "$((w / 2))x$((h / 4))+$x+$y"
+}
+# A window large enough for the figure's thin bars to light whole pixels.
+large=$(plain_window 640 480)
+for switch in --fps --no-fps; do
+  xdotool windowunmap --sync "$large" windowmap --sync "$large"
+  start_hack "$dir" --window-id "$large" --shapes "$WORK/green.dat" "$switch"
+  check "$switch: the points are drawn" wait_until "$E2E_PATIENCE" coloured_in "$large" green
+  if [[ $switch == --fps ]]; then
+    check "--fps: the red figure shows" wait_until "$E2E_PATIENCE" eval '(( $(figure_in "$large") > 10 ))'
+  else
+    # Drawing for a second more, to show the figure does not come later.
+    sleep 1
+    expect_eq "--no-fps: no red figure" "$(figure_in "$large")" 0
+  fi
+  kill -s TERM "$HACK_PID"
+  hack_status "$dir" >/dev/null
+done
+"$PROBE" destroy "$large"  # it would cover the target the tests below watch
+
+# --- --root beside --window-id: the named window, as a preview pane. -------
+pane=$(plain_window 240 180)
+start_hack "$dir" --root --window-id "$pane"
+check "--root --window-id: the named window is drawn in" wait_until "$E2E_PATIENCE" drawn_in "$pane"
+kill -s TERM "$HACK_PID"
+expect_eq "--root --window-id: SIGTERM ends it by the signal" "$(hack_status "$dir")" "signal TERM"
+"$PROBE" destroy "$pane"
 
 # --- No part in the single-copy rule. -------------------------------------
 demo=$(app hack-demo valid)

@@ -26,6 +26,14 @@ desktop=$staged/share/applications/screensavers/drelm.desktop
 check "the hack is installed with its library beside it" \
   test -x "$staged/libexec/xscreensaver/drelm" -a -s "$staged/libexec/xscreensaver/DRELM2S.DAT"
 check "the desktop entry runs it where the package puts it" grep -qxF "Exec=$installed --root" "$desktop"
+# Under a prefix of the user's own the entry would name a program the daemon
+# never starts, and hide the package's entry: it is left out, and said so.
+cmake --install "$build" --prefix "$WORK/user/.local" >"$WORK/user-install.log" 2>&1 ||
+  { cat "$WORK/user-install.log"; check "cmake --install --prefix ~/.local" false; }
+check "under ~/.local the hack is installed" test -x "$WORK/user/.local/libexec/xscreensaver/drelm"
+check "but no desktop entry" test ! -e "$WORK/user/.local/share/applications/screensavers/drelm.desktop"
+check "and the install says why" grep -q "Skipping: .*drelm.desktop (mate-screensaver starts programs only from" \
+  "$WORK/user-install.log"
 
 # The session as a MATE desktop starts it, with no accessibility bus (the
 # daemon's only use of one is for its lock dialog) and no locking: nobody

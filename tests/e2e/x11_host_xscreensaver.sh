@@ -3,8 +3,10 @@
 # (cmake --install into a DESTDIR): activating the daemon runs drelm --root in
 # its window on each screen, which draws the points and the red figure;
 # restarting the hack and deactivating end drelm at once by its signal, which
-# the daemon's log reports as a normal end ("exited normally with SIGTERM"). The daemon refuses to run hacks
-# as root, so it runs as nobody.
+# the daemon's log reports as a normal end ("exited normally with SIGTERM").
+# The settings program's preview pane, which starts the hack as
+# "drelm --root --window-id PANE", shows the scene too. The daemon refuses to
+# run hacks as root, so it and the settings run as nobody.
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/x11_hack_lib.sh"
 XVFB_ARGS+=(-screen 1 800x600x24)
@@ -65,5 +67,25 @@ grep -iE "drelm|signal|exit" "$WORK/daemon.log" | sed 's/^/    /' | tail -n 12
 check "the daemon's log says no \"abnormally\"" bash -c "! grep -qi abnormally '$WORK/daemon.log'"
 check "the daemon reports the restarted copies' normal end by SIGTERM" \
   test "$(grep -c "drelm) exited normally with SIGTERM" "$WORK/daemon.log")" -ge 2
+# The settings program previews the selected hack in its pane as soon as it
+# opens. No session bus and no accessibility bridge: nothing the settings
+# would start on the side outlives the test.
+setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/no-bus NO_AT_BRIDGE=1 \
+  xscreensaver-settings >"$WORK/settings.log" 2>&1 &
+track $!
+previews() { pgrep -u 65534 -f -- "^$hack --root --window-id " | sort; }
+check "the settings start drelm --root --window-id in their pane" wait_until "$E2E_PATIENCE" eval '[[ -n $(previews) ]]'
+pane=$(ps -o args= -p "$(previews | head -1)" | awk '{print $NF}')
+say "the preview: $(ps -o args= -p "$(previews | head -1)")"
+pane_drawn() {  # bright points and the red figure inside the pane
+  local x y w h
+  read -r x y w h <<<"$(geometry "$pane")"
+  [[ -n $w ]] || return 1
+  local s
+  s=$(shot pane)
+  [[ $(region_max "$s" "${w}x${h}+$x+$y") -gt 100 ]] && [[ $(red_pixels "$s" "$((w / 2))x$((h / 4))+$x+$y") -gt 10 ]]
+}
+check "the pane shows the points and the red figure" wait_until "$E2E_PATIENCE" pane_drawn
 xscreensaver-command -exit >/dev/null 2>&1
 finish

@@ -2,7 +2,8 @@
 # drelm-shapes and drelm-render as a user runs them: a library made from a
 # model, checked, taken to text and back, joined with the shipped one, picked
 # from and drawn as a sheet; a bad model named with exit code 1; drelm-render
-# started through a link finds the library beside the program itself.
+# started through a link finds the library beside the program itself; a
+# leading "~/" of every file is HOME.
 #   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
 set -uo pipefail
 shapes=$1 render=$2 shipped=$3 model=$4
@@ -56,6 +57,37 @@ expect 0 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
 expect 1 "$shapes" from-mesh "$work/missing.obj" "$work/out.dat"
 grep -qx "$work/missing.obj: cannot read the file" "$work/err" || fail "missing model: $(cat "$work/err")"
 [[ ! -e $work/out.dat ]] || fail "a bad model left a library"
+
+# A file's leading "~/" (or a lone "~") is HOME, in every argument that names
+# one, as a host's settings pass it on unexpanded; a "~" anywhere else is part
+# of the name. Each line: a command and the file it must have written.
+home=$work/home
+mkdir -p "$home/sub" "$work/cwd/sub/~"
+cp "$model" "$home/model.obj"
+cp "$shipped" "$home/shipped.dat"
+while IFS='|' read -r args written; do
+  [[ -z $args ]] && continue
+  rm -f "$written"
+  # shellcheck disable=SC2086
+  (cd "$work/cwd" && HOME=$home eval "$args") >"$work/out" 2>"$work/err" ||
+    fail "$args: $(cat "$work/err")"
+  [[ -s $written ]] || fail "$args wrote no $written"
+done <<TABLE
+"\$shapes" make '~/made.dat'|$home/made.dat
+"\$shapes" cat '~/made.dat' '~/shipped.dat' '~/sub/joined.dat'|$home/sub/joined.dat
+"\$shapes" pick '~/sub/joined.dat' 1,0 '~/picked.dat'|$home/picked.dat
+"\$shapes" to-text '~/picked.dat' '~/picked.txt'|$home/picked.txt
+"\$shapes" from-text '~/picked.txt' '~/back.dat'|$home/back.dat
+"\$shapes" from-mesh '~/model.obj' '~/model.obj' '~/mesh.dat'|$home/mesh.dat
+"\$shapes" make 'sub/~/literal.dat'|$work/cwd/sub/~/literal.dat
+"\$render" --shapes '~/shipped.dat' --frames 1 --size 8x8 '~/frame.png'|$home/frame.png
+"\$render" --shapes='~/made.dat' --size 16x12 --sheet='~/sheet.png'|$home/sheet.png
+"\$render" --shapes '~/made.dat' --size 16x12 --sheet '~/sub/sheet.png'|$home/sub/sheet.png
+TABLE
+expect 0 env HOME="$home" "$shapes" info '~/made.dat'
+[[ $(tail -1 "$work/out") == usable ]] || fail "info ~/made.dat: $(cat "$work/out")"
+expect 1 env HOME="$home" "$shapes" info '~user/made.dat'
+grep -qF 'cannot read "~user/made.dat"' "$work/err" || fail "~user: $(cat "$work/err")"
 
 (( failures == 0 )) && echo "tools: all checks passed"
 exit $((failures > 0))

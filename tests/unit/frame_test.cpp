@@ -158,6 +158,24 @@ TEST_F(FrameTest, FigureShowsTheLastThreeDigitsRoundedToEven) {
   }
 }
 
+// Hidden, the figure's calls alone are left out: the veil and the stars are
+// the frame drawn with it, call for call.
+TEST_F(FrameTest, AHiddenFigureLeavesOutItsCallsAlone) {
+  scene.DrawFrame(40.0f);
+  auto shown = GlRecorder::CallsAsText();
+  auto figure_start = shown.begin() + 10;  // after the veil's glEnd
+  auto figure_end = std::find(shown.begin(), shown.end(), "glPopMatrix()");
+  ASSERT_EQ(shown[9], "glEnd()");
+  ASSERT_LT(figure_start, figure_end);
+  shown.erase(figure_start, figure_end);
+
+  TestScene::Reset();
+  scene.ShowFigure = false;
+  scene.DrawFrame(40.0f);
+  EXPECT_EQ(GlRecorder::CallsAsText(), shown);
+  EXPECT_EQ(FigureDigits(), std::vector<int>{});
+}
+
 TEST_F(FrameTest, WithoutShapesOnlyVeilAndFigureAreDrawn) {
   TestScene::Reset(0);
   for (int i = 0; i < 40; ++i) scene.DrawFrame(60.0f);

@@ -1,7 +1,9 @@
 // The Linux hosts' command line: which arguments make a hack run, window ids
 // in decimal or hex within 29 bits with every malformed or overflowing form
-// refused, each option read, and each refusal one clear line, so a host's
-// typo ends the run with a message instead of drawing in the wrong window.
+// refused, each option read, the named window winning over --root as the
+// settings' preview gives both, a library's leading "~/" against the home
+// folder, and each refusal one clear line, so a host's typo ends the run
+// with a message instead of drawing in the wrong window.
 #include <gtest/gtest.h>
 
 #include "app/hack_options.h"
@@ -27,6 +29,9 @@ TEST(HackCommandLine, AnyOfTheHostsOptionsMakesIt) {
       {Line({"-window-id"}), true},
       {Line({"--delay", "5", "--root"}), true},  // in any order
       {Line({"-shapes", "x"}), true},
+      {Line({"--help"}), true},
+      {Line({"-version"}), true},
+      {Line({"--no-fps"}), true},
       {Line({"---root"}), false},
       {Line({"--Root"}), false},
       {Line({"root"}), false},
@@ -72,6 +77,76 @@ TEST(HackOptions, ReadsEveryOption) {
   EXPECT_EQ(o.Delay, 100u);  // the last one counts, as with the hosts' own hacks
 }
 
+// xscreensaver-settings starts its preview as HACK --root --window-id ID, in
+// either order: the window it names is the pane.
+TEST(HackOptions, TheNamedWindowWinsOverRoot) {
+  for (const auto& line : {Line({"--root", "--window-id", "0x3a00007"}), Line({"-window-id", "0x3a00007", "-root"})}) {
+    TOptions o;
+    ASSERT_EQ(Drelm::Hack::ParseOptions(line, o), "") << line[1];
+    EXPECT_TRUE(o.HasWindowId);
+    EXPECT_EQ(o.WindowId, 0x3a00007u);
+  }
+}
+
+TEST(HackOptions, TheFigureIsShownUnlessTheLastSwitchHidesIt) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {Line({"--root"}), true},
+      {Line({"--root", "--no-fps"}), false},
+      {Line({"-no-fps", "-root"}), false},
+      {Line({"--root", "--fps"}), true},
+      {Line({"--root", "--no-fps", "--fps"}), true},
+      {Line({"--root", "--fps", "--no-fps"}), false},
+  };
+  for (const auto& [line, shown] : cases) {
+    TOptions o;
+    ASSERT_EQ(Drelm::Hack::ParseOptions(line, o), "") << line.back();
+    EXPECT_EQ(o.ShowFps, shown) << line.back();
+  }
+}
+
+// What the settings' file chooser saves ("~/my.dat") reaches the program as
+// it was written; only a leading "~/" or a lone "~" is the home folder.
+TEST(HackOptions, ALibrarysLeadingTildeIsTheHomeFolder) {
+  struct Case {
+    const char* shapes;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"~/my.dat", "/home/u", "/home/u/my.dat"},
+      {"~/shapes/~/my.dat", "/home/u", "/home/u/shapes/~/my.dat"},
+      {"~", "/home/u", "/home/u"},
+      {"~/my.dat", "/home/u/", "/home/u/my.dat"},
+      {"~/my.dat", "/", "/my.dat"},
+      {"~/", "/home/u", "/home/u/"},
+      {"~user/my.dat", "/home/u", "~user/my.dat"},
+      {"~my.dat", "/home/u", "~my.dat"},
+      {"/srv/~/my.dat", "/home/u", "/srv/~/my.dat"},
+      {"my~.dat", "/home/u", "my~.dat"},
+      {"./~/my.dat", "/home/u", "./~/my.dat"},
+      {"~/my.dat", "", "~/my.dat"},  // no home folder known: left as it is
+  };
+  for (const Case& c : cases) {
+    TOptions o;
+    ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--root", "--shapes", c.shapes}), o, c.home), "") << c.shapes;
+    EXPECT_EQ(o.Shapes, c.expected) << c.shapes << " with HOME " << c.home;
+  }
+}
+
+// --help and --version need no window; what else is given is still read.
+TEST(HackOptions, HelpAndVersionNeedNoWindow) {
+  TOptions o;
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--help"}), o), "");
+  EXPECT_TRUE(o.Help);
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"-version"}), o), "");
+  EXPECT_TRUE(o.Version);
+  EXPECT_FALSE(o.Help);
+  EXPECT_EQ(Drelm::Hack::ParseOptions(Line({"--help", "--delay", "x"}), o),
+            "--delay needs a number of microseconds, not \"x\"");
+  EXPECT_EQ(Drelm::Hack::VersionText().rfind("drelm ", 0), 0u);
+  EXPECT_NE(std::string(Drelm::Hack::UsageText()).find("--no-fps"), std::string::npos);
+}
+
 TEST(HackOptions, RefusesWithOneClearLine) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {Line({"--window-id"}), "--window-id needs a value"},
@@ -83,9 +158,9 @@ TEST(HackOptions, RefusesWithOneClearLine) {
       {Line({"--root", "--delay", ""}), "--delay needs a number of microseconds, not \"\""},
       {Line({"--root", "--delay"}), "--delay needs a value"},
       {Line({"--root", "--shapes", ""}), "--shapes needs a file"},
-      {Line({"--root", "--fps"}), "Unknown option \"--fps\""},
+      {Line({"--root", "--frame-rate"}), "Unknown option \"--frame-rate\""},
+      {Line({"--root", "--fps=0"}), "Unknown option \"--fps=0\""},
       {Line({"--root", "/s"}), "Unknown option \"/s\""},
-      {Line({"--root", "--window-id", "5"}), "--root and --window-id name two windows; give one"},
       {Line({"--delay", "5"}), "--root or --window-id ID says where to draw"},
   };
   for (const auto& [line, message] : cases) {

@@ -26,6 +26,28 @@ TEST_F(SceneStartTest, SetsUpGlInTheFormsOrder) {
   EXPECT_EQ(GlRecorder::CallsAsText(), gl);
 }
 
+// The host's switch holds for the scene it runs and for each one it starts
+// later; the veil (the one other batch of quads) is drawn either way.
+TEST_F(SceneStartTest, TheHostsFigureSwitchHoldsAcrossStarts) {
+  Drelmu::TSceneHost host;
+  auto quads_of_a_frame = [&host] {
+    GlRecorder::Reset();
+    host.Frame();
+    size_t quads = 0;
+    for (const auto& call : GlRecorder::Calls()) quads += call.fn == GlRecorder::Fn::Begin && call.arg[0] == 7;
+    return quads;
+  };
+  host.Start(TestScene::MakeShapes(2), 64, 48, 1);
+  EXPECT_EQ(quads_of_a_frame(), 4u);  // the veil and three digits
+  host.SetShowFigure(false);
+  EXPECT_EQ(quads_of_a_frame(), 1u);
+  host.Start(TestScene::MakeShapes(2), 64, 48, 1);
+  EXPECT_FALSE(host.Scene().ShowFigure);
+  EXPECT_EQ(quads_of_a_frame(), 1u);
+  host.SetShowFigure(true);
+  EXPECT_EQ(quads_of_a_frame(), 4u);
+}
+
 TEST_F(SceneStartTest, TakesTheLibraryAndStartsAnUnturnedHoldOnShapeZero) {
   struct Case {
     int shapes;

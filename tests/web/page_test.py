@@ -3,7 +3,8 @@
 
 usage: page_test.py CASE SITE_DIR DRELM_RENDER
   draws      the scene fills the window: lit points and the red figure in the
-             upper left corner; the frame's own work is printed
+             upper left corner, which fps=0 hides; the frame's own work is
+             printed
   drops      a library dropped on the page plays at once
   bad-files  a file that is no usable library shows the tools' message and
              the scene goes on with the library it had
@@ -81,6 +82,28 @@ def case_draws(site, render, fixtures):
         browser.frames_later(10)
         shot = browser.screenshot()
         check(shot.count(red, (0, 0, shot.width // 6, shot.height // 10)) > 40, 'full screen still shows the figure')
+    finally:
+        browser.close()
+
+    # fps=0 hides the figure: a green cluster at the centre, which reaches
+    # nowhere near the corner, with the figure and without it.
+    with open(os.path.join(fixtures, 'centre.txt'), 'w') as f:
+        f.write(shape_text((0, 0, 0), (0, 255, 0), 3) + '\n' + shape_text((0, 0, 0), (0, 200, 0), 2))
+    browser = Browser()
+    try:
+        for query, figure_shown in (('', True), ('&fps=0', False)):
+            browser.open(SERVER.url('?library=/fixtures/centre.txt' + query))
+            wait_for(lambda: browser.evaluate('window.drelm.library') == 'centre.txt', 30, 'the cluster', browser)
+            browser.frames_later(60)
+            shot = browser.screenshot()
+            w, h = shot.width, shot.height
+            centre = shot.count(lit, (w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40))
+            figure = shot.count(red, (0, 0, w // 6, h // 10))
+            check(centre > 20, '%s: the cluster lights %d pixels at the centre' % (query or 'no fps', centre))
+            if figure_shown:
+                check(figure > 40, 'without fps=0 the figure lights %d pixels' % figure)
+            else:
+                check(figure == 0, 'fps=0 hides the figure (%d red pixels in its corner)' % figure)
     finally:
         browser.close()
 
@@ -246,7 +269,8 @@ REFUSED = [
     ('frames=0', 'bad frames "0"'),
     ('frames=0x10', 'bad frames "0x10"'),
     ('frames=%2B5', 'bad frames "+5"'),
-    ('frames=10&fps=0', 'bad fps "0" (want a number from 0.001 to 1000000)'),
+    ('frames=10&fps=0.0001', 'bad fps "0.0001" (want a number from 0.001 to 1000000)'),
+    ('frames=10&fps=00', 'bad fps "00"'),
     ('frames=10&fps=1e9', 'bad fps "1e9"'),
     ('frames=10&fps=NaN', 'bad fps "NaN"'),
     ('frames=10&start=-1', 'bad start "-1" ' + WHOLE % (0, 4294967295)),

@@ -1,6 +1,7 @@
 // The options are parsed strictly by hand (digits only, an fps with an
 // optional fraction), since strtoll and strtod accept signs, blanks, hex and
-// "nan"; outputs are opened before the first frame, so a path that cannot be
+// "nan"; a file's leading "~/" is the home folder, as a host's settings pass
+// it unexpanded; outputs are opened before the first frame, so a path that cannot be
 // written fails at once, and written whole or not at all. The library loads
 // with the saver's own message and exit code.
 #include "tools/render/render_tool.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "rtl/home_path.h"
 #include "rtl/inout_error.h"
 #include "saver/shapes.h"
 #include "tools/io/atomic_file.h"
@@ -39,7 +41,9 @@ const char kUsage[] =
     "  --seed S         seed of the random choices, 0 to 4294967295 (default: from the clock)\n"
     "  --shapes FILE    shape library (default: DRELM2S.DAT beside this program)\n"
     "  --sheet OUT.png  every shape of the library at rest in a grid, each labelled with its number;\n"
-    "                   --size is then one cell's (default 192x144), --columns N the grid's width\n";
+    "                   --size is then one cell's (default 192x144), --columns N the grid's width\n"
+    "  --help           this text (--version: the version)\n"
+    "A file named ~/... is in the home folder.\n";
 
 constexpr int kIconSize = 32;
 constexpr double kIconLift = 1.6;
@@ -94,25 +98,28 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
+std::string InHome(const std::string& path) { return Rtl::ExpandHome(path, Rtl::HomeFolder()); }
+
 // Returns an empty string on success, else what was wrong.
 std::string Parse(const std::vector<std::string>& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
     if (arg.rfind("--", 0) != 0) {
       if (!o.Out.empty()) return o.Kind == "sheet" ? "--sheet names the output file; no other is wanted" : "more than one output file";
-      o.Out = arg;
+      o.Out = InHome(arg);
       continue;
     }
     size_t eq = arg.find('=');
     if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
-    } else if (arg != "--help") {
+    } else if (arg != "--help" && arg != "--version") {
       if (i + 1 >= args.size()) return arg + " needs a value";
       value = args[++i];
     }
     int64_t n = 0;
     if (arg == "--help") return "help";
+    if (arg == "--version") return "version";
     if (o.AnimationOption.empty() &&
         (arg == "--fps" || arg == "--start-tick" || arg == "--seed" || arg == "--frames" || arg == "--every"))
       o.AnimationOption = arg;
@@ -134,7 +141,7 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         return "bad --every \"" + value + "\" (want a whole number from 1 to 100000000)";
     } else if (arg == "--shapes") {
       if (value.empty()) return "--shapes needs a file";
-      o.Scene.ShapesPath = value;
+      o.Scene.ShapesPath = InHome(value);
     } else if (arg == "--size") {
       size_t x = value.find('x');
       int64_t w = 0, h = 0;
@@ -147,7 +154,7 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     } else if (arg == "--sheet") {
       if (o.Kind == "sheet" || !o.Out.empty()) return "more than one output file";
       if (Extension(value) != "png") return "the sheet is a picture ending in .png";
-      o.Out = value;
+      o.Out = InHome(value);
       o.Kind = "sheet";
     } else if (arg == "--columns") {
       if (!ParseInt(value, 1, 1000, o.Columns)) return "bad --columns \"" + value + "\" (1 to 1000)";
@@ -271,6 +278,10 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
   std::string problem = Parse(args, o);
   if (problem == "help") {
     out << kUsage;
+    return kExitOk;
+  }
+  if (problem == "version") {
+    out << "drelm-render " << DRELM_VERSION_STRING << "\n";
     return kExitOk;
   }
   if (!problem.empty()) {

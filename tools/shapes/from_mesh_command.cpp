@@ -1,9 +1,11 @@
 // from-mesh MODEL... OUT [options]: one shape per model, in the order given.
 // Every model is read and turned into its shape before anything is written,
-// so one bad model leaves OUT as it was.
+// so one bad model leaves OUT as it was. A file's leading "~/" is the home
+// folder.
 #include <cstdlib>
 #include <ostream>
 
+#include "rtl/home_path.h"
 #include "tools/shapes/commands.h"
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/mesh_sampling.h"
@@ -19,7 +21,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& options,
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (arg.rfind("--", 0) != 0) {
-      files.push_back(arg);
+      files.push_back(Rtl::ExpandHome(arg, Rtl::HomeFolder()));
       continue;
     }
     std::string value;

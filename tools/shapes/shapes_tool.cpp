@@ -1,12 +1,15 @@
-// The command table and the commands that read or write one file: a command
-// with the wrong number of arguments prints the usage with its own exit code,
-// and a hand-written text of one shape is refused rather than written over a
-// library that works.
+// The command table and the commands that read or write one file: --help or
+// --version anywhere prints on stdout and ends with 0, a command with the
+// wrong number of arguments prints the usage on stderr with its own exit
+// code, every file's leading "~/" is the home folder (a host's settings pass
+// it unexpanded), and a hand-written text of one shape is refused rather than
+// written over a library that works.
 #include "tools/shapes/shapes_tool.h"
 
 #include <ostream>
 #include <sstream>
 
+#include "rtl/home_path.h"
 #include "saver/library_format.h"
 #include "tools/io/library_file.h"
 #include "tools/io/whole_file.h"
@@ -33,7 +36,9 @@ const char kUsage[] =
     "         --colours NAME                   a ramp from bottom to top instead of the model's colours:\n"
     "                                          rainbow, fire, ice, sunset, forest, ocean, gold, white\n"
     "         --points surface|vertices        spread over the faces (default when there are any) or\n"
-    "                                          choose among the vertices (a point cloud)\n";
+    "                                          choose among the vertices (a point cloud)\n"
+    "       drelm-shapes --help | --version\n"
+    "A file named ~/... is in the home folder.\n";
 
 int Usage(std::ostream& err) {
   err << kUsage;
@@ -109,7 +114,25 @@ int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shape
   return kExitOk;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+std::string InHome(const std::string& path) { return Rtl::ExpandHome(path, Rtl::HomeFolder()); }
+
+int Run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : given) {
+    if (arg == "--help") {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      out << "drelm-shapes " << DRELM_VERSION_STRING << "\n";
+      return kExitOk;
+    }
+  }
+  // Every argument after the command names a file, but pick's list;
+  // from-mesh reads its own, whose options take values.
+  std::vector<std::string> args = given;
+  if (!args.empty() && args[0] != "from-mesh")
+    for (size_t i = 1; i < args.size(); ++i)
+      if (!(args[0] == "pick" && i == 2)) args[i] = InHome(args[i]);
   if (args.size() == 2 && args[0] == "make") return Write(args[1], ShippedShapes(), out, err);
   if (args.size() == 2 && args[0] == "make-emblem") return Write(args[1], EmblemShapes(), out, err);
   if (args.size() == 2 && args[0] == "info") return Info(args[1], out, err);

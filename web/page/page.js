@@ -6,6 +6,7 @@
 //   frames=N      draw N frames on a simulated clock and stop, as
 //                 drelm-render --frames N does; with fps=F (default 60) and
 //                 start=T (the tick at the start, default 0)
+//   fps=0         hide the frame-rate figure (shown otherwise)
 //   size=WxH      a canvas of W x H pixels instead of the whole window
 //   library=URL   the shape library to load instead of DRELM2S.DAT
 //   timing        print the frame's own work (meter, timeline,
@@ -140,6 +141,7 @@
 
   function start() {
     fitCanvas();
+    Module._drelm_show_figure(query.figure ? 1 : 0);
     Module._drelm_start(canvas.width, canvas.height, seed, startTick);
     if (simulatedFrames) {
       page.frames = 0;

@@ -3,7 +3,9 @@
 // an optional fraction for fps), so a run of frames the page accepts is one
 // drelm-render can draw, and no value can reach the scene as a count that
 // wraps or a size the browser shrinks behind our back. Every value that is
-// refused is named in a line of its own, in drelm-render's words.
+// refused is named in a line of its own, in drelm-render's words. fps=0,
+// which no run can take, hides the frame-rate figure instead, as the hosts'
+// --no-fps does.
 (function () {
   'use strict';
   // drelm-render's limits: frames 1 to 100000000, sides 1 to 8192 pixels,
@@ -22,7 +24,7 @@
     var params = new URLSearchParams(search);
     var problems = [];
     var q = {
-      seed: -1, frames: 0, fps: 60, start: 0, size: null,
+      seed: -1, frames: 0, fps: 60, figure: true, start: 0, size: null,
       library: params.get('library') || 'DRELM2S.DAT', timing: params.has('timing'), problems: problems
     };
 
@@ -40,7 +42,9 @@
     var frames = take('frames', function (t) { return whole(t, 1, limits.frames); },
       'a whole number from 1 to ' + limits.frames);
     if (frames !== null) q.frames = frames;
-    var fps = take('fps', function (t) {
+    // fps=0 is no rate a run can take: it hides the figure.
+    if (params.get('fps') === '0') q.figure = false;
+    var fps = !q.figure ? null : take('fps', function (t) {
       if (!/^\d{1,18}(\.\d{1,18})?$/.test(t)) return null;
       var v = Number(t);
       return v >= limits.minFps && v <= limits.maxFps ? v : null;

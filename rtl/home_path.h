@@ -1,0 +1,18 @@
+// A file named as a shell user writes it, "~/my.dat", reaches the program
+// unexpanded when a host daemon or a settings file passes it on: the hosts'
+// settings programs save the home folder as "~". The leading "~/" and a lone
+// "~" mean the folder HOME names; "~user" and a "~" anywhere else are names
+// of their own and stay as they are.
+#pragma once
+#include <string>
+
+namespace Rtl {
+
+// path with a leading "~/" or a lone "~" replaced by home; unchanged when home
+// is empty (no home folder is known) or the path does not start so.
+std::string ExpandHome(const std::string& path, const std::string& home);
+
+// The environment's HOME, or "" when it is not set.
+std::string HomeFolder();
+
+}  // namespace Rtl

@@ -183,10 +183,6 @@ class THackLoop {
   Drelmu::TSceneHost host_;
 };
 
-}  // namespace
-
-namespace {
-
 // The hack from its options to its end, which is always the process's.
 [[noreturn]] void RunHack(const std::vector<std::string>& args) {
   // Before anything that may block (the library may be a named pipe).

@@ -1,9 +1,13 @@
 // The form's handlers: in saver mode the window's style is set before InitGL
 // creates it, and the library is loaded before then too, so a library that
 // cannot load ends the run with its message before any window shows; the
-// frame is drawn from the idle handler, which never reports itself done.
+// frame is drawn from the idle handler, which never reports itself done but
+// waits, taking messages as they come, until the display is ready for the
+// next frame.
 #include "app/mform.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,6 +29,16 @@ std::string InfoText() {
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
   return text;
 }
+
+namespace {
+
+// Frames back to back, as fast as they can be drawn: the benchmarks' setting.
+bool Unpaced() {
+  const char* value = std::getenv("DRELM_UNPACED");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
 
 TMForm::TMForm(Forms::TObject* owner) : TCGForm(owner, Resources::MFormDefinition) {}
 
@@ -58,6 +72,11 @@ void TMForm::FormCreate(Forms::TObject*) {
   InitGL();
   // Seeded from the clock, as every run of the saver differs.
   Host.Start(std::move(library), ClientWidth(), ClientHeight());
+  // The driver's swap control where it has one; the pacer checks that its
+  // swaps wait and otherwise keeps to the refresh rate itself.
+  bool unpaced = Unpaced();
+  bool swapControl = SetSwapInterval(unpaced ? 0 : 1);
+  Pacer.Start(Forms::RefreshRate(*this), swapControl && !unpaced, unpaced, Forms::PaceClock());
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 
@@ -71,11 +90,13 @@ void TMForm::SetupProjection() {
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {
+  done = false;
+  // Not yet due: the wait ended for a message, which the loop takes first.
+  if (!Forms::Application->AwaitFrame(Pacer)) return;
   // The caption changes only when the meter closes a window, about twice a
   // second.
   if (Host.Frame() && !ScreenSaverMode) SetCaption(Resources::DemoCaption(Host.Fps()));
   PageFlip();
-  done = false;
 }
 
 void TMForm::AppMessage(Forms::TMsg& msg, bool&) {

@@ -2,7 +2,7 @@
 // mode, an ordinary sizeable window in the demo. Its creation loads the
 // library and starts the scene's host in its GL context; afterwards it keeps
 // the projection in step with its size, draws and presents a frame whenever
-// the queue is empty, shows the measured rate in the demo's caption and, in
+// the queue is empty and the display is ready for one, shows the measured rate in the demo's caption and, in
 // saver mode, watches the input.
 #pragma once
 #include <cstdint>
@@ -33,6 +33,9 @@ class TMForm : public CgWindow::TCGForm {
   float Fps() const { return Host.Fps(); }
   Forms::TPoint FCursorStart;
   TSceneHost Host;
+  // When the next frame is due: at the display's refresh, or back to back
+  // where DRELM_UNPACED=1 asks for it (for benchmarks).
+  Forms::TFramePacer Pacer;
 
  protected:
   Forms::TNotifyEvent FindPublishedMethod(std::string_view name) override;

@@ -257,6 +257,19 @@ TWindow CreateFormWindow(TForm& form) {
   return reinterpret_cast<TWindow>(window);
 }
 
+double RefreshRate(TForm& form) {
+  // The display device of the monitor under the window; 0 and 1 mean the
+  // hardware's default, which says nothing of its rate.
+  HWND window = WindowOf(form);
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  if (!window || !::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info)) return 0;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  if (!::EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) return 0;
+  return mode.dmDisplayFrequency > 1 ? mode.dmDisplayFrequency : 0;
+}
+
 void DestroyFormWindow(TForm& form) {
   HWND window = WindowOf(form);
   if (!window) return;

@@ -17,6 +17,7 @@ std::vector<std::string> Log;
 bool CursorHidden = false;
 Forms::TPoint CursorPos{};
 size_t PageFlips = 0;
+int64_t PaceMicroseconds = 0;
 std::function<void(Box&)> OnBox;
 bool QuitWhenIdle = true;
 
@@ -28,6 +29,7 @@ void Reset() {
   CursorHidden = false;
   CursorPos = {};
   PageFlips = 0;
+  PaceMicroseconds = 0;
   OnBox = nullptr;
   QuitWhenIdle = true;
 }
@@ -108,6 +110,15 @@ void DeliverMessage(const TMsg& msg) {
 
 void PostQuitMessage() { Post(0, WM_QUIT); }
 
+// The pace's clock stands still but for the waits, which pass at once: a
+// frame that waits is drawn in the same turn, and the tests' frames follow
+// their own clock (the scene's tick) alone.
+int64_t PaceClock() { return PaceMicroseconds; }
+
+void WaitMessageFor(int64_t microseconds) { PaceMicroseconds += microseconds; }
+
+double RefreshRate(TForm&) { return 60; }
+
 void SetCursorHidden(bool hidden) {
   CursorHidden = hidden;
   Log.push_back(hidden ? "cursor hidden" : "cursor shown");
@@ -161,6 +172,8 @@ void TCGForm::MakeCurrent() {
 }
 
 void TCGForm::PageFlip() { ++PageFlips; }
+
+bool TCGForm::SetSwapInterval(int) { return false; }
 
 void TCGForm::FreeGL() {
   if (FRC) Log.push_back("free context");

@@ -41,6 +41,8 @@ extern std::vector<std::string> Log;  // window, box and GL-context events in or
 extern bool CursorHidden;
 extern Forms::TPoint CursorPos;
 extern size_t PageFlips;
+// The frames' pace clock, moved on by the waits only.
+extern int64_t PaceMicroseconds;
 // Called when a box opens (for example to close it at once).
 extern std::function<void(Box&)> OnBox;
 // When the queue is empty and the loop waits: post the quit message instead

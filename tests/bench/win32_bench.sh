@@ -12,6 +12,9 @@
 # the windows are the end-to-end tests' (adapter_wine.sh on lib.sh).
 #   tests/bench/win32_bench.sh
 set -uo pipefail
+# Frames back to back, as fast as they can be drawn (Wine hands the variable
+# on to drelm.scr): the figures are of the frame's cost, not the refresh.
+export DRELM_UNPACED=1
 win=${DRELM_WINDOWS_TREE:-build/windows}
 # The native tree's tools: its X-side probe and drelm-shapes.
 host=${DRELM_LINUX_TREE:-build/linux}

@@ -121,6 +121,12 @@ int64_t PaceClock() { return Platform::PaceClock(); }
 
 double RefreshRate(TForm& form) { return Platform::RefreshRate(form); }
 
+std::vector<TRect> SaverMonitorRects() {
+  Platform::Initialize();
+  // The list is never empty: no fallback is needed.
+  return SaverRects(Platform::Monitors(), {});
+}
+
 void ShowModalBox(const std::string& text, TBoxIcon icon) {
   Platform::Initialize();
   Platform::TBox* box = Platform::CreateBox(Application->Title, text, icon);

@@ -13,6 +13,7 @@
 #include "forms/form_definition.h"
 #include "forms/frame_pacer.h"
 #include "forms/messages.h"
+#include "forms/monitors.h"
 
 namespace Forms {
 
@@ -74,6 +75,10 @@ class TForm : public TObject {
     int Depth = 0;
   };
   virtual TNativeVisual WindowVisual() const { return {}; }
+
+  // The monitor a full-screen form covers (screen pixels), set before its
+  // window is made; without an area, the primary monitor.
+  TRect MonitorBounds;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -216,6 +221,9 @@ TPoint GetCursorPos();
 // (0 when not known), for TFramePacer.
 int64_t PaceClock();
 double RefreshRate(TForm& form);
+// One rectangle for each full-screen saver window (see SaverRects), the
+// primary monitor's first.
+std::vector<TRect> SaverMonitorRects();
 
 // Runs the application's loop until the box closes or the application is
 // terminated: the scene goes on moving behind it.

@@ -6,8 +6,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/forms.h"
+#include "forms/monitors.h"
 
 namespace Forms::Platform {
 
@@ -45,6 +47,9 @@ void WaitMessageFor(int64_t microseconds);
 // Times a second the output under the form's window refreshes; 0 when the
 // window system does not know.
 double RefreshRate(TForm& form);
+// The monitors of the screen or desktop, in the system's order; where the
+// system lists none, the whole screen as the primary one.
+std::vector<TMonitor> Monitors();
 
 void SetCursorHidden(bool hidden);
 TPoint GetCursorPos();

@@ -1,6 +1,8 @@
-// The outputs of the X screen through RandR: the refresh rate of the CRTC
-// under a window, from its mode's timings (a virtual frame buffer has none and
-// reports 0, unknown). Asked once per window, when its frames start.
+// The outputs of the X screen through RandR: its monitors (those the outputs
+// make and those a user set with xrandr --setmonitor), and the refresh rate
+// of the CRTC under a window, from its mode's timings (a virtual frame
+// buffer has none and reports 0, unknown). Asked once, when the saver
+// starts; the screen's monitors are taken as they are then.
 #include "forms/x11_display.h"
 #include <X11/extensions/Xrandr.h>
 
@@ -30,6 +32,17 @@ double ModeRate(const XRRModeInfo& mode) {
 namespace Forms::Platform {
 
 using namespace Forms::X11;
+
+std::vector<TMonitor> Monitors() {
+  std::vector<TMonitor> monitors;
+  int count = 0;
+  XRRMonitorInfo* list = HasRandr() ? XRRGetMonitors(Dpy(), Root(), True, &count) : nullptr;
+  for (int i = 0; i < count; ++i)
+    monitors.push_back({{list[i].x, list[i].y, list[i].x + list[i].width, list[i].y + list[i].height}, list[i].primary != 0});
+  if (list) XRRFreeMonitors(list);
+  if (monitors.empty()) monitors.push_back({{0, 0, ScreenWidth(), ScreenHeight()}, true});
+  return monitors;
+}
 
 double RefreshRate(TForm& form) {
   if (!form.HandleAllocated() || !HasRandr()) return 0;

@@ -47,7 +47,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
   switch (ev.type) {
     case MotionNotify:
       // Screen coordinates: the saver compares them with the cursor's screen
-      // position at its start, and its window lies at (0, 0) anyway.
+      // position at its start, over whichever of its windows the pointer is.
       msg.message = WM_MOUSEMOVE;
       msg.lParam = MakePointParam(ev.xmotion.x_root, ev.xmotion.y_root);
       msg.time = Time32(ev.xmotion.time);

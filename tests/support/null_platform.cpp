@@ -18,6 +18,7 @@ bool CursorHidden = false;
 Forms::TPoint CursorPos{};
 size_t PageFlips = 0;
 int64_t PaceMicroseconds = 0;
+std::vector<Forms::TMonitor> MonitorList{{{0, 0, 1024, 768}, true}};
 std::function<void(Box&)> OnBox;
 bool QuitWhenIdle = true;
 
@@ -30,6 +31,7 @@ void Reset() {
   CursorPos = {};
   PageFlips = 0;
   PaceMicroseconds = 0;
+  MonitorList = {{{0, 0, 1024, 768}, true}};
   OnBox = nullptr;
   QuitWhenIdle = true;
 }
@@ -56,6 +58,7 @@ bool TryInitialize() { return true; }
 TWindow CreateFormWindow(TForm& form) {
   Windows.push_back(Window{&form, form.ClassName(), form.Caption(), form.BorderStyle, form.WindowState,
                            form.FormStyle});
+  Windows.back().Bounds = form.MonitorBounds;
   Log.push_back(std::string("create ") + form.ClassName());
   return Windows.size();
 }
@@ -118,6 +121,8 @@ int64_t PaceClock() { return PaceMicroseconds; }
 void WaitMessageFor(int64_t microseconds) { PaceMicroseconds += microseconds; }
 
 double RefreshRate(TForm&) { return 60; }
+
+std::vector<TMonitor> Monitors() { return NullPlatform::MonitorList; }
 
 void SetCursorHidden(bool hidden) {
   CursorHidden = hidden;

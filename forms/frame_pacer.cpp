@@ -26,14 +26,17 @@ int64_t TFramePacer::Remaining(int64_t now) const {
 void TFramePacer::Drawn(int64_t now) {
   if (unpaced_) return;
   if (!timer_) {
-    // A swap that waits for the refresh lets kSwapTrialFrames frames take
-    // nearly as many intervals; one that does not lets them through in a
-    // fraction of one.
-    if (trialFrames_ < kSwapTrialFrames && ++trialFrames_ == kSwapTrialFrames &&
-        now - trialStart_ < interval_ * kSwapTrialFrames / 2) {
+    // A swap that waits for the refresh lets every kSwapTrialFrames frames
+    // take nearly as many intervals; one that does not lets them through in
+    // a fraction of that. Checked all along: the first frames are slow for
+    // reasons of their own (the driver compiling, the window being mapped).
+    if (++trialFrames_ < kSwapTrialFrames) return;
+    if (now - trialStart_ < interval_ * kSwapTrialFrames / 2) {
       timer_ = true;
       due_ = now + interval_;
     }
+    trialFrames_ = 0;
+    trialStart_ = now;
     return;
   }
   due_ += interval_;

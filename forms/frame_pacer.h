@@ -27,7 +27,7 @@ class TFramePacer {
   int64_t Interval() const { return interval_; }
 
   static constexpr double kDefaultRefreshHz = 60;
-  // Frames the swap control is given to show that it waits.
+  // Frames the swap control is given, again and again, to show that it waits.
   static constexpr int kSwapTrialFrames = 10;
 
  private:

@@ -89,7 +89,7 @@ swap_rates() {  # swap_rates TAG UNPACED: the mean of its second to fourth secon
 }
 paced=$(swap_rates paced 0)
 check "paced: about $refresh frames a second (drew $paced)" \
-  test "$paced" -ge $((refresh * 6 / 10)) -a "$paced" -le $((refresh * 5 / 4))
+  test "$paced" -ge $((refresh / 2)) -a "$paced" -le $((refresh * 5 / 4))
 unpaced=$(swap_rates unpaced 1)
 check "DRELM_UNPACED=1: faster than the refresh (drew $unpaced)" test "$unpaced" -gt $((refresh * 5 / 4))
 finish

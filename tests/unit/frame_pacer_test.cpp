@@ -74,6 +74,17 @@ TEST(FramePacer, TheSwapControlIsTrustedOnlyWhileItWaits) {
   EXPECT_GT(returns.Remaining(20 * 500), 0);
 }
 
+TEST(FramePacer, SlowFirstFramesDoNotHideASwapThatDoesNotWait) {
+  TFramePacer pacer;
+  pacer.Start(60, true, false, 0);
+  int64_t now = 0;
+  // The first frames take 50 ms each, as a driver compiling its shaders.
+  for (int k = 0; k < TFramePacer::kSwapTrialFrames; ++k) pacer.Drawn(now += 50000);
+  EXPECT_FALSE(pacer.TimerPaces());
+  for (int k = 0; k < TFramePacer::kSwapTrialFrames; ++k) pacer.Drawn(now += 1000);
+  EXPECT_TRUE(pacer.TimerPaces());
+}
+
 TEST(FramePacer, ALateFrameKeepsThePaceAndAStallStartsItAnew) {
   TFramePacer pacer;
   pacer.Start(50, false, false, 0);

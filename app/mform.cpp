@@ -97,7 +97,11 @@ void TMForm::FormCreate(Forms::TObject*) {
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 
-void TMForm::FormResize(Forms::TObject*) { SetupProjection(); }
+void TMForm::FormResize(Forms::TObject*) {
+  // With a form on each monitor, another form's context may be current.
+  if (g_scenes.size() > 1) MakeCurrent();
+  SetupProjection();
+}
 
 void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current

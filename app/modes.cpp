@@ -1,7 +1,7 @@
 // The order of the start matters: hack mode first, then the single-copy guard
 // taken before the look for a running copy's windows, so copies started
 // together cannot all pass; and every path ends through Rtl::Halt, so every
-// end destroys the forms (and with them the GL context) the same way.
+// end destroys the forms (and with them the GL contexts) the same way.
 #include "app/modes.h"
 
 #include "app/configu.h"
@@ -41,7 +41,14 @@ void RunProgram() {
       Drelmu::ScreenSaverMode = true;
       Application->Initialize();
       Application->Title = Resources::kSaverTitle;
+      // One saver window on each monitor, the main form on the primary.
+      Drelmu::SaverMonitors = Forms::SaverMonitorRects();
       Application->CreateForm(Drelmu::MForm);
+      for (size_t i = 1; i < Drelmu::SaverMonitors.size(); ++i) {
+        Drelmu::TMForm* other = nullptr;
+        Application->CreateForm(other);
+        other->Show();
+      }
       Application->CreateForm(Configu::ConfigFrm);
       Configu::ConfigFrm->SetVisible(false);
       Application->Run();

@@ -46,6 +46,18 @@ bool TApplication::ProcessMessage() {
   return true;
 }
 
+bool TApplication::AwaitFrame(TFramePacer& pacer) {
+  int64_t now = Platform::PaceClock();
+  if (int64_t wait = pacer.Remaining(now)) {
+    // A message ends the wait early: the loop takes it and asks again.
+    Platform::WaitMessageFor(wait);
+    now = Platform::PaceClock();
+    if (pacer.Remaining(now)) return false;
+  }
+  pacer.Drawn(now);
+  return true;
+}
+
 void TApplication::HandleMessage() {
   if (ProcessMessage()) return;
   bool done = true;
@@ -104,6 +116,16 @@ bool TakeSingleCopyGuard() {
 }
 
 TPoint GetCursorPos() { return Platform::GetCursorPos(); }
+
+int64_t PaceClock() { return Platform::PaceClock(); }
+
+double RefreshRate(TForm& form) { return Platform::RefreshRate(form); }
+
+std::vector<TRect> SaverMonitorRects() {
+  Platform::Initialize();
+  // The list is never empty: no fallback is needed.
+  return SaverRects(Platform::Monitors(), {});
+}
 
 void ShowModalBox(const std::string& text, TBoxIcon icon) {
   Platform::Initialize();

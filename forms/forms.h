@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "forms/form_definition.h"
+#include "forms/frame_pacer.h"
 #include "forms/messages.h"
+#include "forms/monitors.h"
 
 namespace Forms {
 
@@ -73,6 +75,10 @@ class TForm : public TObject {
     int Depth = 0;
   };
   virtual TNativeVisual WindowVisual() const { return {}; }
+
+  // The monitor a full-screen form covers (screen pixels), set before its
+  // window is made; without an area, the primary monitor.
+  TRect MonitorBounds;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -169,6 +175,10 @@ class TApplication : public TObject {
   void HandleMessage();
   // Takes one message if any waits; false when the queue was empty.
   bool ProcessMessage();
+  // For an animation drawn from OnIdle: true when its next frame is due (and
+  // counts the frame as drawn); otherwise waits until it is or until a
+  // message arrives, so input is taken at once, and says whether it is now.
+  bool AwaitFrame(TFramePacer& pacer);
 
   TMessageEvent OnMessage;
   TIdleEvent OnIdle;
@@ -207,6 +217,13 @@ bool TakeSingleCopyGuard();
 
 // The cursor's position in screen coordinates.
 TPoint GetCursorPos();
+// The frames' clock (microseconds) and the refresh rate under a form's window
+// (0 when not known), for TFramePacer.
+int64_t PaceClock();
+double RefreshRate(TForm& form);
+// One rectangle for each full-screen saver window (see SaverRects), the
+// primary monitor's first.
+std::vector<TRect> SaverMonitorRects();
 
 // Runs the application's loop until the box closes or the application is
 // terminated: the scene goes on moving behind it.

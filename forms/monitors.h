@@ -1,8 +1,9 @@
-// Where the saver's full-screen window goes when the desktop spans several
-// monitors. The saver covers the primary monitor only: that is the monitor
-// whose top-left corner is the desktop's origin, so the window's client
-// coordinates are screen coordinates there (the saver's input filter relies
-// on that) and the cursor, which starts on the primary monitor, is over it.
+// Where the saver's full-screen windows go when the desktop spans several
+// monitors: one window on each, each drawing a scene of its own, the primary
+// monitor's first. That is the monitor whose top-left corner is the
+// desktop's origin, so the first window's client coordinates are screen
+// coordinates (the saver's input filter relies on that) and the cursor,
+// which starts on the primary monitor, is over it.
 #pragma once
 #include <vector>
 
@@ -24,5 +25,10 @@ struct TMonitor {
 // The primary monitor's rectangle; without a monitor marked primary, the one
 // that holds the origin, then the first; with no monitor at all, fallback.
 TRect FullScreenRect(const std::vector<TMonitor>& monitors, const TRect& fallback);
+
+// One rectangle for each saver window: FullScreenRect first, then every
+// other monitor in the system's order. A monitor that shows the same
+// rectangle as one before it (a mirror) and one without an area get none.
+std::vector<TRect> SaverRects(const std::vector<TMonitor>& monitors, const TRect& fallback);
 
 }  // namespace Forms

@@ -4,9 +4,12 @@
 // (the in-memory backend, the X11 text tests); code that speaks Xlib itself
 // uses forms/x11_native.h.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/forms.h"
+#include "forms/monitors.h"
 
 namespace Forms::Platform {
 
@@ -36,6 +39,17 @@ bool PollMessage(TMsg& msg);
 void WaitMessage();
 void DeliverMessage(const TMsg& msg);
 void PostQuitMessage();
+// The frames' pace: a monotonic clock in microseconds, and a wait that ends
+// when a message arrives or when the time has passed, whichever comes first
+// (the tests' backend stands in for both and keeps real time out of them).
+int64_t PaceClock();
+void WaitMessageFor(int64_t microseconds);
+// Times a second the output under the form's window refreshes; 0 when the
+// window system does not know.
+double RefreshRate(TForm& form);
+// The monitors of the screen or desktop, in the system's order; where the
+// system lists none, the whole screen as the primary one.
+std::vector<TMonitor> Monitors();
 
 void SetCursorHidden(bool hidden);
 TPoint GetCursorPos();

@@ -1,9 +1,11 @@
 // Win32 backend: the application's window, the message queue, the
 // application's cursor, the cursor's position and the search for a running
-// copy's windows.
+// copy's windows, and the frames' clock and timed wait.
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
 #include "rtl/utf.h"
+
+#include <mmsystem.h>
 
 namespace Forms::Win32 {
 
@@ -89,6 +91,27 @@ bool PollMessage(TMsg& msg) {
 }
 
 void WaitMessage() { ::WaitMessage(); }
+
+int64_t PaceClock() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return static_cast<int64_t>(now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency);
+}
+
+void WaitMessageFor(int64_t microseconds) {
+  // The system's timer ticks every 15.6 ms unless asked for finer: a frame
+  // every 16.7 ms needs the millisecond (asked once, for the process).
+  static const bool fine = ::timeBeginPeriod(1) == TIMERR_NOERROR;
+  (void)fine;
+  auto ms = static_cast<DWORD>((microseconds + 999) / 1000);
+  // Wakes for any message that arrived, also one already seen but left.
+  ::MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
 
 void DeliverMessage(const TMsg& msg) {
   MSG m{};

@@ -188,7 +188,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
-// The whole primary monitor. Maximising alone leaves the size to whoever
+// The whole primary monitor, for a full-screen form given no monitor of its
+// own (MonitorBounds). Maximising alone leaves the size to whoever
 // manages the windows: Windows does it, but under Wine without a window
 // manager nobody does and the window keeps its designed size.
 TRect SaverRect() {
@@ -238,7 +239,7 @@ TWindow CreateFormWindow(TForm& form) {
   }
   int x = def.Left, y = def.Top;
   if (FullScreen(form)) {
-    TRect r = SaverRect();
+    TRect r = form.MonitorBounds.Width() > 0 && form.MonitorBounds.Height() > 0 ? form.MonitorBounds : SaverRect();
     x = r.Left;
     y = r.Top;
     width = r.Width();
@@ -255,6 +256,27 @@ TWindow CreateFormWindow(TForm& form) {
   if (window) CreateControls(form, window);
   g_creating.erase(&form);
   return reinterpret_cast<TWindow>(window);
+}
+
+std::vector<TMonitor> Monitors() {
+  std::vector<TMonitor> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty())
+    monitors.push_back({{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}, true});
+  return monitors;
+}
+
+double RefreshRate(TForm& form) {
+  // The display device of the monitor under the window; 0 and 1 mean the
+  // hardware's default, which says nothing of its rate.
+  HWND window = WindowOf(form);
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  if (!window || !::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info)) return 0;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  if (!::EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) return 0;
+  return mode.dmDisplayFrequency > 1 ? mode.dmDisplayFrequency : 0;
 }
 
 void DestroyFormWindow(TForm& form) {

@@ -1,7 +1,7 @@
 // Form windows on X11: made from the form's properties, with WM_CLASS the
 // form's class name (the single-copy check looks for it), the window
 // manager's close, and the saver's full-screen, topmost, input-grabbing
-// window with or without a window manager.
+// windows, one on each monitor, with or without a window manager.
 #include "forms/x11_display.h"
 #include <X11/Xatom.h>
 
@@ -126,7 +126,14 @@ TWindow CreateFormWindow(TForm& form) {
   int h = fullScreen ? ScreenHeight() : def.Height;
   int x = def.Left, y = def.Top;
   if (fullScreen) {
-    x = y = 0;
+    // Its own monitor, or without one the whole screen; a window manager
+    // makes a full-screen window cover the monitor it stands on.
+    const TRect& m = form.MonitorBounds;
+    bool own = m.Width() > 0 && m.Height() > 0;
+    x = own ? m.Left : 0;
+    y = own ? m.Top : 0;
+    w = own ? m.Width() : w;
+    h = own ? m.Height() : h;
   } else if (def.Position == TPosition::poDesktopCenter) {
     x = (ScreenWidth() - w) / 2;
     y = (ScreenHeight() - h) / 2;

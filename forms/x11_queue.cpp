@@ -5,6 +5,7 @@
 #include "forms/x11_display.h"
 #include <X11/Xatom.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
   switch (ev.type) {
     case MotionNotify:
       // Screen coordinates: the saver compares them with the cursor's screen
-      // position at its start, and its window lies at (0, 0) anyway.
+      // position at its start, over whichever of its windows the pointer is.
       msg.message = WM_MOUSEMOVE;
       msg.lParam = MakePointParam(ev.xmotion.x_root, ev.xmotion.y_root);
       msg.time = Time32(ev.xmotion.time);
@@ -177,6 +178,22 @@ void WaitMessage() {
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
     poll(&fd, 1, -1);
   }
+}
+
+int64_t PaceClock() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void WaitMessageFor(int64_t microseconds) {
+  // The connection is flushed (the frame's swap with it) and read by
+  // XPending; the wait itself sleeps in the kernel, to the microsecond.
+  Display* dpy = Dpy();
+  if (g_quit_posted || XPending(dpy) > 0 || microseconds <= 0) return;
+  pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+  timespec span{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000 * 1000)};
+  ppoll(&fd, 1, &span, nullptr);
 }
 
 void PostQuitMessage() { g_quit_posted = true; }

@@ -28,6 +28,9 @@ class TCGForm : public Forms::TForm {
   void InitGL();
   void MakeCurrent();
   void PageFlip();
+  // Asks the driver to wait for interval refreshes in each swap (0: none),
+  // where it has a swap control; false where it has none.
+  bool SetSwapInterval(int interval);
 
   THandle FDC = 0;
   THandle FRC = 0;

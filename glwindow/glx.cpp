@@ -3,12 +3,15 @@
 // window made with it; SetupPixelFormat then describes what the window got
 // and gives a palette-based visual its colormap. On a display without GLX
 // no context is made: the window stays black and everything else runs on.
+// The swap interval goes through GLX_EXT_swap_control or, failing that,
+// GLX_MESA_swap_control.
 #include "glwindow/cgwindow.h"
 #include "forms/x11_native.h"
 #include "glwindow/pixel_format.h"
 
 #include <GL/glx.h>
 
+#include <cstring>
 #include <vector>
 
 namespace CgWindow {
@@ -107,6 +110,38 @@ void TCGForm::PageFlip() {
   // Without a context there is nothing to present (and, without GLX, no one
   // to present it to).
   if (FRC) glXSwapBuffers(Dpy(), static_cast<GLXDrawable>(FDC));
+}
+
+namespace {
+
+bool HasExtension(const char* name) {
+  const char* list = glXQueryExtensionsString(Dpy(), Forms::X11::ScreenNumber());
+  if (!list) return false;
+  size_t length = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name))
+    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TCGForm::SetSwapInterval(int interval) {
+  if (!FRC) return false;
+  using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+  using SwapIntervalMesa = int (*)(unsigned);
+  if (HasExtension("GLX_EXT_swap_control")) {
+    auto set = reinterpret_cast<SwapIntervalExt>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+    if (set) {
+      set(Dpy(), static_cast<GLXDrawable>(FDC), interval);
+      return true;
+    }
+  }
+  if (HasExtension("GLX_MESA_swap_control")) {
+    auto set = reinterpret_cast<SwapIntervalMesa>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
+    // For the context current on this thread, which MakeCurrent made ours.
+    if (set && set(static_cast<unsigned>(interval)) == 0) return true;
+  }
+  return false;
 }
 
 void TCGForm::FreeGL() {

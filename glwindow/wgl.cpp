@@ -1,5 +1,6 @@
 // TCGForm on WGL: the window's DC, its pixel format and (for a palette-based
-// format) a logical palette, the rendering context, SwapBuffers. No result is
+// format) a logical palette, the rendering context, SwapBuffers and its
+// interval (WGL_EXT_swap_control). No result is
 // tested: without a context the window simply stays without a picture.
 // The framework's headers first: <windows.h> has macros named like some of
 // their enumerators.
@@ -91,6 +92,15 @@ void TCGForm::MakeCurrent() {
 }
 
 void TCGForm::PageFlip() { ::SwapBuffers(Dc(FDC)); }
+
+bool TCGForm::SetSwapInterval(int interval) {
+  // WGL_EXT_swap_control's entry exists only where the driver has it; it
+  // sets the interval of the context current on this thread, ours.
+  if (!FRC) return false;
+  using SwapIntervalExt = BOOL(WINAPI*)(int);
+  auto set = reinterpret_cast<SwapIntervalExt>(reinterpret_cast<void*>(::wglGetProcAddress("wglSwapIntervalEXT")));
+  return set && set(interval);
+}
 
 void TCGForm::FreeGL() {
   if (FRC) {

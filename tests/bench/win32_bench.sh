@@ -4,14 +4,17 @@
 # calls and swaps in a window of the same size and pixel format
 # (drelm_bare_loop.exe), at the demo's own size and at 1024 x 768, measured
 # in turns, each alone on the machine; what one empty-queue check costs, the
-# only thing the demo's loop adds to a frame; and the demo's memory over a
-# long run.
+# only thing the demo's loop adds to a frame; the saver's figure and
+# processor time paced and unpaced; and the demo's memory over a long run.
 # Figures only: nothing passes or fails. DRELM_BENCH_SECONDS (3) sets the
 # length of each measurement, DRELM_BENCH_ROUNDS (5) how many rounds,
 # DRELM_BENCH_SOAK (60) the length of the memory run. The display, Wine and
 # the windows are the end-to-end tests' (adapter_wine.sh on lib.sh).
 #   tests/bench/win32_bench.sh
 set -uo pipefail
+# Frames back to back, as fast as they can be drawn (Wine hands the variable
+# on to drelm.scr): the figures are of the frame's cost, not the refresh.
+export DRELM_UNPACED=1
 win=${DRELM_WINDOWS_TREE:-build/windows}
 # The native tree's tools: its X-side probe and drelm-shapes.
 host=${DRELM_LINUX_TREE:-build/linux}
@@ -148,12 +151,45 @@ xdotool mousemove 100 100
 exit_code saver >/dev/null
 echo "== Windows: drelm.scr /s full screen at 1024 x 768, its figure read $((2 * measure)) times: ${readings[*]}"
 
+# drelm.scr's process of this bench's Wine prefix.
+scr_pid() {
+  local p
+  for p in $(pgrep -x drelm.scr); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done | tail -n1
+}
+
+# What the pace saves: the saver's figure and its process's processor time a
+# second, paced to the refresh (as it runs) and back to back (as it ran
+# before, and as the figures above are measured).
+# saver_pace UNPACED: prints "FIGURE CPU-PERCENT"
+saver_pace() {
+  local pid t0 c0 t1 c1 fig
+  xdotool mousemove 5 5
+  DRELM_UNPACED=$1
+  start saver "$dir" /s
+  DRELM_UNPACED=1
+  window '^MForm$' >/dev/null
+  sleep 2
+  pid=$(scr_pid)
+  t0=$(date +%s.%N) c0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$measure"
+  t1=$(date +%s.%N) c1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  fig=$(figure "$(shot figure 0 0 64 40)" | sed 's/^0*//')
+  xdotool mousemove 100 100
+  exit_code saver >/dev/null
+  awk -v f="$fig" -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v t="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%s %.0f\n", f, 100 * (b - a) / t / (e - s) }'
+}
+echo "== Windows: drelm.scr /s, its figure and its processor time a second over ${measure} s"
+read -r fig cpu <<<"$(saver_pace 1)"
+printf '   %-28s %5s fps %5s%% CPU\n' "before: DRELM_UNPACED=1" "$fig" "$cpu"
+read -r fig cpu <<<"$(saver_pace 0)"
+printf '   %-28s %5s fps %5s%% CPU\n' "after: paced" "$fig" "$cpu"
+
 # Memory: the demo's resident size over a long run, sampled every 10 s.
 open_demo
-pid=
-for p in $(pgrep -x drelm.scr); do
-  tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && pid=$p
-done
+pid=$(scr_pid)
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
 sleep 5
 first=$(rss)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program's frame rate beside a bare Xlib + GLX loop drawing the
 # same frame, at the demo's size and at 1024 x 768, and its memory over a
-# long run. Runs on its own Xvfb (software OpenGL), the end-to-end tests'
+# long run, all unpaced (DRELM_UNPACED=1: frames back to back, as fast as
+# they can be drawn). Runs on its own Xvfb (software OpenGL), the end-to-end tests'
 # display without a window manager (lib.sh's start_display), whose clean-up
 # also ends every program started here; prints, asserts nothing.
 #   tests/bench/x11_bench.sh [TREE]   (BENCH_SECONDS: the length of each run)
@@ -31,7 +32,7 @@ counter=$(realpath "$tree/libdrelm_swap_counter.so")
 mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.0f", n ? s / n : 0 }' "$1"; }
 demo_fps() {  # demo_fps WIDTH HEIGHT
   rm -f "$work/swaps"
-  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
+  DRELM_UNPACED=1 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
   local pid=$! win=
   track "$pid"
   for _ in $(seq 100); do
@@ -65,7 +66,7 @@ echo "   renderer: $(head -1 "$work/renderer")"
 
 # The saver full screen, counted the same way (it shows no caption).
 xdotool mousemove 10 10
-DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" /s >/dev/null 2>&1 &
+DRELM_UNPACED=1 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" /s >/dev/null 2>&1 &
 pid=$!
 track "$pid"
 sleep $((seconds * rounds + 2))

@@ -5,7 +5,7 @@ find_package(X11 REQUIRED)
 add_executable(drelm_x11_probe x11_probe.cpp)
 target_link_libraries(drelm_x11_probe PRIVATE X11::X11 X11::Xfixes)
 
-set(DRELM_X11_THEMES args demo saver library about embedded noglx race size_limit hack)
+set(DRELM_X11_THEMES args demo saver monitors library about embedded noglx race size_limit hack)
 foreach(theme ${DRELM_X11_THEMES})
   foreach(wm none openbox)
     add_test(NAME x11_${theme}_${wm}

@@ -3,7 +3,8 @@
 # "MForm" until the first measurement and the frame rate from then on; the
 # glowing points and the red figure; a click shows the information box while
 # the scene goes on moving behind it; OK, Enter, Escape and Space close the
-# box; resizing never stops it; closing the window ends it with 0.
+# box; resizing never stops it; closing the window ends it with 0; its
+# frames keep to the refresh unless DRELM_UNPACED=1.
 source "$(dirname "$0")/adapter_wine.sh"
 start_display
 start_wine
@@ -82,4 +83,24 @@ check "the client area follows" equals "$w x $h" "640 x 400"
 
 alt_f4 "$id"
 check "closing the window ends the demo with 0" ends_with 0 demo
+
+# Its frames keep to the display's refresh (Wine on Xvfb has no vertical
+# blank: the timer keeps them to the 60 Hz Wine reports, or the 60 Hz taken
+# when it reports none); DRELM_UNPACED=1 draws them back to back.
+caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
+rate_between() { local r; r=$(caption_rate "$1"); [[ -n $r ]] && (($2 <= r && r <= $3)); }
+start paced "$dir"
+id=$(window "$caption_re")
+wait_until "$E2E_PATIENCE" rate_between "$id" 30 75
+check "paced: about 60 frames a second (shows $(caption_rate "$id"))" rate_between "$id" 30 75
+alt_f4 "$id"
+check "it ends with 0" ends_with 0 paced
+export DRELM_UNPACED=1
+start unpaced "$dir"
+unset DRELM_UNPACED
+id=$(window "$caption_re")
+wait_until "$E2E_PATIENCE" rate_between "$id" 76 100000
+check "DRELM_UNPACED=1: faster than the refresh (shows $(caption_rate "$id"))" rate_between "$id" 76 100000
+alt_f4 "$id"
+check "it ends with 0" ends_with 0 unpaced
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: a 512 x 384 window in the middle of the screen, its caption
 # "MForm" and then the frame rate, the scene drawn, the information box on a
-# click with the scene moving behind it, any size, and Alt+F4 closes it.
+# click with the scene moving behind it, any size, and Alt+F4 closes it; its
+# frames keep to the display's refresh rate unless DRELM_UNPACED=1.
 source "$(dirname "$0")/adapter_linux.sh"
 start_display
 dir=$(app demo valid)
@@ -73,4 +74,22 @@ check "after the resize the figure is in the new corner" wait_until "$E2E_PATIEN
 xdotool windowfocus "$win" 2>/dev/null
 xdotool mousemove --window "$win" 100 100 key alt+F4
 expect_eq "Alt+F4 closes it with code 0" "$(exit_code demo)" 0
+
+# The pace: frames at the refresh rate the display reports (Xvfb's mode has
+# no timings, 0: unknown, taken as 60 Hz), counted by the preloaded swap
+# counter, one rate a second; DRELM_UNPACED=1 draws them back to back.
+refresh=$(xrandr 2>/dev/null | awk '/\*/ {for (i = 2; i <= NF; i++) if ($i ~ /\*/) {sub(/[*+]+/, "", $i); print int($i + 0.5); exit}}')
+((${refresh:-0} > 0)) || refresh=60
+swap_rates() {  # swap_rates TAG UNPACED: the mean of its second to fourth second's rates
+  local log=$WORK/$1.swaps
+  launch "$1" "$dir" env DRELM_SWAP_LOG="$log" LD_PRELOAD="${DRELM_SWAP_COUNTER:?}" DRELM_UNPACED="$2" ./drelm
+  wait_until "$E2E_PATIENCE" eval "(( \$(wc -l <'$log' 2>/dev/null || echo 0) >= 4 ))"
+  kill "$(pid_of "$1")" 2>/dev/null
+  awk 'NR >= 2 && NR <= 4 { s += $1; n++ } END { printf "%d\n", n ? s / n + 0.5 : 0 }' "$log"
+}
+paced=$(swap_rates paced 0)
+check "paced: about $refresh frames a second (drew $paced)" \
+  test "$paced" -ge $((refresh / 2)) -a "$paced" -le $((refresh * 5 / 4))
+unpaced=$(swap_rates unpaced 1)
+check "DRELM_UNPACED=1: faster than the refresh (drew $unpaced)" test "$unpaced" -gt $((refresh * 5 / 4))
 finish

@@ -40,6 +40,7 @@ class SaverFormTest : public ::testing::Test {
   void TearDown() override {
     Application->DestroyForms();
     MForm = nullptr;
+    Drelmu::SaverMonitors.clear();
     Rtl::SetHaltHook(nullptr);
     std::filesystem::remove(LibraryPath());
     TestScene::Restore();
@@ -188,6 +189,73 @@ TEST_F(SaverFormTest, SaverCreationHidesTheCursorAndEndsOnInput) {
   Application->DestroyForms();
   EXPECT_FALSE(NullPlatform::CursorHidden);
   EXPECT_FALSE(Application->OnIdle);
+}
+
+// Two monitors side by side: a saver window on each, each its own scene and
+// context, one pace for both frames, and input on either window ends both.
+TEST_F(SaverFormTest, EveryMonitorHasItsSaverAndInputOnAnyEndsThemAll) {
+  const TRect left{0, 0, 1024, 768}, right{1024, 0, 2048, 768};
+  Drelmu::ScreenSaverMode = true;
+  Drelmu::SaverMonitors = {left, right};
+  NullPlatform::CursorPos = {300, 200};
+  Create();
+  Drelmu::TMForm* other = nullptr;
+  Application->CreateForm(other);
+  EXPECT_EQ(NullPlatform::WindowOf(*MForm).Bounds, left);
+  EXPECT_EQ(NullPlatform::WindowOf(*other).Bounds, right);
+  EXPECT_EQ(NullPlatform::WindowOf(*other).Border, TBorderStyle::bsNone);
+  EXPECT_TRUE(other->Host.Started());
+
+  bool done;
+  Log().clear();
+  for (int frame = 1; frame <= 3; ++frame) {
+    TestScene::g_now = static_cast<uint32_t>(frame * 20);
+    MForm->AppIdle(nullptr, done);
+  }
+  EXPECT_EQ(NullPlatform::PageFlips, 6u);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "make current"), 6);
+
+  // Moves over the other window come in its client coordinates; the screen's
+  // are what count. A small one leaves both running, a key on it ends both.
+  NullPlatform::QuitWhenIdle = false;
+  auto post = [&](uint32_t message, TPoint screen) {
+    TMsg msg;
+    msg.hwnd = other->Handle();
+    msg.message = message;
+    msg.lParam = MakePointParam(screen.X - right.Left, screen.Y - right.Top);
+    msg.pt = screen;
+    NullPlatform::Queue.push_back(msg);
+  };
+  post(WM_MOUSEMOVE, {303, 202});
+  while (Application->ProcessMessage()) {
+  }
+  EXPECT_FALSE(Application->Terminated());
+  post(WM_KEYDOWN, {303, 202});
+  while (Application->ProcessMessage()) {
+  }
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(SaverFormTest, AMoveOverAnotherMonitorsSaverEndsThemAll) {
+  const TRect left{0, 0, 1024, 768}, right{1024, 0, 2048, 768};
+  Drelmu::ScreenSaverMode = true;
+  Drelmu::SaverMonitors = {left, right};
+  NullPlatform::CursorPos = {10, 200};
+  Create();
+  Drelmu::TMForm* other = nullptr;
+  Application->CreateForm(other);
+  NullPlatform::QuitWhenIdle = false;
+  TMsg msg;
+  msg.hwnd = other->Handle();
+  msg.message = WM_MOUSEMOVE;
+  // Two pixels right of the start in the other window's client area: a
+  // whole monitor away on the screen.
+  msg.lParam = MakePointParam(12, 200);
+  msg.pt = {1036, 200};
+  NullPlatform::Queue.push_back(msg);
+  while (Application->ProcessMessage()) {
+  }
+  EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(SaverFormTest, ClickShowsTheInformationBoxInTheDemoOnly) {

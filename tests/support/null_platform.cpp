@@ -17,6 +17,8 @@ std::vector<std::string> Log;
 bool CursorHidden = false;
 Forms::TPoint CursorPos{};
 size_t PageFlips = 0;
+int64_t PaceMicroseconds = 0;
+std::vector<Forms::TMonitor> MonitorList{{{0, 0, 1024, 768}, true}};
 std::function<void(Box&)> OnBox;
 bool QuitWhenIdle = true;
 
@@ -28,6 +30,8 @@ void Reset() {
   CursorHidden = false;
   CursorPos = {};
   PageFlips = 0;
+  PaceMicroseconds = 0;
+  MonitorList = {{{0, 0, 1024, 768}, true}};
   OnBox = nullptr;
   QuitWhenIdle = true;
 }
@@ -54,6 +58,7 @@ bool TryInitialize() { return true; }
 TWindow CreateFormWindow(TForm& form) {
   Windows.push_back(Window{&form, form.ClassName(), form.Caption(), form.BorderStyle, form.WindowState,
                            form.FormStyle});
+  Windows.back().Bounds = form.MonitorBounds;
   Log.push_back(std::string("create ") + form.ClassName());
   return Windows.size();
 }
@@ -108,6 +113,17 @@ void DeliverMessage(const TMsg& msg) {
 
 void PostQuitMessage() { Post(0, WM_QUIT); }
 
+// The pace's clock stands still but for the waits, which pass at once: a
+// frame that waits is drawn in the same turn, and the tests' frames follow
+// their own clock (the scene's tick) alone.
+int64_t PaceClock() { return PaceMicroseconds; }
+
+void WaitMessageFor(int64_t microseconds) { PaceMicroseconds += microseconds; }
+
+double RefreshRate(TForm&) { return 60; }
+
+std::vector<TMonitor> Monitors() { return NullPlatform::MonitorList; }
+
 void SetCursorHidden(bool hidden) {
   CursorHidden = hidden;
   Log.push_back(hidden ? "cursor hidden" : "cursor shown");
@@ -161,6 +177,8 @@ void TCGForm::MakeCurrent() {
 }
 
 void TCGForm::PageFlip() { ++PageFlips; }
+
+bool TCGForm::SetSwapInterval(int) { return false; }
 
 void TCGForm::FreeGL() {
   if (FRC) Log.push_back("free context");

@@ -26,6 +26,7 @@ struct Window {
   bool Visible = false;
   bool Destroyed = false;
   int ClientWidth = 496, ClientHeight = 345;
+  Forms::TRect Bounds = {};  // the monitor it was made to cover, if any
 };
 
 struct Box {
@@ -41,6 +42,10 @@ extern std::vector<std::string> Log;  // window, box and GL-context events in or
 extern bool CursorHidden;
 extern Forms::TPoint CursorPos;
 extern size_t PageFlips;
+// The frames' pace clock, moved on by the waits only.
+extern int64_t PaceMicroseconds;
+// The monitors the window system lists (Reset: one, 1024 x 768, primary).
+extern std::vector<Forms::TMonitor> MonitorList;
 // Called when a box opens (for example to close it at once).
 extern std::function<void(Box&)> OnBox;
 // When the queue is empty and the loop waits: post the quit message instead

@@ -1,6 +1,6 @@
-// The saver's rectangle on desktops of several monitors: always the primary
-// monitor, wherever the others stand and whatever the virtual desktop's
-// centre falls on.
+// The saver's rectangles on desktops of several monitors: the primary
+// monitor first, wherever the others stand and whatever the virtual
+// desktop's centre falls on, then one for every other monitor.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,5 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
         MonitorCase{"NoneMarkedNoneAtTheOrigin", {{{100, 100, 900, 700}, false}}, TRect{100, 100, 900, 700}},
         MonitorCase{"NoMonitorAtAll", {}, TRect{0, 0, 640, 480}}),
     [](const testing::TestParamInfo<MonitorCase>& info) { return info.param.name; });
+
+struct SaverRectsCase {
+  const char* name;
+  std::vector<TMonitor> monitors;
+  std::vector<TRect> expected;
+};
+
+class SaverRectsTest : public testing::TestWithParam<SaverRectsCase> {};
+
+TEST_P(SaverRectsTest, OneWindowForEachMonitorThePrimaryFirst) {
+  const TRect fallback{0, 0, 640, 480};
+  EXPECT_EQ(Forms::SaverRects(GetParam().monitors, fallback), GetParam().expected);
+}
+
+const TRect kLeft{-1280, 0, 0, 1024}, kRight{1024, 0, 2048, 768}, kAbove{0, -1080, 1920, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SaverRectsTest,
+    testing::Values(
+        SaverRectsCase{"Single", {{kPrimary, true}}, {kPrimary}},
+        SaverRectsCase{"SideBySide", {{kPrimary, true}, {kRight, false}}, {kPrimary, kRight}},
+        SaverRectsCase{"PrimaryListedLast", {{kLeft, false}, {kRight, false}, {kPrimary, true}}, {kPrimary, kLeft, kRight}},
+        SaverRectsCase{"AboveAndLeft", {{kAbove, false}, {kPrimary, true}, {kLeft, false}}, {kPrimary, kAbove, kLeft}},
+        // A mirror shows the same picture: one window serves both.
+        SaverRectsCase{"Mirrored", {{kPrimary, true}, {kPrimary, false}, {kRight, false}}, {kPrimary, kRight}},
+        SaverRectsCase{"NoArea", {{kPrimary, true}, {{1024, 0, 1024, 768}, false}}, {kPrimary}},
+        SaverRectsCase{"NoneMarked", {{kRight, false}, {kPrimary, false}}, {kPrimary, kRight}},
+        SaverRectsCase{"NoMonitorAtAll", {}, {TRect{0, 0, 640, 480}}}),
+    [](const testing::TestParamInfo<SaverRectsCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -18,25 +18,21 @@
 #include <vector>
 
 #include "app/embedded.h"
+#include "app/hack_library.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "forms/x11_native.h"
 #include "glwindow/window_context.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "rtl/inout_error.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 
 namespace Drelm {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  std::fprintf(stderr, "drelm: %s\n", text.c_str());
-  std::fflush(stderr);
-  Rtl::Halt(1);
-}
+using Hack::Fail;
+using Hack::LoadLibrary;
 
 // Set by any X error that names the window we draw in: it may have gone
 // between two of our requests, before its DestroyNotify is read.
@@ -45,17 +41,6 @@ volatile bool g_target_error = false;
 int NoteError(Display*, XErrorEvent* error) {
   if (error->resourceid == g_target) g_target_error = true;
   return 0;  // everything else is as harmless as the framework holds it
-}
-
-std::vector<Drelmu::TShape> LoadLibrary(const Hack::TOptions& options) {
-  std::string path = options.Shapes.empty() ? Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)) : options.Shapes;
-  try {
-    std::vector<Drelmu::TShape> library;
-    if (Drelmu::LoadShapes(path, library)) return library;
-    Fail(Drelmu::CannotLoadMessage(path));
-  } catch (const Rtl::EInOutError& e) {
-    Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
-  }
 }
 
 // The window to draw in, from the options and the environment.

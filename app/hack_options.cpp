@@ -19,7 +19,7 @@ std::string OptionName(const std::string& arg) {
 }
 
 bool IsOption(const std::string& name) {
-  return name == "root" || name == "window-id" || name == "shapes" || name == "delay";
+  return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "wayland";
 }
 
 // Digits only, at most max; no sign, no blanks.
@@ -52,6 +52,12 @@ bool IsHackCommandLine(const std::vector<std::string>& args) {
   return false;
 }
 
+bool IsWaylandCommandLine(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (OptionName(args[i]) == "wayland") return true;
+  return false;
+}
+
 bool ParseWindowId(const std::string& text, unsigned long& id) {
   constexpr uint64_t kLargestXid = 0x1FFFFFFF;
   uint64_t value = 0;
@@ -67,8 +73,8 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
     const std::string& arg = args[i];
     std::string name = OptionName(arg);
     if (!IsOption(name)) return "Unknown option " + Quoted(arg);
-    if (name == "root") {
-      options.Root = true;
+    if (name == "root" || name == "wayland") {
+      (name == "root" ? options.Root : options.Wayland) = true;
       continue;
     }
     if (i + 1 >= args.size()) return arg + " needs a value";
@@ -86,6 +92,9 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
       options.Delay = static_cast<uint32_t>(delay);
     }
   }
+  if (options.Wayland && (options.Root || options.HasWindowId))
+    return "--wayland draws on every output; --root and --window-id name X11 windows";
+  if (options.Wayland) return "";
   if (options.Root && options.HasWindowId) return "--root and --window-id name two windows; give one";
   if (!options.Root && !options.HasWindowId) return "--root or --window-id ID says where to draw";
   return "";

@@ -1,7 +1,8 @@
 // The command line of the Linux screen-saver hosts (XScreenSaver,
 // mate-screensaver and the lockers that run XScreenSaver's hacks): where to
 // draw (--root, --window-id ID), which library (--shapes FILE) and how long to
-// rest between frames (--delay MICROSECONDS). Each option also takes one
+// rest between frames (--delay MICROSECONDS); --wayland runs the saver on a
+// Wayland session's outputs with the same options. Each option also takes one
 // dash, as the hosts' own hacks do. Reading it is shared code so that both
 // builds test it; only the Linux build runs it.
 #pragma once
@@ -22,14 +23,21 @@ struct TOptions {
   unsigned long WindowId = 0;  // --window-id
   std::string Shapes;    // --shapes; empty for the library beside the program
   uint32_t Delay = kDefaultDelay;  // microseconds
+  bool Wayland = false;  // --wayland: the saver on every output of the session
 };
 
 // True when some argument (after the program's name) is one of the hosts'
 // options, so the Windows table of /s and /c does not apply.
 bool IsHackCommandLine(const std::vector<std::string>& args);
 
+// True when some argument is --wayland (or -wayland): the command line is
+// the Wayland saver's, read by ParseOptions as well.
+bool IsWaylandCommandLine(const std::vector<std::string>& args);
+
 // Reads args (the program's name first). Returns "" or the error line's text
-// (without the program's name).
+// (without the program's name). With --wayland the saver draws on every
+// output of the Wayland session itself, so --root and --window-id have no
+// place there.
 std::string ParseOptions(const std::vector<std::string>& args, TOptions& options);
 
 // A window id as the hosts write it: decimal, or hexadecimal after 0x. An X

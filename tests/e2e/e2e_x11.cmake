@@ -40,3 +40,8 @@ foreach(host xscreensaver mate)
     set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e)
   endforeach()
 endforeach()
+
+# drelm --wayland, where this tree builds it.
+if("WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
+  include(${CMAKE_CURRENT_LIST_DIR}/e2e_wayland.cmake)
+endif()

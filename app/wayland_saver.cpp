@@ -1,0 +1,173 @@
+// drelm --wayland: the saver on every output of a Wayland session, with
+// hack mode's conventions (errors one line on stderr and exit 1; --shapes,
+// --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
+// surface runs its own scene at its own size, as a host runs one hack per
+// screen, all through one EGL context made current in each surface's turn;
+// each surface draws when the compositor's frame callback asks for its next
+// frame and --delay has passed since its last one, so a hidden or blanked
+// output costs nothing. The first input that TSurfaceEndRule counts ends it
+// with 0, and so does the last surface going; the compositor going away
+// ends it with 1.
+#include <time.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/embedded.h"
+#include "app/hack_library.h"
+#include "app/hack_options.h"
+#include "app/hack_signals.h"
+#include "forms/surface_input.h"
+#include "forms/wayland_native.h"
+#include "glwindow/egl_context.h"
+#include "rtl/command_line.h"
+#include "saver/scene_host.h"
+
+namespace Drelm {
+
+namespace {
+
+namespace Wl = Forms::Wayland;
+
+int64_t NowUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// One output's surface and its scene.
+struct TScreen {
+  void* surface = nullptr;  // the EGL context's
+  int width = 0, height = 0;
+  bool wanted = true;        // the compositor asked for a frame (or has none yet)
+  int64_t lastFrameUs = 0;
+  Drelmu::TSceneHost host;
+};
+
+class TWaylandSaver final : public Wl::TSurfaceEvents {
+ public:
+  TWaylandSaver(std::vector<Drelmu::TShape> library, uint32_t delay) : library_(std::move(library)), delay_(delay) {}
+
+  // Draws until the end; returns the signal that asked for it, or 0.
+  int Run() {
+    if (std::string error = Wl::Connect(*this); !error.empty()) Hack::Fail(error);
+    if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
+    Wl::CoverOutputs();
+    while (!ended_ && !failed_ && Hack::CaughtSignal() == 0) {
+      int timeoutMs = DrawWhatIsDue();
+      if (!Wl::Pump(timeoutMs, Hack::WakeFd())) Hack::Fail("The Wayland compositor went away");
+      if (hadSurface_ && Wl::SurfaceCount() == 0) break;  // the compositor took every one away
+    }
+    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
+    Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
+    context_.Close();       // EGL's display lets go of the connection
+    Wl::Disconnect();
+    return Hack::CaughtSignal();
+  }
+
+  void Configured(int id, wl_surface* surface, int width, int height) override {
+    auto& screen = screens_[id];
+    if (!screen) {
+      screen = std::make_unique<TScreen>();
+      screen->surface = context_.CreateSurface(surface, width, height);
+      if (!screen->surface || !context_.MakeCurrent(screen->surface)) {
+        failed_ = true;
+        return;
+      }
+      current_ = id;
+      screen->host.Start(library_, width, height);
+      hadSurface_ = true;
+    } else if (width != screen->width || height != screen->height) {
+      context_.ResizeSurface(screen->surface, width, height);
+      MakeCurrent(id, *screen);
+      screen->host.Resize(width, height);
+    }
+    screen->width = width;
+    screen->height = height;
+    screen->wanted = true;  // a configure wants a frame at its size
+  }
+
+  void Gone(int id) override {
+    auto it = screens_.find(id);
+    if (it == screens_.end()) return;
+    context_.DestroySurface(it->second->surface);
+    screens_.erase(it);
+    if (current_ == id) current_ = 0;
+  }
+
+  void FrameDone(int id) override {
+    auto it = screens_.find(id);
+    if (it != screens_.end()) it->second->wanted = true;
+  }
+
+  void Input(Forms::TSurfaceInput input, int id, double x, double y) override {
+    if (rule_.Ends(input, id, x, y)) ended_ = true;
+  }
+
+ private:
+  // One surface's context current, its projection for its own size (the
+  // scenes share one context, and each sets its projection only when it
+  // starts or resizes).
+  void MakeCurrent(int id, TScreen& screen) {
+    if (current_ == id) return;
+    if (!context_.MakeCurrent(screen.surface)) failed_ = true;
+    screen.host.Resize(screen.width, screen.height);
+    current_ = id;
+  }
+
+  // Draws each surface whose frame is asked for and whose delay is over;
+  // returns how long the loop may wait (-1: until the compositor speaks).
+  int DrawWhatIsDue() {
+    int timeoutMs = -1;
+    int64_t now = NowUs();
+    for (auto& [id, screen] : screens_) {
+      if (!screen->wanted) continue;
+      int64_t due = screen->lastFrameUs + delay_;
+      if (screen->lastFrameUs != 0 && now < due) {
+        int ms = static_cast<int>((due - now + 999) / 1000);
+        if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
+        continue;
+      }
+      MakeCurrent(id, *screen);
+      screen->host.Frame();
+      screen->wanted = false;
+      screen->lastFrameUs = now;
+      Wl::RequestFrame(id);
+      if (!context_.Swap(screen->surface)) failed_ = true;
+    }
+    return timeoutMs;
+  }
+
+  std::vector<Drelmu::TShape> library_;
+  uint32_t delay_;
+  CgWindow::TEglContext context_;
+  std::map<int, std::unique_ptr<TScreen>> screens_;
+  Forms::TSurfaceEndRule rule_;
+  int current_ = 0;
+  bool hadSurface_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool RunWaylandIfRequested() {
+  const auto& args = Rtl::Arguments();
+  if (!Hack::IsWaylandCommandLine(args)) return false;
+  // Before anything that may block (the library may be a named pipe).
+  Hack::EndBySignals();
+  Hack::TOptions options;
+  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Hack::Fail(error);
+  std::vector<Drelmu::TShape> library = Hack::LoadLibrary(options);
+  Hack::TidyUpOnSignals();
+  TWaylandSaver saver(std::move(library), options.Delay);
+  int signal = saver.Run();
+  if (signal) Hack::EndBySignal(signal);
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace Drelm

@@ -1,0 +1,14 @@
+# End-to-end tests of drelm --wayland inside real compositors run headless,
+# with the tests' virtual keyboard and pointer; only where the tree has the
+# Wayland backend. A test skips (77) only where its compositor is not
+# installed.
+drelm_wayland_protocol(drelm_wayland_test_protocols ${DRELM_VIRTUAL_POINTER_XML})
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+add_executable(drelm_wayland_vinput wayland_vinput.cpp)
+target_link_libraries(drelm_wayland_vinput PRIVATE drelm_wayland_test_protocols PkgConfig::XKBCOMMON)
+
+add_test(NAME wayland_sway
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_sway.sh
+    --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
+    --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_sway PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)

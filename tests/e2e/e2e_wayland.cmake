@@ -12,3 +12,8 @@ add_test(NAME wayland_sway
     --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
     --shapes-tool $<TARGET_FILE:drelm-shapes>)
 set_tests_properties(wayland_sway PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
+add_test(NAME wayland_weston
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh
+    --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_weston PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)

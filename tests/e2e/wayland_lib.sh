@@ -6,6 +6,10 @@
 #                             HEADLESS-1 over a solid background of BACKGROUND;
 #                             exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK;
 #                             SWAY_PID is its process
+#   start_weston              headless weston (pixman renderer) run as nobody,
+#                             640x480 over BACKGROUND, no panel; exports
+#                             XDG_RUNTIME_DIR and WAYLAND_DISPLAY
+#   weston_shot NAME          weston's own screenshot of its output
 #   start_vinput PATH         the tests' virtual keyboard and pointer
 #                             (wayland_vinput), held open until the end
 #   vin COMMAND               sends it one command, waits for its "done"
@@ -61,6 +65,32 @@ CONF
 background_shown() {
   local file
   file=$(wl_shot background HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
+}
+
+start_weston() {
+  local run
+  run=$(runtime_dir weston-run)
+  cat >"$WORK/weston.ini" <<CONF
+[core]
+idle-time=0
+[shell]
+background-color=0xff$BACKGROUND
+panel-position=none
+CONF
+  chmod 644 "$WORK/weston.ini"
+  # --debug lets weston-screenshooter take its pictures.
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" "${AS_USER[@]}" weston --config="$WORK/weston.ini" \
+    --backend=headless-backend.so --use-pixman --width=640 --height=480 --socket=wayland-w --debug \
+    >"$WORK/weston.log" 2>&1 &
+  track $!
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-w
+  wait_until "$E2E_PATIENCE" test -S "$run/wayland-w" || { say "weston did not start"; cat "$WORK/weston.log"; exit 1; }
+}
+weston_shot() {
+  local shots=$WORK/shots-$1
+  rm -rf "$shots" && mkdir -p "$shots"
+  (cd "$shots" && weston-screenshooter >>"$WORK/screenshooter.log" 2>&1) &&
+    mv "$shots"/wayland-screenshot-*.png "$WORK/$1.png" 2>/dev/null && printf '%s\n' "$WORK/$1.png"
 }
 
 start_vinput() {

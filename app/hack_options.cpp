@@ -19,7 +19,8 @@ std::string OptionName(const std::string& arg) {
 }
 
 bool IsOption(const std::string& name) {
-  return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "wayland";
+  return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "wayland" ||
+         name == "idle";
 }
 
 // Digits only, at most max; no sign, no blanks.
@@ -82,6 +83,12 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
     if (name == "window-id") {
       if (!ParseWindowId(value, options.WindowId)) return NotAWindowIdMessage(value, arg);
       options.HasWindowId = true;
+    } else if (name == "idle") {
+      uint64_t seconds = 0;
+      if (!ParseUnsigned(value, 10, kLongestIdle, seconds) || seconds == 0)
+        return arg + " needs a number of seconds from 1 to " + std::to_string(kLongestIdle) + ", not " +
+               Quoted(value);
+      options.Idle = static_cast<uint32_t>(seconds);
     } else if (name == "shapes") {
       if (value.empty()) return arg + " needs a file";
       options.Shapes = value;
@@ -95,6 +102,7 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
   if (options.Wayland && (options.Root || options.HasWindowId))
     return "--wayland draws on every output; --root and --window-id name X11 windows";
   if (options.Wayland) return "";
+  if (options.Idle) return "--idle watches a Wayland session; give --wayland too";
   if (options.Root && options.HasWindowId) return "--root and --window-id name two windows; give one";
   if (!options.Root && !options.HasWindowId) return "--root or --window-id ID says where to draw";
   return "";

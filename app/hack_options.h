@@ -24,7 +24,11 @@ struct TOptions {
   std::string Shapes;    // --shapes; empty for the library beside the program
   uint32_t Delay = kDefaultDelay;  // microseconds
   bool Wayland = false;  // --wayland: the saver on every output of the session
+  uint32_t Idle = 0;     // --idle SECONDS with --wayland: its own idle watch; 0 for none
 };
+
+// The longest --idle: its milliseconds fit the compositors' 32-bit timeout.
+constexpr uint32_t kLongestIdle = 4294967;
 
 // True when some argument (after the program's name) is one of the hosts'
 // options, so the Windows table of /s and /c does not apply.

@@ -7,7 +7,10 @@
 // frame and --delay has passed since its last one, so a hidden or blanked
 // output costs nothing. The first input that TSurfaceEndRule counts ends it
 // with 0, and so does the last surface going; the compositor going away
-// ends it with 1.
+// ends it with 1. With --idle SECONDS it keeps running instead: the
+// compositor's idle watch shows the saver after so long without input, the
+// first input hides it again (the surfaces and their scenes go), and the
+// watch waits anew.
 #include <time.h>
 
 #include <cstdint>
@@ -49,17 +52,25 @@ struct TScreen {
 
 class TWaylandSaver final : public Wl::TSurfaceEvents {
  public:
-  TWaylandSaver(std::vector<Drelmu::TShape> library, uint32_t delay) : library_(std::move(library)), delay_(delay) {}
+  TWaylandSaver(std::vector<Drelmu::TShape> library, uint32_t delay, uint32_t idle)
+      : library_(std::move(library)), delay_(delay), idle_(idle) {}
 
   // Draws until the end; returns the signal that asked for it, or 0.
   int Run() {
     if (std::string error = Wl::Connect(*this); !error.empty()) Hack::Fail(error);
     if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
-    Wl::CoverOutputs();
-    while (!ended_ && !failed_ && Hack::CaughtSignal() == 0) {
+    if (idle_) {
+      if (std::string error = Wl::WatchIdle(idle_); !error.empty()) Hack::Fail(error);
+    } else {
+      Show();
+    }
+    while (!failed_ && Hack::CaughtSignal() == 0) {
+      if (ended_ && !idle_) break;
+      if (ended_) Hide();
       int timeoutMs = DrawWhatIsDue();
       if (!Wl::Pump(timeoutMs, Hack::WakeFd())) Hack::Fail("The Wayland compositor went away");
-      if (hadSurface_ && Wl::SurfaceCount() == 0) break;  // the compositor took every one away
+      // The compositor took every surface away.
+      if (!idle_ && hadSurface_ && Wl::SurfaceCount() == 0) break;
     }
     if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
     Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
@@ -104,10 +115,30 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   }
 
   void Input(Forms::TSurfaceInput input, int id, double x, double y) override {
-    if (rule_.Ends(input, id, x, y)) ended_ = true;
+    if (showing_ && rule_.Ends(input, id, x, y)) ended_ = true;
+  }
+
+  void Idled() override {
+    if (!showing_) Show();
+  }
+  void Resumed() override {
+    if (showing_) ended_ = true;
   }
 
  private:
+  void Show() {
+    rule_ = Forms::TSurfaceEndRule{};
+    ended_ = false;
+    showing_ = true;
+    Wl::CoverOutputs();
+  }
+
+  void Hide() {
+    Wl::ReleaseSurfaces();
+    showing_ = false;
+    ended_ = false;
+  }
+
   // One surface's context current, its projection for its own size (the
   // scenes share one context, and each sets its projection only when it
   // starts or resizes).
@@ -143,12 +174,14 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   std::vector<Drelmu::TShape> library_;
   uint32_t delay_;
+  uint32_t idle_;
   CgWindow::TEglContext context_;
   std::map<int, std::unique_ptr<TScreen>> screens_;
   Forms::TSurfaceEndRule rule_;
   int current_ = 0;
   bool hadSurface_ = false;
-  bool ended_ = false;
+  bool ended_ = false;    // input ended this showing
+  bool showing_ = false;
   bool failed_ = false;
 };
 
@@ -163,7 +196,7 @@ bool RunWaylandIfRequested() {
   if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Hack::Fail(error);
   std::vector<Drelmu::TShape> library = Hack::LoadLibrary(options);
   Hack::TidyUpOnSignals();
-  TWaylandSaver saver(std::move(library), options.Delay);
+  TWaylandSaver saver(std::move(library), options.Delay, options.Idle);
   int signal = saver.Run();
   if (signal) Hack::EndBySignal(signal);
   std::fflush(nullptr);

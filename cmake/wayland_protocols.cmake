@@ -15,16 +15,20 @@ pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_file(DRELM_XDG_SHELL_XML xdg-shell.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell NO_DEFAULT_PATH)
+find_file(DRELM_IDLE_NOTIFY_XML ext-idle-notify-v1.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify
+  NO_DEFAULT_PATH)
+find_file(DRELM_KDE_IDLE_XML idle.xml PATHS /usr/share/plasma-wayland-protocols NO_DEFAULT_PATH)
 find_file(DRELM_LAYER_SHELL_XML wlr-layer-shell-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable NO_DEFAULT_PATH)
 find_file(DRELM_VIRTUAL_POINTER_XML wlr-virtual-pointer-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable
   NO_DEFAULT_PATH)
 
-if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHELL_XML)
+if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHELL_XML AND DRELM_IDLE_NOTIFY_XML
+   AND DRELM_KDE_IDLE_XML)
   list(APPEND DRELM_PLATFORM_KEYS WAYLAND)
   message(STATUS "Wayland backend: built")
 else()
   message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, wayland-scanner, "
-    "wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
+    "wayland-protocols, plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
 endif()
 
 #   drelm_wayland_protocol(<library> <xml>...)

@@ -16,6 +16,8 @@ struct zwlr_layer_surface_v1;
 struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
 
 namespace Forms::Wayland {
 
@@ -44,6 +46,8 @@ struct TState {
   wl_seat* seat = nullptr;
   wl_keyboard* keyboard = nullptr;
   wl_pointer* pointer = nullptr;
+  ext_idle_notifier_v1* idleNotifier = nullptr;
+  org_kde_kwin_idle* kdeIdle = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs;
   bool covering = false;
   int nextId = 1;
@@ -57,6 +61,11 @@ void CreateSurface(TOutput& output);
 // Tells the front door first, so that its EGL surface goes before the
 // Wayland surface under it.
 void DestroySurface(TOutput& output);
+
+// wayland_idle.cpp: binds the idle protocols' globals (false for others);
+// lets go of the watch and them.
+bool BindIdle(const char* interface, uint32_t global);
+void ReleaseIdle();
 
 // wayland_seat.cpp
 void BindSeat(uint32_t global, uint32_t version);

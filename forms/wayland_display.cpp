@@ -58,6 +58,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
   } else if (!std::strcmp(interface, xdg_wm_base_interface.name)) {
     g_state.wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 1));
     xdg_wm_base_add_listener(g_state.wmBase, &kWmBaseListener, nullptr);
+  } else if (BindIdle(interface, name)) {
   } else if (!std::strcmp(interface, wl_seat_interface.name)) {
     BindSeat(name, version);
   } else if (!std::strcmp(interface, wl_output_interface.name) && version >= 2) {
@@ -150,6 +151,7 @@ void ReleaseSurfaces() {
 void Disconnect() {
   if (!g_state.display) return;
   ReleaseSurfaces();
+  ReleaseIdle();
   ReleaseSeat();
   wl_display_flush(g_state.display);
   wl_display_disconnect(g_state.display);

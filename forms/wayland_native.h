@@ -26,6 +26,9 @@ class TSurfaceEvents {
   virtual void FrameDone(int id) = 0;
   // Input on a saver surface (id names it for the pointer's enter and motion).
   virtual void Input(TSurfaceInput input, int id, double x, double y) = 0;
+  // The idle watch (WatchIdle): so long without input, and input again.
+  virtual void Idled() {}
+  virtual void Resumed() {}
 
  protected:
   ~TSurfaceEvents() = default;
@@ -39,6 +42,10 @@ wl_display* Display();
 const char* ShellName();
 // Puts a saver surface on every output, now and on each that comes later.
 void CoverOutputs();
+// Watches for seconds without input on the seat with the compositor's idle
+// protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle). "" or the
+// error line's text when it has none.
+std::string WatchIdle(unsigned seconds);
 // Asks for surface id's next frame callback; before its swap.
 void RequestFrame(int id);
 // The saver surfaces there are.

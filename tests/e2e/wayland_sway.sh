@@ -4,7 +4,8 @@
 # covers it (no background pixel) and draws the scene with its red frame
 # rate, also on an output plugged in while it runs and over a fullscreen
 # program, whose keyboard it takes; the ways it ends and the ways it must
-# not; and a compositor that goes away under it.
+# not; --idle's own watch that shows it, hides it at a key and shows it
+# again; and a compositor that goes away under it.
 #   wayland_sway.sh --drelm PATH --vinput PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -111,6 +112,18 @@ start over "$dir" --wayland
 check "over a fullscreen program: covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
 vin key
 expect_eq "over a fullscreen program: its key ends the saver" "$(exit_code over)" 0
+kill "$(pid_of fullscreen)"
+
+# --- Its own idle watch (sway 1.7: KDE's idle protocol). --------------------
+all=(HEADLESS-1 HEADLESS-2 HEADLESS-3)
+start idle "$dir" --wayland --idle 1
+check "--idle 1: shown after a second without input" wait_until "$E2E_PATIENCE" covered "${all[@]}"
+vin key
+check "--idle 1: hidden at a key" wait_until "$E2E_PATIENCE" uncovered
+check "--idle 1: still running" running idle
+check "--idle 1: shown again after another second" wait_until "$E2E_PATIENCE" covered "${all[@]}"
+kill -TERM "$(pid_of idle)"
+expect_eq "--idle 1: SIGTERM ends it by that signal" "$(exit_code idle)" 143
 
 # --- The compositor goes away while it draws. ------------------------------
 start gone "$dir" --wayland

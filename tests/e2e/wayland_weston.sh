@@ -2,7 +2,7 @@
 # drelm --wayland on headless weston, which has no layer shell: the saver
 # falls back to an xdg-shell toplevel made fullscreen on each output, covers
 # it (no background pixel) with the scene and its red frame rate, and ends
-# by SIGTERM. Headless weston gives its seat no devices, so the ways input
+# by SIGTERM; --idle, having no idle protocol here, says so. Headless weston gives its seat no devices, so the ways input
 # ends it are the sway test's.
 #   wayland_weston.sh --drelm PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
@@ -20,6 +20,9 @@ covered() {
 }
 check "weston shows its background" wait_until "$E2E_PATIENCE" \
   eval 'file=$(weston_shot background) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))'
+status=$(cd "$dir" && timeout 20 ./drelm --wayland --idle 5 2>"$WORK/err" >/dev/null; echo $?)
+expect_eq "--idle without an idle protocol: one line and code 1" "$status|$(cat "$WORK/err")" \
+  "1|drelm: The Wayland compositor has no idle watch for --idle"
 start xdg "$dir" --wayland
 check "the xdg-shell fallback covers the output" wait_until "$E2E_PATIENCE" covered
 kill -TERM "$(pid_of xdg)"

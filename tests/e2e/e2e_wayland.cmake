@@ -7,11 +7,13 @@ pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 add_executable(drelm_wayland_vinput wayland_vinput.cpp)
 target_link_libraries(drelm_wayland_vinput PRIVATE drelm_wayland_test_protocols PkgConfig::XKBCOMMON)
 
-add_test(NAME wayland_sway
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_sway.sh
-    --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
-    --shapes-tool $<TARGET_FILE:drelm-shapes>)
-set_tests_properties(wayland_sway PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+foreach(test sway sway_config)
+  add_test(NAME wayland_${test}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_${test}.sh
+      --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
+      --shapes-tool $<TARGET_FILE:drelm-shapes>)
+  set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+endforeach()
 
 add_test(NAME wayland_weston
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh

@@ -11,7 +11,8 @@ set(DRELM_WLR_PROTOCOLS_DIR /usr/local/share/wlr-protocols CACHE PATH
   "Folder of the wlroots protocol descriptions (unstable/wlr-layer-shell-unstable-v1.xml ...)")
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl)
+# libsystemd for its bus library: GNOME gives its idle time on the session bus.
+pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_file(DRELM_XDG_SHELL_XML xdg-shell.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell NO_DEFAULT_PATH)
@@ -27,7 +28,7 @@ if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHE
   list(APPEND DRELM_PLATFORM_KEYS WAYLAND)
   message(STATUS "Wayland backend: built")
 else()
-  message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, wayland-scanner, "
+  message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, libsystemd, wayland-scanner, "
     "wayland-protocols, plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
 endif()
 

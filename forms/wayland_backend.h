@@ -67,6 +67,14 @@ void DestroySurface(TOutput& output);
 bool BindIdle(const char* interface, uint32_t global);
 void ReleaseIdle();
 
+// wayland_idle_gnome.cpp: the session bus's idle monitor (GNOME); its
+// connection's descriptor for the loop's poll (-1 without), and its
+// messages read (false once the bus went).
+bool WatchGnomeIdle(unsigned seconds);
+int GnomeIdleFd();
+bool ProcessGnomeIdle();
+void ReleaseGnomeIdle();
+
 // wayland_seat.cpp
 void BindSeat(uint32_t global, uint32_t version);
 void ReleaseSeat();

@@ -3,7 +3,8 @@
 // once it has described itself (its done event), so one plugged in while
 // the saver runs is covered like the first ones, and one that goes takes its
 // surface with it. The loop's wait is one poll on the connection and the
-// front door's wake-up descriptor, reading the connection the way libwayland
+// front door's wake-up descriptor (and the session bus for GNOME's idle
+// watch), reading the connection the way libwayland
 // asks of a client that polls itself.
 #include <poll.h>
 
@@ -133,14 +134,15 @@ bool Pump(int timeoutMs, int wakeFd) {
     wl_display_cancel_read(display);
     return false;
   }
-  pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  int ready = poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+  // The session bus's descriptor is -1 (ignored by poll) without its watch.
+  pollfd fds[3] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
+  int ready = poll(fds, 3, timeoutMs);
   if (ready > 0 && fds[0].revents) {
     if (wl_display_read_events(display) < 0) return false;
   } else {
     wl_display_cancel_read(display);
   }
-  return wl_display_dispatch_pending(display) >= 0;
+  return wl_display_dispatch_pending(display) >= 0 && ProcessGnomeIdle();
 }
 
 void ReleaseSurfaces() {

@@ -1,7 +1,8 @@
 // The Wayland saver's own idle watch: one notification of so many seconds
 // without input on the seat, from ext-idle-notify-v1 where the compositor
 // offers it (KDE Plasma 6, newer wlroots), else KDE's older org_kde_kwin_idle
-// (sway 1.7 has only this one). Each tells when the time has passed and
+// (sway 1.7 has only this one), else GNOME's idle monitor on the session
+// bus (wayland_idle_gnome.cpp). Each tells when the time has passed and
 // when input came again; the watch goes on for as long as it is held.
 #include <cstring>
 
@@ -54,11 +55,13 @@ std::string WatchIdle(unsigned seconds) {
     org_kde_kwin_idle_timeout_add_listener(g_kdeTimeout, &kKdeTimeoutListener, nullptr);
     return "";
   }
+  if (WatchGnomeIdle(seconds)) return "";
   return "The Wayland compositor has no idle watch for --idle";
 }
 
 void ReleaseIdle() {
   TState& state = State();
+  ReleaseGnomeIdle();
   if (g_notification) ext_idle_notification_v1_destroy(g_notification);
   if (g_kdeTimeout) org_kde_kwin_idle_timeout_release(g_kdeTimeout);
   if (state.idleNotifier) ext_idle_notifier_v1_destroy(state.idleNotifier);

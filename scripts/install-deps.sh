@@ -20,9 +20,9 @@ packages=(
   fonts-liberation2
   clang libclang-rt-14-dev
   # The Wayland saver (libraries, protocol files) and its tests' compositors
-  libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev xkb-data
+  libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev xkb-data libsystemd-dev
   wayland-protocols plasma-wayland-protocols
-  sway swaybg swayidle weston grim wayland-utils
+  sway swaybg swayidle weston grim wayland-utils mutter
 )
 
 missing=()

@@ -19,3 +19,13 @@ add_test(NAME wayland_weston
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh
     --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>)
 set_tests_properties(wayland_weston PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
+# Input on headless mutter, through its remote-desktop session.
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+add_executable(drelm_wayland_mutter_input wayland_mutter_input.cpp)
+target_link_libraries(drelm_wayland_mutter_input PRIVATE PkgConfig::LIBSYSTEMD)
+add_test(NAME wayland_mutter
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_mutter.sh
+    --drelm $<TARGET_FILE:drelm> --input $<TARGET_FILE:drelm_wayland_mutter_input>
+    --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_mutter PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)

@@ -116,14 +116,14 @@ kill "$(pid_of fullscreen)"
 
 # --- Its own idle watch (sway 1.7: KDE's idle protocol). --------------------
 all=(HEADLESS-1 HEADLESS-2 HEADLESS-3)
-start idle "$dir" --wayland --idle 1
-check "--idle 1: shown after a second without input" wait_until "$E2E_PATIENCE" covered "${all[@]}"
+start idle "$dir" --wayland --idle 2
+check "--idle 2: shown after two seconds without input" wait_until "$E2E_PATIENCE" covered "${all[@]}"
 vin key
-check "--idle 1: hidden at a key" wait_until "$E2E_PATIENCE" uncovered
-check "--idle 1: still running" running idle
-check "--idle 1: shown again after another second" wait_until "$E2E_PATIENCE" covered "${all[@]}"
+check "--idle 2: hidden at a key" wait_until "$E2E_PATIENCE" uncovered
+check "--idle 2: still running" running idle
+check "--idle 2: shown again after two seconds more" wait_until "$E2E_PATIENCE" covered "${all[@]}"
 kill -TERM "$(pid_of idle)"
-expect_eq "--idle 1: SIGTERM ends it by that signal" "$(exit_code idle)" 143
+expect_eq "--idle 2: SIGTERM ends it by that signal" "$(exit_code idle)" 143
 
 # --- The compositor goes away while it draws. ------------------------------
 start gone "$dir" --wayland

@@ -11,7 +11,7 @@ VINPUT=$(realpath "${ARG[vinput]:?--vinput PATH is needed}")
 
 dir=$(app wayland valid)
 chmod -R a+rX "$dir"
-start_sway "exec $dir/drelm --wayland --idle 1"
+start_sway "exec $dir/drelm --wayland --idle 2"
 start_vinput "$VINPUT"
 
 covered() {
@@ -22,10 +22,10 @@ uncovered() {
   local file
   file=$(wl_shot uncovered HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
 }
-check "sway's exec line: the saver shows after a second without input" wait_until "$E2E_PATIENCE" covered
+check "sway's exec line: the saver shows after two seconds without input" wait_until "$E2E_PATIENCE" covered
 vin key
 check "a key hides it" wait_until "$E2E_PATIENCE" uncovered
-check "it shows again after another second" wait_until "$E2E_PATIENCE" covered
+check "it shows again after two seconds more" wait_until "$E2E_PATIENCE" covered
 pid=$(pgrep -f "^$dir/drelm --wayland")
 check "it runs as the session's user" equals "$(ps -o user= -p "$pid")" "$(ps -o user= -p "$SWAY_PID")"
 finish

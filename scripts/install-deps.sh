@@ -50,7 +50,9 @@ if [[ ! -f $wlr_dir/unstable/wlr-layer-shell-unstable-v1.xml ]]; then
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  (cd "$tmp" && apt-get download -q librust-wayland-protocols-dev >/dev/null)
+  # Without package lists (a machine that had every package) it needs them first.
+  (cd "$tmp" && apt-get download -q librust-wayland-protocols-dev >/dev/null 2>&1) ||
+    { "${sudo_cmd[@]}" apt-get update -qq && (cd "$tmp" && apt-get download -q librust-wayland-protocols-dev >/dev/null); }
   dpkg-deb -x "$tmp"/librust-wayland-protocols-dev_*.deb "$tmp/x"
   "${sudo_cmd[@]}" mkdir -p "$wlr_dir"
   "${sudo_cmd[@]}" cp -r "$tmp"/x/usr/share/cargo/registry/wayland-protocols-*/wlr-protocols/unstable "$wlr_dir/"

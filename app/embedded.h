@@ -9,4 +9,10 @@ namespace Drelm {
 
 bool RunEmbeddedIfRequested();
 
+// With --wayland (and hack mode's --shapes and --delay), runs the saver on
+// every output of the Wayland session and ends the process; false
+// otherwise. Windows has no such mode; a Linux build without the Wayland
+// libraries says so and ends with 1.
+bool RunWaylandIfRequested();
+
 }  // namespace Drelm

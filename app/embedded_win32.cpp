@@ -7,5 +7,6 @@ namespace Drelm {
 
 // The Windows machinery speaks only through the argument table.
 bool RunEmbeddedIfRequested() { return false; }
+bool RunWaylandIfRequested() { return false; }
 
 }  // namespace Drelm

@@ -22,37 +22,23 @@
 #include <vector>
 
 #include "app/embedded.h"
+#include "app/hack_library.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "forms/x11_native.h"
 #include "glwindow/window_context.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "rtl/inout_error.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 
 namespace Drelm {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  std::fprintf(stderr, "drelm: %s\n", text.c_str());
-  std::fflush(stderr);
-  Rtl::Halt(1);
-}
-
-[[noreturn]] void Refuse(const std::string& text) {
-  std::fprintf(stderr, "drelm: %s\n%s", text.c_str(), Hack::UsageText());
-  std::fflush(stderr);
-  Rtl::Halt(2);
-}
-
-[[noreturn]] void Print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
-  Rtl::Halt(0);
-}
+using Hack::Fail;
+using Hack::LoadLibrary;
+using Hack::Print;
+using Hack::Refuse;
 
 // Set by any X error that names the window we draw in: it may have gone
 // between two of our requests, before its DestroyNotify is read.
@@ -61,21 +47,6 @@ volatile bool g_target_error = false;
 int NoteError(Display*, XErrorEvent* error) {
   if (error->resourceid == g_target) g_target_error = true;
   return 0;  // everything else is as harmless as the framework holds it
-}
-
-std::vector<Drelmu::TShape> LoadLibrary(const Hack::TOptions& options) {
-  std::string path = options.Shapes.empty() ? Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)) : options.Shapes;
-  try {
-    std::vector<Drelmu::TShape> library;
-    if (Drelmu::LoadShapes(path, library)) return library;
-    Fail(Drelmu::CannotLoadMessage(path));
-  } catch (const Rtl::EInOutError& e) {
-    Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
-  } catch (const std::bad_alloc& e) {
-    // A library too large to read, or one the memory would not hold.
-    Fail(Drelmu::CannotLoadMessage(path) + ": " +
-         (dynamic_cast<const Drelmu::ELibraryTooLarge*>(&e) ? e.what() : "Out of memory"));
-  }
 }
 
 // The window to draw in, from the options and the environment.

@@ -20,7 +20,7 @@ std::string OptionName(const std::string& arg) {
 
 bool IsOption(const std::string& name) {
   return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "fps" ||
-         name == "no-fps" || name == "help" || name == "version";
+         name == "no-fps" || name == "help" || name == "version" || name == "wayland" || name == "idle";
 }
 
 // The options that take no value, and what each sets.
@@ -30,12 +30,14 @@ bool SetFlag(const std::string& name, TOptions& options) {
   else if (name == "no-fps") options.ShowFps = false;
   else if (name == "help") options.Help = true;
   else if (name == "version") options.Version = true;
+  else if (name == "wayland") options.Wayland = true;
   else return false;
   return true;
 }
 
 const char kUsage[] =
     "usage: drelm --root | --window-id ID [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
+    "       drelm --wayland [--idle SECONDS] [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
     "       drelm --help | --version\n"
     "Draws the saver in a window of a screen-saver host (XScreenSaver, mate-screensaver):\n"
     "  --root              the window XSCREENSAVER_WINDOW names, else the root window\n"
@@ -43,6 +45,8 @@ const char kUsage[] =
     "  --shapes FILE       shape library (default: DRELM2S.DAT beside the program); ~/ is HOME\n"
     "  --delay US          rest between frames in microseconds (default 20000)\n"
     "  --fps, --no-fps     show or hide the frame rate (shown by default)\n"
+    "  --wayland           the saver on every output of a Wayland session\n"
+    "  --idle SECONDS      with --wayland: show it after that long without input, and again\n"
     "Each option takes one dash as well. Without arguments drelm runs the demo;\n"
     "/s runs the saver, /c shows the about dialog.\n";
 
@@ -76,6 +80,12 @@ bool IsHackCommandLine(const std::vector<std::string>& args) {
   return false;
 }
 
+bool IsWaylandCommandLine(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (OptionName(args[i]) == "wayland") return true;
+  return false;
+}
+
 bool ParseWindowId(const std::string& text, unsigned long& id) {
   constexpr uint64_t kLargestXid = 0x1FFFFFFF;
   uint64_t value = 0;
@@ -97,6 +107,12 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
     if (name == "window-id") {
       if (!ParseWindowId(value, options.WindowId)) return NotAWindowIdMessage(value, arg);
       options.HasWindowId = true;
+    } else if (name == "idle") {
+      uint64_t seconds = 0;
+      if (!ParseUnsigned(value, 10, kLongestIdle, seconds) || seconds == 0)
+        return arg + " needs a number of seconds from 1 to " + std::to_string(kLongestIdle) + ", not " +
+               Quoted(value);
+      options.Idle = static_cast<uint32_t>(seconds);
     } else if (name == "shapes") {
       if (value.empty()) return arg + " needs a file";
       options.Shapes = Rtl::ExpandHome(value, home);
@@ -108,6 +124,10 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
     }
   }
   if (options.Help || options.Version) return "";
+  if (options.Wayland && (options.Root || options.HasWindowId))
+    return "--wayland draws on every output; --root and --window-id name X11 windows";
+  if (options.Wayland) return "";
+  if (options.Idle) return "--idle watches a Wayland session; give --wayland too";
   if (!options.Root && !options.HasWindowId) return "--root or --window-id ID says where to draw";
   return "";
 }

@@ -2,7 +2,8 @@
 // mate-screensaver and the lockers that run XScreenSaver's hacks): where to
 // draw (--root, --window-id ID), which library (--shapes FILE), how long to
 // rest between frames (--delay MICROSECONDS), whether the frame rate shows
-// (--fps, --no-fps), and --help and --version. Each option also takes one
+// (--fps, --no-fps), and --help and --version; --wayland runs the saver on a
+// Wayland session's outputs with the same options. Each option also takes one
 // dash, as the hosts' own hacks do. Reading it is shared code so that both
 // builds test it and other front doors with the same options reuse it; only
 // the Linux build runs it.
@@ -29,17 +30,28 @@ struct TOptions {
   bool ShowFps = true;   // --fps (the default) or --no-fps, the last one given
   bool Help = false;     // --help: the usage on stdout, nothing drawn
   bool Version = false;  // --version: the version on stdout, nothing drawn
+  bool Wayland = false;  // --wayland: the saver on every output of the session
+  uint32_t Idle = 0;     // --idle SECONDS with --wayland: its own idle watch; 0 for none
 };
+
+// The longest --idle: its milliseconds fit the compositors' 32-bit timeout.
+constexpr uint32_t kLongestIdle = 4294967;
 
 // True when some argument (after the program's name) is one of the hosts'
 // options, so the Windows table of /s and /c does not apply.
 bool IsHackCommandLine(const std::vector<std::string>& args);
 
+// True when some argument is --wayland (or -wayland): the command line is
+// the Wayland saver's, read by ParseOptions as well.
+bool IsWaylandCommandLine(const std::vector<std::string>& args);
+
 // Reads args (the program's name first), a leading "~/" of a file against
 // home. Returns "" or the error line's text (without the program's name).
 // --root and --window-id together are what XScreenSaver's settings give
 // their preview: the named window is drawn in. With --help or --version
-// nothing else need say where to draw.
+// nothing else need say where to draw; with --wayland the saver draws on
+// every output of the Wayland session itself, so --root and --window-id have
+// no place there.
 std::string ParseOptions(const std::vector<std::string>& args, TOptions& options,
                          const std::string& home = Rtl::HomeFolder());
 

@@ -1,5 +1,5 @@
-// SIGTERM and SIGINT in hack mode, where the host ends us with them and its
-// log tells a hack ended by its signal from one that failed. Until there is
+// SIGTERM, SIGINT and SIGHUP in hack mode and the Wayland saver, where the
+// host ends us with them and its log tells a hack ended by its signal from one that failed. Until there is
 // something to tidy up, the signal ends the process at once from its handler
 // (whatever call it interrupts: an open() of a named pipe blocks in the
 // kernel and would be restarted). Once the drawing runs, the handler only
@@ -10,7 +10,7 @@
 
 namespace Drelm::Hack {
 
-// From now on SIGTERM and SIGINT end the process by that signal at once.
+// From now on SIGTERM, SIGINT and SIGHUP end the process by that signal at once.
 void EndBySignals();
 // From now on they set the flag and make WakeFd readable instead.
 void TidyUpOnSignals();

@@ -13,7 +13,7 @@ namespace Drelm::Hack {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t g_caught = 0;
 volatile sig_atomic_t g_tidy_up = 0;  // the drawing runs: leave the end to it
 int g_wake[2] = {-1, -1};

@@ -21,6 +21,7 @@ void RunProgram() {
   // The Linux screen-saver hosts' options come before everything else: a
   // host runs one hack per screen, so the single-copy rule below is the
   // Windows modes' alone, and hack mode takes no part in its guard either.
+  if (RunWaylandIfRequested()) Rtl::Halt(0);
   if (RunEmbeddedIfRequested()) Rtl::Halt(0);
   // The forms' pictures, where the platform has no resource section.
   Forms::SetResourceLookup(Resources::EmbeddedResource);

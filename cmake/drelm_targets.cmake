@@ -5,7 +5,9 @@
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
 # run time, X11 for the window system (none in the platform-neutral tree and
-# in the browser's, whose page owns the canvas).
+# in the browser's, whose page owns the canvas), and WAYLAND beside X11 where
+# the Wayland libraries and protocol files are found (the Linux tree builds
+# without them, and `drelm --wayland` then says so).
 
 if(WIN32)
   set(DRELM_PLATFORM win32)
@@ -27,13 +29,17 @@ endif()
 if("X11" IN_LIST DRELM_PLATFORM_KEYS)
   find_package(X11 REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+  include(${CMAKE_CURRENT_LIST_DIR}/wayland_protocols.cmake)
 endif()
 
 #   drelm_platform_sources(<target> [WIN32 files...] [POSIX files...] [X11 files...]
-#                          [LIBS_WIN32 libs...] [LIBS_POSIX libs...] [LIBS_X11 libs...])
-# Adds the files (privately) and the libraries (publicly) of this tree's keys.
+#                          [WAYLAND files...] [NOWAYLAND files...]
+#                          [LIBS_WIN32 libs...] [LIBS_POSIX libs...] [LIBS_X11 libs...]
+#                          [LIBS_WAYLAND libs...])
+# Adds the files (privately) and the libraries (publicly) of this tree's keys;
+# NOWAYLAND's files go into an X11 tree that has no WAYLAND key.
 function(drelm_platform_sources target)
-  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;LIBS_WIN32;LIBS_POSIX;LIBS_X11" ${ARGN})
+  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;WAYLAND;NOWAYLAND;LIBS_WIN32;LIBS_POSIX;LIBS_X11;LIBS_WAYLAND" ${ARGN})
   foreach(key IN LISTS DRELM_PLATFORM_KEYS)
     if(arg_${key})
       target_sources(${target} PRIVATE ${arg_${key}})
@@ -42,6 +48,9 @@ function(drelm_platform_sources target)
       target_link_libraries(${target} PUBLIC ${arg_LIBS_${key}})
     endif()
   endforeach()
+  if(arg_NOWAYLAND AND "X11" IN_LIST DRELM_PLATFORM_KEYS AND NOT "WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
+    target_sources(${target} PRIVATE ${arg_NOWAYLAND})
+  endif()
 endfunction()
 
 #   drelm_add_gtest(<target> [WORKING_DIRECTORY dir] [PROPERTIES prop value...])

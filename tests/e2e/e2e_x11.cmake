@@ -48,3 +48,8 @@ if(TARGET drelm-render)
     $<TARGET_FILE:drelm-shapes> $<TARGET_FILE:drelm-render> ${PROJECT_VERSION})
   set_tests_properties(x11_help_hack_tools PROPERTIES TIMEOUT 120 LABELS e2e)
 endif()
+
+# drelm --wayland, where this tree builds it.
+if("WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
+  include(${CMAKE_CURRENT_LIST_DIR}/e2e_wayland.cmake)
+endif()

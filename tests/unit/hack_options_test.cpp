@@ -169,6 +169,42 @@ TEST(HackOptions, RefusesWithOneClearLine) {
   }
 }
 
+TEST(WaylandOptions, TheSaverOnTheSessionsOutputsWithTheHacksOptions) {
+  const std::pair<std::vector<std::string>, bool> lines[] = {
+      {Line({"--wayland"}), true}, {Line({"-wayland"}), true}, {Line({"--delay", "5", "--wayland"}), true},
+      {Line({"--root"}), false},   {Line({"--Wayland"}), false}, {Line({"wayland"}), false},
+  };
+  for (const auto& [line, wayland] : lines) EXPECT_EQ(Drelm::Hack::IsWaylandCommandLine(line), wayland) << line.back();
+
+  TOptions o;
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--wayland"}), o), "");  // needs no window
+  EXPECT_TRUE(o.Wayland);
+  EXPECT_EQ(o.Delay, Drelm::Hack::kDefaultDelay);
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--shapes", "a.dat", "--wayland", "-delay", "0"}), o), "");
+  EXPECT_EQ(o.Shapes, "a.dat");
+  EXPECT_EQ(o.Delay, 0u);
+  EXPECT_EQ(o.Idle, 0u);
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--wayland", "--idle", "300"}), o), "");
+  EXPECT_EQ(o.Idle, 300u);
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"-idle", "4294967", "--wayland"}), o), "");
+  EXPECT_EQ(o.Idle, Drelm::Hack::kLongestIdle);
+
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {Line({"--wayland", "--root"}), "--wayland draws on every output; --root and --window-id name X11 windows"},
+      {Line({"--window-id", "5", "--wayland"}), "--wayland draws on every output; --root and --window-id name X11 windows"},
+      {Line({"--wayland", "--delay", "x"}), "--delay needs a number of microseconds, not \"x\""},
+      {Line({"--wayland", "--shapes"}), "--shapes needs a value"},
+      {Line({"--wayland", "--fullscreen"}), "Unknown option \"--fullscreen\""},
+      {Line({"--wayland", "--idle"}), "--idle needs a value"},
+      {Line({"--wayland", "--idle", "0"}), "--idle needs a number of seconds from 1 to 4294967, not \"0\""},
+      {Line({"--wayland", "--idle", "4294968"}), "--idle needs a number of seconds from 1 to 4294967, not \"4294968\""},
+      {Line({"--wayland", "--idle", "5m"}), "--idle needs a number of seconds from 1 to 4294967, not \"5m\""},
+      {Line({"--wayland", "--idle", "-1"}), "--idle needs a number of seconds from 1 to 4294967, not \"-1\""},
+      {Line({"--root", "--idle", "5"}), "--idle watches a Wayland session; give --wayland too"},
+  };
+  for (const auto& [line, message] : bad) EXPECT_EQ(Drelm::Hack::ParseOptions(line, o), message) << line.back();
+}
+
 TEST(HackMessages, NameWhatWentWrong) {
   EXPECT_EQ(Drelm::Hack::NoSuchWindowMessage(12345), "There is no window 0x3039 to draw in");
   EXPECT_EQ(Drelm::Hack::NoOpenGLMessage(":7"), "Can not use OpenGL on the display \":7\"");

@@ -1,0 +1,53 @@
+# The Wayland backend's libraries and protocols, found for the Linux tree:
+# wayland-client, wayland-egl and EGL from their packages, the protocol
+# descriptions from the packages that ship them (wayland-protocols for
+# xdg-shell and ext-idle-notify-v1, plasma-wayland-protocols for KDE's idle
+# protocol, and the wlroots protocols, layer shell and the tests' virtual
+# pointer, unpacked by scripts/install-deps.sh into DRELM_WLR_PROTOCOLS_DIR).
+# wayland-scanner turns each into a header and its code in the build tree.
+# Found or not, the other trees and the rest of this one build the same: only
+# where everything is found does the tree get the WAYLAND key.
+set(DRELM_WLR_PROTOCOLS_DIR /usr/local/share/wlr-protocols CACHE PATH
+  "Folder of the wlroots protocol descriptions (unstable/wlr-layer-shell-unstable-v1.xml ...)")
+
+find_package(PkgConfig REQUIRED)
+# libsystemd for its bus library: GNOME gives its idle time on the session bus.
+pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+find_file(DRELM_XDG_SHELL_XML xdg-shell.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell NO_DEFAULT_PATH)
+find_file(DRELM_IDLE_NOTIFY_XML ext-idle-notify-v1.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify
+  NO_DEFAULT_PATH)
+find_file(DRELM_KDE_IDLE_XML idle.xml PATHS /usr/share/plasma-wayland-protocols NO_DEFAULT_PATH)
+find_file(DRELM_LAYER_SHELL_XML wlr-layer-shell-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable NO_DEFAULT_PATH)
+find_file(DRELM_VIRTUAL_POINTER_XML wlr-virtual-pointer-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable
+  NO_DEFAULT_PATH)
+
+if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHELL_XML AND DRELM_IDLE_NOTIFY_XML
+   AND DRELM_KDE_IDLE_XML)
+  list(APPEND DRELM_PLATFORM_KEYS WAYLAND)
+  message(STATUS "Wayland backend: built")
+else()
+  message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, libsystemd, wayland-scanner, "
+    "wayland-protocols, plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
+endif()
+
+#   drelm_wayland_protocol(<library> <xml>...)
+# A static library of the protocols' generated code; its include folder
+# holds their client headers (<name>-client-protocol.h).
+function(drelm_wayland_protocol library)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${library})
+  set(sources)
+  foreach(xml ${ARGN})
+    get_filename_component(name ${xml} NAME_WE)
+    add_custom_command(OUTPUT ${dir}/${name}-client-protocol.h ${dir}/${name}-protocol.c
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${dir}/${name}-client-protocol.h
+      COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${dir}/${name}-protocol.c
+      DEPENDS ${xml} VERBATIM)
+    list(APPEND sources ${dir}/${name}-protocol.c ${dir}/${name}-client-protocol.h)
+  endforeach()
+  add_library(${library} STATIC ${sources})
+  target_include_directories(${library} PUBLIC ${dir})
+  target_link_libraries(${library} PUBLIC PkgConfig::WAYLAND)
+endfunction()

@@ -1,0 +1,82 @@
+// What the Wayland backend's files share: the connection's globals, the
+// outputs each with its saver surface, and the calls between the files
+// (wayland_display.cpp the connection and outputs, wayland_surfaces.cpp the
+// shells' surfaces, wayland_seat.cpp the input). Internal to forms/.
+#pragma once
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "forms/wayland_native.h"
+
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
+
+namespace Forms::Wayland {
+
+struct TOutput {
+  uint32_t global = 0;
+  wl_output* output = nullptr;
+  int id = 0;  // the surface's name for the front door, new for each surface
+  int modeWidth = 0, modeHeight = 0;
+  bool described = false;  // its first done event came
+  wl_surface* surface = nullptr;
+  zwlr_layer_surface_v1* layer = nullptr;
+  xdg_surface* xdgSurface = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  wl_callback* frame = nullptr;
+  int width = 0, height = 0;  // as last configured
+  int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
+};
+
+struct TState {
+  TSurfaceEvents* events = nullptr;
+  wl_display* display = nullptr;
+  wl_registry* registry = nullptr;
+  wl_compositor* compositor = nullptr;
+  zwlr_layer_shell_v1* layerShell = nullptr;
+  xdg_wm_base* wmBase = nullptr;
+  wl_seat* seat = nullptr;
+  wl_keyboard* keyboard = nullptr;
+  wl_pointer* pointer = nullptr;
+  ext_idle_notifier_v1* idleNotifier = nullptr;
+  org_kde_kwin_idle* kdeIdle = nullptr;
+  std::vector<std::unique_ptr<TOutput>> outputs;
+  bool covering = false;
+  int nextId = 1;
+};
+
+TState& State();
+TOutput* OutputOfSurface(wl_surface* surface);
+
+// wayland_surfaces.cpp
+void CreateSurface(TOutput& output);
+// Tells the front door first, so that its EGL surface goes before the
+// Wayland surface under it.
+void DestroySurface(TOutput& output);
+
+// wayland_idle.cpp: binds the idle protocols' globals (false for others);
+// lets go of the watch and them.
+bool BindIdle(const char* interface, uint32_t global);
+void ReleaseIdle();
+
+// wayland_idle_gnome.cpp: the session bus's idle monitor (GNOME); its
+// connection's descriptor for the loop's poll (-1 without), and its
+// messages read (false once the bus went).
+bool WatchGnomeIdle(unsigned seconds);
+int GnomeIdleFd();
+bool ProcessGnomeIdle();
+void ReleaseGnomeIdle();
+
+// wayland_seat.cpp
+void BindSeat(uint32_t global, uint32_t version);
+void ReleaseSeat();
+
+}  // namespace Forms::Wayland

@@ -1,0 +1,163 @@
+// The connection to the compositor and its outputs: the globals the saver
+// needs are bound as they are announced; an output gets its saver surface
+// once it has described itself (its done event), so one plugged in while
+// the saver runs is covered like the first ones, and one that goes takes its
+// surface with it. The loop's wait is one poll on the connection and the
+// front door's wake-up descriptor (and the session bus for GNOME's idle
+// watch), reading the connection the way libwayland
+// asks of a client that polls itself.
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "forms/wayland_backend.h"
+#include "xdg-shell-client-protocol.h"
+// The layer-shell header names an argument "namespace".
+#define namespace namespace_
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+
+namespace Forms::Wayland {
+
+namespace {
+
+TState g_state;
+
+void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t) {}
+void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  auto* output = static_cast<TOutput*>(data);
+  if (flags & WL_OUTPUT_MODE_CURRENT) {
+    output->modeWidth = width;
+    output->modeHeight = height;
+  }
+}
+void OutputDone(void* data, wl_output*) {
+  auto* output = static_cast<TOutput*>(data);
+  output->described = true;
+  if (g_state.covering && !output->surface) CreateSurface(*output);
+}
+void OutputScale(void*, wl_output*, int32_t) {}
+void OutputText(void*, wl_output*, const char*) {}
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, OutputText,
+                                            OutputText};
+
+void WmBasePing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBaseListener = {WmBasePing};
+
+void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+  auto bind = [&](const wl_interface* iface, uint32_t most) {
+    return wl_registry_bind(registry, name, iface, std::min(version, most));
+  };
+  if (!std::strcmp(interface, wl_compositor_interface.name)) {
+    g_state.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+  } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
+    g_state.layerShell = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+  } else if (!std::strcmp(interface, xdg_wm_base_interface.name)) {
+    g_state.wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 1));
+    xdg_wm_base_add_listener(g_state.wmBase, &kWmBaseListener, nullptr);
+  } else if (BindIdle(interface, name)) {
+  } else if (!std::strcmp(interface, wl_seat_interface.name)) {
+    BindSeat(name, version);
+  } else if (!std::strcmp(interface, wl_output_interface.name) && version >= 2) {
+    auto output = std::make_unique<TOutput>();
+    output->global = name;
+    output->output = static_cast<wl_output*>(bind(&wl_output_interface, 3));
+    wl_output_add_listener(output->output, &kOutputListener, output.get());
+    g_state.outputs.push_back(std::move(output));
+  }
+}
+
+void GlobalRemove(void*, wl_registry*, uint32_t name) {
+  auto& outputs = g_state.outputs;
+  auto it = std::find_if(outputs.begin(), outputs.end(), [name](const auto& o) { return o->global == name; });
+  if (it == outputs.end()) return;
+  DestroySurface(**it);
+  if (wl_output_get_version((*it)->output) >= 3) wl_output_release((*it)->output);
+  else wl_output_destroy((*it)->output);
+  outputs.erase(it);
+}
+const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
+
+std::string DisplayName() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name && *name ? name : "wayland-0";
+}
+
+}  // namespace
+
+TState& State() { return g_state; }
+
+TOutput* OutputOfSurface(wl_surface* surface) {
+  for (auto& output : g_state.outputs)
+    if (surface && output->surface == surface) return output.get();
+  return nullptr;
+}
+
+std::string Connect(TSurfaceEvents& events) {
+  g_state.events = &events;
+  g_state.display = wl_display_connect(nullptr);
+  if (!g_state.display) return "Can not connect to the Wayland display \"" + DisplayName() + "\"";
+  g_state.registry = wl_display_get_registry(g_state.display);
+  wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
+  // The globals, then what the outputs and the seat say of themselves.
+  if (wl_display_roundtrip(g_state.display) < 0 || wl_display_roundtrip(g_state.display) < 0)
+    return "The Wayland display \"" + DisplayName() + "\" closed the connection";
+  if (!g_state.compositor || (!g_state.layerShell && !g_state.wmBase))
+    return "The Wayland compositor offers neither layer shell nor xdg-shell";
+  return "";
+}
+
+wl_display* Display() { return g_state.display; }
+
+const char* ShellName() { return g_state.layerShell ? "layer-shell" : "xdg-shell"; }
+
+void CoverOutputs() {
+  g_state.covering = true;
+  for (auto& output : g_state.outputs)
+    if (output->described && !output->surface) CreateSurface(*output);
+}
+
+int SurfaceCount() {
+  return static_cast<int>(std::count_if(g_state.outputs.begin(), g_state.outputs.end(),
+                                        [](const auto& o) { return o->surface != nullptr; }));
+}
+
+bool Pump(int timeoutMs, int wakeFd) {
+  wl_display* display = g_state.display;
+  while (wl_display_prepare_read(display) != 0)
+    if (wl_display_dispatch_pending(display) < 0) return false;
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    return false;
+  }
+  // The session bus's descriptor is -1 (ignored by poll) without its watch.
+  pollfd fds[3] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
+  int ready = poll(fds, 3, timeoutMs);
+  if (ready > 0 && fds[0].revents) {
+    if (wl_display_read_events(display) < 0) return false;
+  } else {
+    wl_display_cancel_read(display);
+  }
+  return wl_display_dispatch_pending(display) >= 0 && ProcessGnomeIdle();
+}
+
+void ReleaseSurfaces() {
+  g_state.covering = false;
+  for (auto& output : g_state.outputs) DestroySurface(*output);
+}
+
+void Disconnect() {
+  if (!g_state.display) return;
+  ReleaseSurfaces();
+  ReleaseIdle();
+  ReleaseSeat();
+  wl_display_flush(g_state.display);
+  wl_display_disconnect(g_state.display);
+  g_state = TState{};
+}
+
+}  // namespace Forms::Wayland

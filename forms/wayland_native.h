@@ -1,0 +1,62 @@
+// The Wayland backend as the saver's front door (app/wayland_saver.cpp)
+// uses it: the connection to the compositor, one saver surface on each of
+// its outputs (a layer-shell overlay where the compositor has layer shell,
+// else an xdg-shell toplevel made fullscreen on that output), the outputs
+// that come and go, the seat's input and the cursor hidden over the saver.
+// The surfaces are named by small numbers; what happens to them is told to
+// one TSurfaceEvents. Only the Linux tree with the Wayland libraries builds
+// it (wayland_*.cpp).
+#pragma once
+#include <string>
+
+#include "forms/surface_input.h"
+
+struct wl_display;
+struct wl_surface;
+
+namespace Forms::Wayland {
+
+class TSurfaceEvents {
+ public:
+  // The compositor gave surface id its size (first, or anew).
+  virtual void Configured(int id, wl_surface* surface, int width, int height) = 0;
+  // Its output went or the compositor closed it: let it go now.
+  virtual void Gone(int id) = 0;
+  // The compositor wants surface id's next frame.
+  virtual void FrameDone(int id) = 0;
+  // Input on a saver surface (id names it for the pointer's enter and motion).
+  virtual void Input(TSurfaceInput input, int id, double x, double y) = 0;
+  // The idle watch (WatchIdle): so long without input, and input again.
+  virtual void Idled() {}
+  virtual void Resumed() {}
+
+ protected:
+  ~TSurfaceEvents() = default;
+};
+
+// Connects and learns the compositor's globals and outputs. "" or the error
+// line's text (no display, no shell).
+std::string Connect(TSurfaceEvents& events);
+wl_display* Display();
+// Which shell the surfaces use: "layer-shell" or "xdg-shell".
+const char* ShellName();
+// Puts a saver surface on every output, now and on each that comes later.
+void CoverOutputs();
+// Watches for seconds without input on the seat with the compositor's idle
+// protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle). "" or the
+// error line's text when it has none.
+std::string WatchIdle(unsigned seconds);
+// Asks for surface id's next frame callback; before its swap.
+void RequestFrame(int id);
+// The saver surfaces there are.
+int SurfaceCount();
+// Sends what is queued, waits up to timeoutMs for the compositor or for
+// wakeFd to be readable, and dispatches what came. False once the
+// connection is lost.
+bool Pump(int timeoutMs, int wakeFd);
+// Lets every surface go (Gone for each) and covers no output that comes.
+void ReleaseSurfaces();
+// Closes the connection; after EGL has let go of it.
+void Disconnect();
+
+}  // namespace Forms::Wayland

@@ -1,0 +1,111 @@
+// The seat's keyboard and pointer, taken as the seat gains them (a virtual
+// or newly plugged device makes them appear while the saver runs) and let
+// go as it loses them. Every event on a saver surface goes to the front
+// door as a TSurfaceInput; the keys already held when a surface gains the
+// keyboard are not presses, so keyboard.enter says nothing. The pointer's
+// enter hides the cursor over the saver.
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "forms/wayland_backend.h"
+
+namespace Forms::Wayland {
+
+namespace {
+
+void Tell(TSurfaceInput input, int id = 0, double x = 0, double y = 0) { State().events->Input(input, id, x, y); }
+
+void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  Tell(state == WL_KEYBOARD_KEY_STATE_PRESSED ? TSurfaceInput::KeyPress : TSurfaceInput::KeyRelease);
+}
+void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void KeyboardRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
+                                                KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
+
+// The surface the pointer is on, by the front door's name for it.
+int g_pointerOn = 0;
+
+void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+  wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+  TOutput* output = OutputOfSurface(surface);
+  g_pointerOn = output ? output->id : 0;
+  if (output) Tell(TSurfaceInput::PointerEnter, g_pointerOn, wl_fixed_to_double(x), wl_fixed_to_double(y));
+}
+void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) { g_pointerOn = 0; }
+void PointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  if (g_pointerOn) Tell(TSurfaceInput::PointerMotion, g_pointerOn, wl_fixed_to_double(x), wl_fixed_to_double(y));
+}
+void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  Tell(state == WL_POINTER_BUTTON_STATE_PRESSED ? TSurfaceInput::ButtonPress : TSurfaceInput::ButtonRelease);
+}
+void PointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) { Tell(TSurfaceInput::Scroll); }
+void PointerFrame(void*, wl_pointer*) {}
+void PointerAxisSource(void*, wl_pointer*, uint32_t) {}
+void PointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void PointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+void PointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+const wl_pointer_listener kPointerListener = {PointerEnter,      PointerLeave,        PointerMotion,
+                                              PointerButton,     PointerAxis,         PointerFrame,
+                                              PointerAxisSource, PointerAxisStop,     PointerAxisDiscrete,
+                                              PointerAxisValue120};
+
+void ReleaseKeyboard() {
+  TState& state = State();
+  if (!state.keyboard) return;
+  if (wl_keyboard_get_version(state.keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(state.keyboard);
+  else wl_keyboard_destroy(state.keyboard);
+  state.keyboard = nullptr;
+}
+
+void ReleasePointer() {
+  TState& state = State();
+  if (!state.pointer) return;
+  if (wl_pointer_get_version(state.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(state.pointer);
+  else wl_pointer_destroy(state.pointer);
+  state.pointer = nullptr;
+  g_pointerOn = 0;
+}
+
+void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
+  TState& state = State();
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !state.keyboard) {
+    state.keyboard = wl_seat_get_keyboard(seat);
+    wl_keyboard_add_listener(state.keyboard, &kKeyboardListener, nullptr);
+  } else if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD)) {
+    ReleaseKeyboard();
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !state.pointer) {
+    state.pointer = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(state.pointer, &kPointerListener, nullptr);
+  } else if (!(capabilities & WL_SEAT_CAPABILITY_POINTER)) {
+    ReleasePointer();
+  }
+}
+void SeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {SeatCapabilities, SeatName};
+
+}  // namespace
+
+void BindSeat(uint32_t global, uint32_t version) {
+  TState& state = State();
+  if (state.seat) return;  // the first seat is the user's
+  state.seat = static_cast<wl_seat*>(wl_registry_bind(state.registry, global, &wl_seat_interface, std::min(version, 5u)));
+  wl_seat_add_listener(state.seat, &kSeatListener, nullptr);
+}
+
+void ReleaseSeat() {
+  TState& state = State();
+  ReleaseKeyboard();
+  ReleasePointer();
+  if (!state.seat) return;
+  if (wl_seat_get_version(state.seat) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(state.seat);
+  else wl_seat_destroy(state.seat);
+  state.seat = nullptr;
+}
+
+}  // namespace Forms::Wayland

@@ -1,0 +1,125 @@
+// The saver's surface on one output. With layer shell it is an overlay
+// surface anchored to all four edges with exclusive zone -1, so it covers
+// panels and fullscreen programs alike, and with exclusive keyboard, so the
+// keys come to the saver; without it (GNOME, weston) an xdg-shell toplevel
+// made fullscreen on that output. The whole surface is opaque. Neither kind
+// inhibits idle: the compositor's own screen-off and the user's locker go on
+// working while the saver shows.
+#include <climits>
+
+#include "forms/wayland_backend.h"
+#include "xdg-shell-client-protocol.h"
+#define namespace namespace_
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+
+namespace Forms::Wayland {
+
+namespace {
+
+// The size the compositor gave, or the output's own where it left it to us.
+void Configure(TOutput& output, int width, int height) {
+  if (width <= 0) width = output.modeWidth > 0 ? output.modeWidth : 640;
+  if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight : 480;
+  output.width = width;
+  output.height = height;
+  State().events->Configured(output.id, output.surface, width, height);
+}
+
+void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+  zwlr_layer_surface_v1_ack_configure(layer, serial);
+  Configure(*static_cast<TOutput*>(data), static_cast<int>(width), static_cast<int>(height));
+}
+void LayerClosed(void* data, zwlr_layer_surface_v1*) { DestroySurface(*static_cast<TOutput*>(data)); }
+const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
+
+void XdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
+  auto* output = static_cast<TOutput*>(data);
+  xdg_surface_ack_configure(surface, serial);
+  Configure(*output, output->pendingWidth, output->pendingHeight);
+}
+const xdg_surface_listener kXdgSurfaceListener = {XdgSurfaceConfigure};
+
+void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+  auto* output = static_cast<TOutput*>(data);
+  output->pendingWidth = width;
+  output->pendingHeight = height;
+}
+void ToplevelClose(void* data, xdg_toplevel*) { DestroySurface(*static_cast<TOutput*>(data)); }
+void ToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
+                                                 ToplevelCapabilities};
+
+void FrameDone(void* data, wl_callback* callback, uint32_t) {
+  auto* output = static_cast<TOutput*>(data);
+  wl_callback_destroy(callback);
+  output->frame = nullptr;
+  State().events->FrameDone(output->id);
+}
+const wl_callback_listener kFrameListener = {FrameDone};
+
+TOutput* OutputOfId(int id) {
+  for (auto& output : State().outputs)
+    if (output->surface && output->id == id) return output.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void CreateSurface(TOutput& output) {
+  TState& state = State();
+  output.id = state.nextId++;
+  output.surface = wl_compositor_create_surface(state.compositor);
+  if (state.layerShell) {
+    output.layer = zwlr_layer_shell_v1_get_layer_surface(state.layerShell, output.surface, output.output,
+                                                         ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "drelm");
+    zwlr_layer_surface_v1_set_anchor(output.layer,
+                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_size(output.layer, 0, 0);
+    zwlr_layer_surface_v1_set_exclusive_zone(output.layer, -1);
+    // Exclusive keyboard: 1 in every version (true before version 4).
+    zwlr_layer_surface_v1_set_keyboard_interactivity(output.layer, 1);
+    zwlr_layer_surface_v1_add_listener(output.layer, &kLayerListener, &output);
+  } else {
+    output.xdgSurface = xdg_wm_base_get_xdg_surface(state.wmBase, output.surface);
+    xdg_surface_add_listener(output.xdgSurface, &kXdgSurfaceListener, &output);
+    output.toplevel = xdg_surface_get_toplevel(output.xdgSurface);
+    xdg_toplevel_add_listener(output.toplevel, &kToplevelListener, &output);
+    xdg_toplevel_set_title(output.toplevel, "Drelm");
+    xdg_toplevel_set_app_id(output.toplevel, "drelm");
+    xdg_toplevel_set_fullscreen(output.toplevel, output.output);
+  }
+  wl_region* opaque = wl_compositor_create_region(state.compositor);
+  wl_region_add(opaque, 0, 0, INT_MAX, INT_MAX);
+  wl_surface_set_opaque_region(output.surface, opaque);
+  wl_region_destroy(opaque);
+  // Committed without a buffer: the compositor answers with its configure.
+  wl_surface_commit(output.surface);
+}
+
+void DestroySurface(TOutput& output) {
+  if (!output.surface) return;
+  State().events->Gone(output.id);
+  if (output.frame) wl_callback_destroy(output.frame);
+  if (output.layer) zwlr_layer_surface_v1_destroy(output.layer);
+  if (output.toplevel) xdg_toplevel_destroy(output.toplevel);
+  if (output.xdgSurface) xdg_surface_destroy(output.xdgSurface);
+  wl_surface_destroy(output.surface);
+  output.frame = nullptr;
+  output.layer = nullptr;
+  output.toplevel = nullptr;
+  output.xdgSurface = nullptr;
+  output.surface = nullptr;
+  output.width = output.height = output.pendingWidth = output.pendingHeight = 0;
+}
+
+void RequestFrame(int id) {
+  TOutput* output = OutputOfId(id);
+  if (!output || output->frame) return;
+  output->frame = wl_surface_frame(output->surface);
+  wl_callback_add_listener(output->frame, &kFrameListener, output);
+}
+
+}  // namespace Forms::Wayland

@@ -1,0 +1,31 @@
+# End-to-end tests of drelm --wayland inside real compositors run headless,
+# with the tests' virtual keyboard and pointer; only where the tree has the
+# Wayland backend. A test skips (77) only where its compositor is not
+# installed.
+drelm_wayland_protocol(drelm_wayland_test_protocols ${DRELM_VIRTUAL_POINTER_XML})
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+add_executable(drelm_wayland_vinput wayland_vinput.cpp)
+target_link_libraries(drelm_wayland_vinput PRIVATE drelm_wayland_test_protocols PkgConfig::XKBCOMMON)
+
+foreach(test sway sway_config)
+  add_test(NAME wayland_${test}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_${test}.sh
+      --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
+      --shapes-tool $<TARGET_FILE:drelm-shapes>)
+  set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+endforeach()
+
+add_test(NAME wayland_weston
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh
+    --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_weston PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
+# Input on headless mutter, through its remote-desktop session.
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+add_executable(drelm_wayland_mutter_input wayland_mutter_input.cpp)
+target_link_libraries(drelm_wayland_mutter_input PRIVATE PkgConfig::LIBSYSTEMD)
+add_test(NAME wayland_mutter
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_mutter.sh
+    --drelm $<TARGET_FILE:drelm> --input $<TARGET_FILE:drelm_wayland_mutter_input>
+    --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_mutter PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)

@@ -1,0 +1,115 @@
+# What the Wayland tests share on top of adapter_linux.sh and lib.sh: a
+# headless compositor of their own, its input and its screenshots.
+#   start_sway [OUTPUT-LINE]  headless sway (pixman renderer, no real input
+#                             devices) run as nobody, since sway refuses root,
+#                             in a runtime folder of its own; 640x480 output
+#                             HEADLESS-1 over a solid background of BACKGROUND;
+#                             exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK;
+#                             SWAY_PID is its process
+#   start_weston              headless weston (pixman renderer) run as nobody,
+#                             640x480 over BACKGROUND, no panel; exports
+#                             XDG_RUNTIME_DIR and WAYLAND_DISPLAY
+#   weston_shot NAME          weston's own screenshot of its output
+#   start_vinput PATH         the tests' virtual keyboard and pointer
+#                             (wayland_vinput), held open until the end
+#   vin COMMAND               sends it one command, waits for its "done"
+#   wl_shot NAME [OUTPUT]     grim's picture of every output or one; prints
+#                             its path
+#   background_pixels FILE    pixels of the background colour
+#   needs_program NAME...     ends the test as skipped (77) where a
+#                             compositor's program is not installed
+BACKGROUND=2040a0
+BACKGROUND_PIXEL='r == 32 && g == 64 && b == 160'
+
+needs_program() {
+  local p
+  for p in "$@"; do
+    command -v "$p" >/dev/null || { say "# skipped: $p is not installed"; exit 77; }
+  done
+}
+
+# Run as root, the compositors run as nobody, in a folder nobody owns.
+AS_USER=()
+[[ $(id -u) == 0 ]] && AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+runtime_dir() {
+  local dir=$WORK/$1
+  mkdir -p "$dir" && chmod 700 "$dir"
+  chmod 711 "$WORK"
+  ((${#AS_USER[@]})) && chown nobody:nogroup "$dir"
+  printf '%s\n' "$dir"
+}
+
+start_sway() {
+  local run
+  run=$(runtime_dir sway-run)
+  cat >"$WORK/sway.conf" <<CONF
+output HEADLESS-1 resolution 640x480 position 0 0
+output * bg #$BACKGROUND solid_color
+default_border none
+${1:-}
+CONF
+  chmod 644 "$WORK/sway.conf"
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 "${AS_USER[@]}" sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
+  SWAY_PID=$!
+  track $!
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-1
+  wait_until "$E2E_PATIENCE" compgen -G "$run/sway-ipc.*.sock" >/dev/null ||
+    { say "sway did not start"; cat "$WORK/sway.log"; exit 1; }
+  SWAYSOCK=$(compgen -G "$run/sway-ipc.*.sock")
+  export SWAYSOCK
+  wait_until "$E2E_PATIENCE" swaymsg -t get_outputs >/dev/null 2>&1 || { say "sway does not answer"; exit 1; }
+  # The background is drawn by swaybg, a client of its own.
+  wait_until "$E2E_PATIENCE" background_shown || { say "sway shows no background"; exit 1; }
+}
+background_shown() {
+  local file
+  file=$(wl_shot background HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
+}
+
+start_weston() {
+  local run
+  run=$(runtime_dir weston-run)
+  cat >"$WORK/weston.ini" <<CONF
+[core]
+idle-time=0
+[shell]
+background-color=0xff$BACKGROUND
+panel-position=none
+CONF
+  chmod 644 "$WORK/weston.ini"
+  # --debug lets weston-screenshooter take its pictures.
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" "${AS_USER[@]}" weston --config="$WORK/weston.ini" \
+    --backend=headless-backend.so --use-pixman --width=640 --height=480 --socket=wayland-w --debug \
+    >"$WORK/weston.log" 2>&1 &
+  track $!
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-w
+  wait_until "$E2E_PATIENCE" test -S "$run/wayland-w" || { say "weston did not start"; cat "$WORK/weston.log"; exit 1; }
+}
+weston_shot() {
+  local shots=$WORK/shots-$1
+  rm -rf "$shots" && mkdir -p "$shots"
+  (cd "$shots" && weston-screenshooter >>"$WORK/screenshooter.log" 2>&1) &&
+    mv "$shots"/wayland-screenshot-*.png "$WORK/$1.png" 2>/dev/null && printf '%s\n' "$WORK/$1.png"
+}
+
+start_vinput() {
+  mkfifo "$WORK/vinput.in"
+  "$1" <"$WORK/vinput.in" >"$WORK/vinput.out" 2>&1 &
+  track $!
+  exec 7>"$WORK/vinput.in"
+  wait_until "$E2E_PATIENCE" grep -q ready "$WORK/vinput.out" ||
+    { say "the virtual devices were not made"; cat "$WORK/vinput.out"; exit 1; }
+}
+vin() {
+  local before
+  before=$(grep -c '^done' "$WORK/vinput.out")
+  echo "$*" >&7
+  wait_until "$E2E_PATIENCE" test "$(grep -c '^done' "$WORK/vinput.out")" -gt "$before"
+}
+
+wl_shot() {
+  local file=$WORK/$1.png
+  grim ${2:+-o "$2"} "$file" 2>>"$WORK/grim.log" && printf '%s\n' "$file"
+}
+background_pixels() { count_pixels "$1" "$BACKGROUND_PIXEL"; }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShapesTool::Texture texture;
-  if (!ShapesTool::DecodePng(data, size, texture)) return 0;
+  if (!ShapesTool::DecodePng(data, size, texture).empty()) return 0;
   const uint64_t pixels = uint64_t(texture.Width) * uint64_t(texture.Height);
   if (texture.Width <= 0 || texture.Height <= 0 || pixels > ShapesTool::kMaxTexturePixels) std::abort();
   if (texture.Rgb.size() != pixels * 3) std::abort();

@@ -348,9 +348,12 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
       {"binary PLY claiming more faces than it holds",
        Write("claims-bin.ply", std::regex_replace(PlainPly(true), std::regex("face 12"), "face 4000000000")),
        "claims-bin.ply: its header claims 4000000000 of the element \"face\", more than the 252 bytes after it"},
-      // ... or for ever.
+      // ... for ever, or off the end of the file.
       {"PLY whose header does not end", Write("endless.ply", std::regex_replace(PlainPly(false), std::regex("end_header"), "end")),
        "endless.ply: its header does not end (it has no end_header line)"},
+      {"binary PLY whose header does not end, its first line damaged too",
+       Write("endless-bin.ply", "ply\x01\x02\n" + std::regex_replace(PlainPly(true).substr(4), std::regex("end_header"), "end")),
+       "endless-bin.ply: its header does not end (it has no end_header line)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,7 +34,8 @@ struct Element {
 }  // namespace
 
 std::string PlyClaimsTooMuch(std::string_view head, uint64_t size) {
-  if (head.substr(0, 4) != "ply\n" && head.substr(0, 5) != "ply\r\n") return "";
+  // Whatever follows it on the first line, as Assimp takes it.
+  if (head.substr(0, 3) != "ply") return "";
   bool text = false, ended = false, understood = true;
   std::vector<Element> elements;
   size_t at = 0;

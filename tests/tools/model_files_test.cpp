@@ -348,12 +348,15 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
       {"binary PLY claiming more faces than it holds",
        Write("claims-bin.ply", std::regex_replace(PlainPly(true), std::regex("face 12"), "face 4000000000")),
        "claims-bin.ply: its header claims 4000000000 of the element \"face\", more than the 252 bytes after it"},
-      // ... for ever, or off the end of the file.
-      {"PLY whose header does not end", Write("endless.ply", std::regex_replace(PlainPly(false), std::regex("end_header"), "end")),
+      // ... for ever, or past its own buffers and the end of the file.
+      {"PLY whose header does not end",
+       Write("endless.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"),
        "endless.ply: its header does not end (it has no end_header line)"},
-      {"binary PLY whose header does not end, its first line damaged too",
-       Write("endless-bin.ply", "ply\x01\x02\n" + std::regex_replace(PlainPly(true).substr(4), std::regex("end_header"), "end")),
-       "endless-bin.ply: its header does not end (it has no end_header line)"},
+      {"PLY with a damaged line in its header",
+       Write("run-on.ply", std::regex_replace(PlainPly(false), std::regex("vertex 8\n"), "vertex 8")),
+       "run-on.ply: its header is damaged at line 3"},
+      {"binary PLY whose first line is damaged",
+       Write("first-line.ply", "ply\x01\x02\n" + PlainPly(true).substr(4)), "first-line.ply: its header is damaged at line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 // does not exist, a binary file cut short) otherwise sends its triangulation
 // outside the meshes. The meshes are then placed by walking the node tree
 // here, and the indices are checked again while they are copied. A PLY whose
-// header claims more than the file holds is refused before Assimp reads it
-// (ply_header.h). The files Assimp opens beside the model go through
+// header is damaged, or claims more than the file holds, is refused before
+// Assimp reads it (ply_header.h). The files Assimp opens beside the model go through
 // SideFiles, so one that is missing (an OBJ's material library) becomes a
 // note.
 #include <assimp/DefaultIOSystem.h>
@@ -33,7 +33,7 @@ namespace {
 // Beyond these a file is damaged or hostile, not a model anyone draws.
 constexpr size_t kMaxNodes = 1 << 20;
 constexpr uintmax_t kMaxTextureFileBytes = uintmax_t{256} << 20;
-// As much of a file as is held against what a PLY header claims.
+// As much of a file as is read for its PLY header.
 constexpr size_t kPlyHeadBytes = 1 << 16;
 
 // The steps asked of Assimp once the file is read: its check of everything
@@ -291,7 +291,7 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   std::string head(kPlyHeadBytes, '\0');
   std::ifstream in(path, std::ios::binary);
   head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
-  error = PlyClaimsTooMuch(head, std::filesystem::file_size(path, ec));
+  error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
   try {
     state_->files->Start(path, true);
@@ -308,7 +308,7 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
 
 std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,
                                             std::vector<std::string>& notes) {
-  error = PlyClaimsTooMuch(bytes.substr(0, kPlyHeadBytes), bytes.size());
+  error = PlyHeaderProblem(bytes.substr(0, kPlyHeadBytes), bytes.size());
   if (!error.empty()) return std::nullopt;
   try {
     state_->files->Start("", false);

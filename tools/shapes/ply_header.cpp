@@ -1,8 +1,9 @@
-// The least each element can take in the file: in binary the bytes of each
-// scalar property and of each list's count (a list may be empty), as text
-// two characters for each (a digit and the blank or line end after it).
-// A header that is not understood leaves the file to Assimp, unless it does
-// not end: Assimp's reader never ends on such a header.
+// The header is read as the PLY format has it, line by line: "ply", the
+// format, comments, elements with their counts and properties with their
+// types, and end_header; any other line is damage. The least each element
+// can take in the file: in binary the bytes of each scalar property and of
+// each list's count (a list may be empty), as text two characters for each
+// (a digit and the blank or line end after it).
 #include "tools/shapes/ply_header.h"
 
 #include <algorithm>
@@ -31,47 +32,68 @@ struct Element {
   uint64_t Least = 0;  // bytes of one element at the least
 };
 
+// The words of a line.
+std::vector<std::string> Words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Reads one line of the header into elements; false when it is no line of
+// a PLY header.
+bool TakeLine(const std::vector<std::string>& w, bool& text, std::vector<Element>& elements) {
+  if (w.empty() || w[0] == "comment" || w[0] == "obj_info") return true;
+  if (w[0] == "format") {
+    if (w.size() != 3 || (w[1] != "ascii" && w[1] != "binary_little_endian" && w[1] != "binary_big_endian")) return false;
+    text = w[1] == "ascii";
+    return true;
+  }
+  if (w[0] == "element") {
+    if (w.size() != 3) return false;
+    Element e{w[1]};
+    const char* first = w[2].data();
+    const char* last = first + w[2].size();
+    auto [end, ec] = std::from_chars(first, last, e.Count);
+    if (ec == std::errc::result_out_of_range && end == last) e.Count = UINT64_MAX;  // claims too much, below
+    else if (ec != std::errc() || end != last) return false;
+    elements.push_back(e);
+    return true;
+  }
+  if (w[0] == "property") {
+    if (elements.empty()) return false;
+    const bool list = w.size() == 5 && w[1] == "list";
+    if (!list && w.size() != 3) return false;
+    const uint64_t bytes = TypeBytes(w[1 + list]);  // a list's count comes first
+    if (bytes == 0 || (list && TypeBytes(w[3]) == 0)) return false;
+    elements.back().Least += text ? 2 : bytes;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::string PlyClaimsTooMuch(std::string_view head, uint64_t size) {
+std::string PlyHeaderProblem(std::string_view head, uint64_t size) {
   // Whatever follows it on the first line, as Assimp takes it.
   if (head.substr(0, 3) != "ply") return "";
-  bool text = false, ended = false, understood = true;
+  bool text = false;
   std::vector<Element> elements;
   size_t at = 0;
-  while (!ended) {
-    // Assimp's reader never ends on a header that does not.
-    size_t line_end = head.find('\n', at);
-    if (line_end == std::string_view::npos)
+  for (int number = 1;; ++number) {
+    const size_t end = head.find('\n', at);
+    if (end == std::string_view::npos)
       return head.size() >= size ? "its header does not end (it has no end_header line)"
                                  : "its header does not end within its first " + std::to_string(head.size()) + " bytes";
-    std::istringstream words{std::string(head.substr(at, line_end - at))};
-    at = line_end + 1;
-    std::string word;
-    words >> word;
-    if (word == "end_header") {
-      ended = true;
-    } else if (word == "format") {
-      words >> word;
-      text = word == "ascii";
-    } else if (word == "element") {
-      Element e;
-      std::string count;
-      words >> e.Name >> count;
-      auto [last, ec] = std::from_chars(count.data(), count.data() + count.size(), e.Count);
-      if (ec == std::errc::result_out_of_range) e.Count = UINT64_MAX;
-      else if (ec != std::errc() || last != count.data() + count.size()) understood = false;
-      elements.push_back(e);
-    } else if (word == "property" && !elements.empty()) {
-      std::string type;
-      words >> type;
-      if (type == "list") words >> type;  // the count's type comes first
-      uint64_t bytes = TypeBytes(type);
-      if (bytes == 0) understood = false;
-      elements.back().Least += text ? 2 : bytes;
+    const std::vector<std::string> words = Words(head.substr(at, end - at));
+    at = end + 1;
+    if (number == 1) {
+      if (words.size() != 1 || words[0] != "ply") return "its header is damaged at line 1";
+      continue;
     }
+    if (words.size() == 1 && words[0] == "end_header") break;
+    if (!TakeLine(words, text, elements)) return "its header is damaged at line " + std::to_string(number);
   }
-  if (!understood) return "";
   const uint64_t after = size - std::min<uint64_t>(size, at);
   // As text the last number may end the file without a line end.
   const uint64_t room = text ? after + 1 : after;

@@ -8,6 +8,7 @@
 // SideFiles, so one that is missing (an OBJ's material library) becomes a
 // note.
 #include <assimp/DefaultIOSystem.h>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
@@ -73,20 +76,24 @@ std::string FirstLine(std::string text) {
   return text;
 }
 
-// The files Assimp opens while it reads one model, from the disk (Read) or
-// none at all (ReadBytes). Those beside the model that cannot be opened are
-// kept, to be named in a note.
+// The files Assimp opens while it reads one model: from the disk, or, for a
+// model's bytes, those bytes as the model and no other file (Assimp's own
+// reading from memory would serve them again as any file named like the
+// model, the OBJ reader's guess at a material library among them). Those
+// beside the model that cannot be opened are kept, to be named in a note.
 class SideFiles : public Assimp::DefaultIOSystem {
  public:
-  void Start(const std::string& model, bool disk) {
+  void Start(const std::string& model, std::optional<std::string_view> bytes) {
     model_ = model;
-    disk_ = disk;
+    bytes_ = bytes;
     missing_.clear();
     opened_ = 0;
   }
-  bool Exists(const char* file) const override { return disk_ && DefaultIOSystem::Exists(file); }
+  bool Exists(const char* file) const override { return bytes_ ? file == model_ : DefaultIOSystem::Exists(file); }
   Assimp::IOStream* Open(const char* file, const char* mode) override {
-    Assimp::IOStream* stream = disk_ ? DefaultIOSystem::Open(file, mode) : nullptr;
+    if (file == model_ && bytes_)
+      return new Assimp::MemoryIOStream(reinterpret_cast<const uint8_t*>(bytes_->data()), bytes_->size());
+    Assimp::IOStream* stream = bytes_ ? nullptr : DefaultIOSystem::Open(file, mode);
     if (file != model_) {
       if (stream) ++opened_;
       else Missed(file);
@@ -111,7 +118,7 @@ class SideFiles : public Assimp::DefaultIOSystem {
   }
 
   std::string model_;
-  bool disk_ = true;
+  std::optional<std::string_view> bytes_;
   std::vector<std::string> missing_;
   int opened_ = 0;
 };
@@ -294,7 +301,7 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
   try {
-    state_->files->Start(path, true);
+    state_->files->Start(path, std::nullopt);
     const aiScene* scene = state_->importer.ReadFile(path, 0);
     return state_->Take(scene, std::filesystem::path(path).parent_path(), error, notes);
   } catch (const std::bad_alloc&) {
@@ -311,8 +318,9 @@ std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::s
   error = PlyHeaderProblem(bytes.substr(0, kPlyHeadBytes), bytes.size());
   if (!error.empty()) return std::nullopt;
   try {
-    state_->files->Start("", false);
-    const aiScene* scene = state_->importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, extension.c_str());
+    const std::string name = "model." + extension;
+    state_->files->Start(name, bytes);
+    const aiScene* scene = state_->importer.ReadFile(name, 0);
     return state_->Take(scene, {}, error, notes);
   } catch (const std::bad_alloc&) {
     error = "out of memory while reading it";

@@ -19,7 +19,7 @@ WEB := build/web
 EMSCRIPTEN_TREE := build/emscripten
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := loader command_line from_text info mesh texture
+FUZZ_TARGETS := loader command_line from_text info mesh texture model_file
 
 .PHONY: all deps linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
   install package

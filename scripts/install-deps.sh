@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libx11-dev libxext-dev libxrandr-dev
-  libpng-dev libgif-dev libimagequant-dev libassimp-dev
+  libpng-dev zlib1g-dev libgif-dev libimagequant-dev libassimp-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "tests/support/fixture_dir.h"
@@ -14,14 +13,13 @@ namespace {
 
 class ImageTest : public FixtureDir {
  protected:
-  std::string WriteWith(const std::string& name, const std::function<bool(std::FILE*)>& writer) {
-    std::string path = Path(name);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    if (!f) return path;
-    EXPECT_TRUE(writer(f));
-    std::fclose(f);
-    return path;
+  std::string WriteWith(const std::string& name, const std::function<bool(const RenderTool::ByteSink&)>& writer) {
+    std::string bytes;
+    EXPECT_TRUE(writer([&](const void* data, size_t size) {
+      bytes.append(static_cast<const char*>(data), size);
+      return true;
+    }));
+    return Write(name, bytes);
   }
   std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     return Write(name, std::string(bytes.begin(), bytes.end()));
@@ -43,9 +41,9 @@ RenderTool::Rgb Quadrants(int width, int height) {
 TEST_F(ImageTest, BitmapAndIconComeBackAsTheirColours) {
   RenderTool::Rgb picture = Quadrants(6, 4), icon = Quadrants(32, 32);
   RenderTool::Rgb bmp_back, ico_back;
-  ASSERT_TRUE(RenderTool::ReadBmp8(WriteWith("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, picture); }),
+  ASSERT_TRUE(RenderTool::ReadBmp8(WriteWith("p.bmp", [&](const RenderTool::ByteSink& f) { return RenderTool::WriteBmp8(f, picture); }),
                                    bmp_back));
-  ASSERT_TRUE(RenderTool::ReadIco4(WriteWith("p.ico", [&](std::FILE* f) { return RenderTool::WriteIco4(f, icon); }),
+  ASSERT_TRUE(RenderTool::ReadIco4(WriteWith("p.ico", [&](const RenderTool::ByteSink& f) { return RenderTool::WriteIco4(f, icon); }),
                                    ico_back));
   EXPECT_EQ(bmp_back.Width, 6);
   EXPECT_EQ(bmp_back.Height, 4);
@@ -62,7 +60,7 @@ TEST_F(ImageTest, RefusesOtherDepthsAndKinds) {
                                       0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                       0x30, 0x20, 0x10, 0};
   std::string bmp24 = WriteBytes("t.bmp", true_colour);
-  std::string bmp8 = WriteWith("p.bmp", [&](std::FILE* f) { return RenderTool::WriteBmp8(f, Quadrants(2, 2)); });
+  std::string bmp8 = WriteWith("p.bmp", [&](const RenderTool::ByteSink& f) { return RenderTool::WriteBmp8(f, Quadrants(2, 2)); });
   std::vector<uint8_t> cut(true_colour.begin(), true_colour.begin() + 20);
   struct Case {
     const char* what;

@@ -1,6 +1,6 @@
-// drelm-render when the disk fills up: the old picture stays and no
-// temporary file is left. The file-size limit of a child process stands in
-// for the full disk.
+// drelm-render when the disk fills up: the old picture stays, no temporary
+// file is left, and the message gives the system's reason. The file-size
+// limit of a child process stands in for the full disk.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
   const Case cases[] = {
       {"out.bmp", {"--frames", "3", "--size", "64x48", "--seed", "1"}},
       {"out.gif", {"--frames", "3", "--size", "64x48", "--seed", "1"}},
+      {"out.png", {"--frames", "3", "--size", "256x192", "--seed", "1"}},
       {"sheet.png", {"--sheet"}},
   };
   for (const Case& c : cases) {
@@ -44,8 +45,10 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
       std::vector<std::string> args = c.options;
       args.push_back(Path(name));
       int code = RenderTool::Run(args, DRELM_EMBLEM_LIBRARY, out, err);
-      // After the progress line, on a slow machine.
-      bool told = err.str().find(std::string("drelm-render: cannot write \"") + Path(name) + "\": ") != std::string::npos;
+      // With the system's reason (past the size limit, as on a full disk),
+      // after the progress line on a slow machine.
+      bool told = err.str().find(std::string("drelm-render: cannot write \"") + Path(name) + "\": File too large\n") !=
+                  std::string::npos;
       ::_exit(code == RenderTool::kExitFailure && told ? 0 : 10 + code);
     }
     int status = 0;
@@ -56,7 +59,7 @@ TEST_F(RenderToolPosixTest, AFailedWriteLeavesTheOldPictureAndNoTemporaryFile) {
     std::string now(std::istreambuf_iterator<char>(in), {});
     EXPECT_TRUE(now == "old") << now.size() << " bytes";
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"out.bmp", "out.gif", "sheet.png"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"out.bmp", "out.gif", "out.png", "sheet.png"}));
 }
 
 }  // namespace

@@ -161,6 +161,22 @@ TEST(FromMesh, ParsesTurns) {
       {"x90deg", false, {}},
       {"xinf", false, {}},
       {"x90;y10", false, {}},
+      // Plain decimal degrees within a whole turn either way.
+      {"x-360,y360", true, {{'x', -360}, {'y', 360}}},
+      {"x+45", true, {{'x', 45}}},
+      {"y0.25", true, {{'y', 0.25}}},
+      {"x360.5", false, {}},
+      {"x-361", false, {}},
+      {"x0x10", false, {}},
+      {"x1e308", false, {}},
+      {"x1e2", false, {}},
+      {"xnan", false, {}},
+      {"x.5", false, {}},
+      {"x5.", false, {}},
+      {"x-", false, {}},
+      {"x+-5", false, {}},
+      {"x--5", false, {}},
+      {"x9999999999999999999999", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

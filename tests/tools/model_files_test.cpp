@@ -1,11 +1,17 @@
 // drelm-shapes from-mesh on model files written by the tests (OBJ with its
-// material and texture, PLY with vertex colours and as a point cloud, STL):
-// the shapes info calls usable, colours from each source, several models in
-// one call, and a clear message and exit code for every bad input.
+// material and texture, PLY with vertex colours, without and as a point
+// cloud, STL, glTF): the shapes info calls usable, colours from each source
+// and the ramp for a model with none of its own, several models in one call,
+// a clear message and exit code for every bad input (damaged ones too), and
+// an output that would replace a model refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "tests/support/fixture_dir.h"
@@ -35,6 +41,29 @@ std::string ColouredPly(bool faces) {
            (k & 2 ? " 255 255 255\n" : " 255 0 0\n");
   if (faces)
     ply += "3 0 1 3\n3 0 3 2\n3 4 6 7\n3 4 7 5\n3 0 4 5\n3 0 5 1\n3 2 3 7\n3 2 7 6\n3 0 2 6\n3 0 6 4\n3 1 5 7\n3 1 7 3\n";
+  return ply;
+}
+
+// The cube without colours, as ASCII or as binary (little endian).
+std::string PlainPly(bool binary) {
+  std::string ply = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
+                    " 1.0\nelement vertex 8\nproperty float x\nproperty float y\nproperty float z\n"
+                    "element face 12\nproperty list uchar int vertex_indices\nend_header\n";
+  const int faces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
+                            {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+  for (int k = 0; k < 8; ++k) {
+    const float p[3] = {float(k & 1), float(k >> 1 & 1), float(k >> 2 & 1)};
+    if (binary) ply.append(reinterpret_cast<const char*>(p), sizeof p);
+    else ply += std::to_string(k & 1) + " " + std::to_string(k >> 1 & 1) + " " + std::to_string(k >> 2 & 1) + "\n";
+  }
+  for (const auto& f : faces) {
+    if (binary) {
+      ply += '\3';
+      ply.append(reinterpret_cast<const char*>(f), sizeof f);
+    } else {
+      ply += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " + std::to_string(f[2]) + "\n";
+    }
+  }
   return ply;
 }
 
@@ -118,6 +147,34 @@ std::string EmbeddedGltf() {
                 {"bufferView": 2, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
 }
 
+// A glTF triangle standing upright, with no material.
+std::string PlainGltf() {
+  std::string buffer;
+  Append<float>(buffer, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}]})";
+}
+
+// A PNG of width x height pixels as far as its reader looks before it takes
+// the pixels: the header and an empty first block of them, since a texture
+// this large is refused from its header.
+std::string PngHeader(uint32_t width, uint32_t height) {
+  auto big_endian = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  };
+  auto chunk = [&](const std::string& type_and_data) {
+    const auto* bytes = reinterpret_cast<const Bytef*>(type_and_data.data());
+    return big_endian(static_cast<uint32_t>(type_and_data.size() - 4)) + type_and_data +
+           big_endian(static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(type_and_data.size()))));
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) +
+         chunk("IHDR" + big_endian(width) + big_endian(height) + std::string("\x08\x02\0\0\0", 5)) + chunk("IDAT") +
+         chunk("IEND");
+}
+
 class ModelFilesTest : public FixtureDir {
  protected:
   Outcome Run(std::vector<std::string> args) {
@@ -187,14 +244,27 @@ TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
                                                "f 2/1 6/1 7/2 3/2\nf 3/2 7/2 8/2 4/2\nf 4/2 8/2 5/1 1/1\n");
   ExpectHalvesTopAndBottom(obj);
 
-  // A texture that is missing or no PNG: noted, and the material's colour stands in.
-  for (const std::string& texture : {std::string("gone.png"), std::string("fake.png")}) {
-    SCOPED_TRACE(texture);
-    Write("fake.png", "GIF89a not a png");
-    Write("tex.mtl", "newmtl a\nKd 0 1 0\nmap_Kd " + texture + "\n");
+  // A texture that cannot be used: noted with the reason, and the
+  // material's colour stands in.
+  Write("fake.png", "GIF89a not a png");
+  Write("cut.png", HalvesPng().substr(0, 40));
+  Write("huge.png", PngHeader(16384, 16384));
+  struct Case {
+    std::string texture, reason;
+  };
+  const Case cases[] = {
+      {"gone.png", "is not beside the model"},
+      {"fake.png", "is not a PNG picture"},
+      {"cut.png", "is a damaged PNG picture"},
+      {"huge.png", "is too large (16384 x 16384 pixels; at most 67108864 are read)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texture);
+    Write("tex.mtl", "newmtl a\nKd 0 1 0\nmap_Kd " + c.texture + "\n");
     Outcome n = Run({"from-mesh", obj, Path("out.dat")});
-    EXPECT_NE(n.err.find("note: texture \"" + texture + "\""), std::string::npos) << n.err;
-    EXPECT_NE(n.err.find("the material's colour stands in for it"), std::string::npos) << n.err;
+    EXPECT_NE(n.err.find("note: texture \"" + c.texture + "\" " + c.reason + "; the material's colour stands in for it"),
+              std::string::npos)
+        << n.err;
     EXPECT_EQ(Shapes(Path("out.dat"))[0].Points[0].G, 255);
   }
 }
@@ -261,6 +331,32 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
       {"flat", Write("flat.obj", "v 0 0 0\nv 1 1 1\nv 2 2 2\nv 3 3 3\nf 1 2 3\nf 2 3 4\n"), "flat.obj: its faces enclose no area"},
       {"too few vertices", Write("few.ply", CloudPly(300)), "few.ply: it has 300 distinct vertices"},
       {"face beyond the vertices", Write("beyond.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"), "beyond.obj: "},
+      // Assimp checks these before it triangulates them.
+      {"PLY face beyond the vertices",
+       Write("beyond.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                           "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                           "0 0 0\n1 0 0\n0 1 0\n5 0 1 2 -7 99999\n"),
+       "beyond.ply: not a 3D model Assimp can read (Validation failed: "},
+      {"binary PLY cut short", Write("cut.ply", PlainPly(true).substr(0, PlainPly(true).size() - 7)),
+       "cut.ply: not a 3D model Assimp can read (Validation failed: "},
+      {"binary PLY cut in its vertices", Write("cut-early.ply", PlainPly(true).substr(0, PlainPly(true).size() - 200)),
+       "cut-early.ply: its header claims 8 of the element \"vertex\", more than the 52 bytes after it can hold"},
+      // Assimp would read these for minutes, into gigabytes.
+      {"PLY claiming more vertices than it holds",
+       Write("claims.ply", std::regex_replace(PlainPly(false), std::regex("vertex 8"), "vertex 88888888")),
+       "claims.ply: its header claims 88888888 of the element \"vertex\", more than the 144 bytes after it can hold"},
+      {"binary PLY claiming more faces than it holds",
+       Write("claims-bin.ply", std::regex_replace(PlainPly(true), std::regex("face 12"), "face 4000000000")),
+       "claims-bin.ply: its header claims 4000000000 of the element \"face\", more than the 252 bytes after it"},
+      // ... for ever, or past its own buffers and the end of the file.
+      {"PLY whose header does not end",
+       Write("endless.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"),
+       "endless.ply: its header does not end (it has no end_header line)"},
+      {"PLY with a damaged line in its header",
+       Write("run-on.ply", std::regex_replace(PlainPly(false), std::regex("vertex 8\n"), "vertex 8")),
+       "run-on.ply: its header is damaged at line 3"},
+      {"binary PLY whose first line is damaged",
+       Write("first-line.ply", "ply\x01\x02\n" + PlainPly(true).substr(4)), "first-line.ply: its header is damaged at line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +367,77 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(Read(Path("out.dat")), "as it was");
   }
+}
+
+TEST_F(ModelFilesTest, ModelsWithoutColoursOfTheirOwnGetTheRamp) {
+  // Assimp gives each a material of its own making: white without a name
+  // (PLY, glTF), or a grey one named after the missing library's material.
+  struct Case {
+    const char* name;
+    std::string path, note;  // the note, once for each time the model is given
+  };
+  const Case cases[] = {
+      {"PLY without colours", Write("plain.ply", PlainPly(false)), ""},
+      {"glTF without a material", Write("plain.gltf", PlainGltf()), ""},
+      {"OBJ whose material library is missing",
+       Write("lost.obj", std::string("mtllib gone.mtl\n") + kCubeObjVertices + "usemtl a\n" + kCubeObjFaces),
+       "note: the model names \"gone.mtl\", which is not beside it: its materials' colours are unknown\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("out.dat"));
+    Outcome o = Run({"from-mesh", c.path, c.path, Path("out.dat")});
+    EXPECT_EQ(o.code, 0) << o.err;
+    const std::string note = c.note.empty() ? "" : c.path + ": " + c.note;
+    EXPECT_EQ(o.err, note + note);
+    auto shapes = Shapes(Path("out.dat"));
+    ASSERT_EQ(shapes.size(), 2u);
+    std::set<std::vector<int>> colours;
+    for (const auto& p : shapes[0].Points) colours.insert({p.R, p.G, p.B});
+    EXPECT_GT(colours.size(), 1u);
+    // The rainbow ramp, as if asked for.
+    ASSERT_EQ(Run({"from-mesh", c.path, c.path, Path("ramp.dat"), "--colours", "rainbow"}).code, 0);
+    EXPECT_TRUE(Read(Path("out.dat")) == Read(Path("ramp.dat")));
+  }
+}
+
+TEST_F(ModelFilesTest, AnOutputThatIsOneOfTheModelsOrNamedLikeOneIsRefused) {
+  const std::string cube = CubeObj("cube", "Kd 1 0 0\n"), tetra = Write("tetra.stl", Stl());
+  std::filesystem::create_directories(Path("sub"));
+  std::filesystem::create_symlink(cube, Path("link.dat"));
+  std::filesystem::create_symlink(Path("new.stl"), Path("dangling.dat"));
+  struct Case {
+    const char* name;
+    std::vector<std::string> models;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"the output forgotten", {cube}, tetra, "the output \"" + tetra + "\" ends like a 3D model (.stl)"},
+      {"one of the models", {cube, tetra}, tetra, "the output \"" + tetra + "\" is one of the models"},
+      {"a model by another path", {cube}, Path("sub/../cube.obj"),
+       "the output \"" + Path("sub/../cube.obj") + "\" is the model \"" + cube + "\" (the same file)"},
+      {"a link to a model", {cube}, Path("link.dat"),
+       "the output \"" + Path("link.dat") + "\" is the model \"" + cube + "\" (the same file)"},
+      {"a link to a file named like one", {tetra}, Path("dangling.dat"),
+       "the output \"" + Path("dangling.dat") + "\", a link to \"" + Path("new.stl") + "\", ends like a 3D model (.stl)"},
+      {"in capitals", {cube}, Path("NEW.PLY"), "the output \"" + Path("NEW.PLY") + "\" ends like a 3D model (.PLY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"from-mesh"};
+    args.insert(args.end(), c.models.begin(), c.models.end());
+    args.push_back(c.out);
+    const std::string cube_before = Read(cube), tetra_before = Read(tetra);
+    Outcome o = Run(args);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("drelm-shapes: " + c.err + "; it is left as it was (name the shape library last", 0), 0u)
+        << o.err;
+    EXPECT_EQ(Read(cube), cube_before);
+    EXPECT_EQ(Read(tetra), tetra_before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("new.stl")));
+  EXPECT_FALSE(std::filesystem::exists(Path("NEW.PLY")));
 }
 
 }  // namespace

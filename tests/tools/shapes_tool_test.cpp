@@ -192,6 +192,8 @@ TEST_F(ShapesToolTest, BadCommandsAndFiles) {
       {{"info", dir_.string()}, 1, "cannot read \"" + dir_.string() + "\": it is a folder"},
       {{"from-text", dir_.string(), Path("out.dat")}, 1, "cannot read \"" + dir_.string() + "\": it is a folder"},
       {{"make", dir_.string()}, 1, "cannot write \"" + dir_.string() + "\": it is a folder"},
+      // An empty name is no folder.
+      {{"cat", Write("two.dat", Bytes({Plain(0), Plain(1)})), ""}, 1, "cannot write \"\": the file name is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);

@@ -1,6 +1,7 @@
 // The tools' files on a POSIX system: pipes and devices refused without
 // blocking, read errors and oversized files reported, a full disk and a
-// signal leaving the old output and no temporary file.
+// signal leaving the old output and no temporary file, names at the folder's
+// limit written, and links, live or dangling, written through.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -131,6 +132,36 @@ TEST_F(ToolFilesTest, AFullDiskLeavesTheOldLibraryAndNoTemporaryFile) {
   }
 }
 
+TEST_F(ToolFilesTest, NamesUpToTheFoldersLimitAreWritten) {
+  // The temporary file beside a name this long would have a longer one,
+  // past the folder's limit of 255 bytes, unless it is cut short.
+  const long limit = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_EQ(limit, 255);
+  std::string two_bytes;
+  for (int k = 0; k < 127; ++k) two_bytes += "\xc3\xa9";  // 254 bytes of e-acute
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {std::string(247, 'a'), true}, {std::string(248, 'b'), true}, {std::string(255, 'c'), true},
+      {two_bytes + "x", true},       {std::string(256, 'd'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    std::string error;
+    EXPECT_EQ(ToolIo::WriteWholeFile(Path(c.name), "bytes", error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(Read(Path(c.name)), "bytes");
+      EXPECT_EQ(Names(), std::vector<std::string>{c.name});
+      std::filesystem::remove(Path(c.name));
+    } else {
+      EXPECT_EQ(error, "File name too long");
+      EXPECT_EQ(Entries(), 0u);
+    }
+  }
+}
+
 TEST_F(ToolFilesTest, ASignalRemovesTheTemporaryFile) {
   Write("out.gif", "old");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -161,6 +192,21 @@ TEST_F(ToolFilesTest, TheOutputGetsTheModeOfANewFileAndLinksAreFollowed) {
   ASSERT_TRUE(ToolIo::WriteWholeFile(Path("link.dat"), "new", error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(Path("link.dat")));
   EXPECT_EQ(Read(Path("real.dat")), "new");
+  // A dangling link is written through as a live one: through a chain of
+  // links, each relative to its own folder, to the file at its end.
+  std::filesystem::create_directories(Path("in"));
+  std::filesystem::create_symlink("in/hop.dat", Path("dangling.dat"));
+  std::filesystem::create_symlink("made.dat", Path("in/hop.dat"));
+  ASSERT_TRUE(ToolIo::WriteWholeFile(Path("dangling.dat"), "made", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling.dat")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("in/hop.dat")));
+  EXPECT_EQ(Read(Path("in/made.dat")), "made");
+  // A loop of links leads to no file.
+  std::filesystem::create_symlink("loop-b", Path("loop-a"));
+  std::filesystem::create_symlink("loop-a", Path("loop-b"));
+  EXPECT_FALSE(ToolIo::WriteWholeFile(Path("loop-a"), "x", error));
+  EXPECT_EQ(error, "Too many levels of symbolic links");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("loop-a")));
   // A device is never replaced by a file.
   ToolIo::AtomicFile device;
   EXPECT_FALSE(device.Open("/dev/null"));

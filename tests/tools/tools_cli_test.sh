@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # drelm-shapes and drelm-render as a user runs them: a library made from a
 # model, checked, taken to text and back, joined with the shipped one, picked
-# from and drawn as a sheet; a bad model named with exit code 1; drelm-render
-# started through a link finds the library beside the program itself; a
-# leading "~/" of every file is HOME.
+# from and drawn as a sheet; a bad model named with exit code 1, a model
+# given as the output refused and left as it was; drelm-render started
+# through a link finds the library beside the program itself; a leading
+# "~/" of every file is HOME.
 #   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
 set -uo pipefail
 shapes=$1 render=$2 shipped=$3 model=$4
@@ -53,6 +54,13 @@ expect 1 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
 cp "$shipped" "$work/bin/DRELM2S.DAT"
 expect 0 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
 [[ -s $work/beside.png ]] || fail "nothing drawn from the library beside the program"
+
+# The output forgotten: the last model is not taken for it.
+cp "$model" "$work/model.obj"
+expect 2 "$shapes" from-mesh "$work/model.obj" "$work/model.obj"
+cmp -s "$model" "$work/model.obj" || fail "from-mesh wrote over the model it was given as OUT"
+grep -q "^drelm-shapes: the output \"$work/model.obj\" is one of the models; it is left as it was" "$work/err" ||
+  fail "OUT as a model: $(cat "$work/err")"
 
 expect 1 "$shapes" from-mesh "$work/missing.obj" "$work/out.dat"
 grep -qx "$work/missing.obj: cannot read the file" "$work/err" || fail "missing model: $(cat "$work/err")"

@@ -13,6 +13,12 @@ bool AtomicFile::Open(const std::string& path) {
   target_ = path;
   error_.clear();
   failed_ = false;
+  // Said here for every platform: an empty name has no folder to make the
+  // temporary file in and would otherwise be called a folder itself.
+  if (path.empty()) {
+    error_ = "the file name is empty";
+    return false;
+  }
   return CreateTemporary();
 }
 

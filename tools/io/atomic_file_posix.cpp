@@ -1,6 +1,8 @@
 // The POSIX parts of AtomicFile: a temporary file made by mkstemp beside the
-// target, fsync before rename(2), and removal of the temporary file when the
-// run is ended by a signal, so an interrupted run leaves nothing behind.
+// target (the file a link leads to, live or dangling), named within the
+// folder's name limit, fsync before rename(2), and removal of the temporary
+// file when the run is ended by a signal, so an interrupted run leaves
+// nothing behind.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -10,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "tools/io/atomic_file.h"
@@ -75,18 +79,60 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The file a link leads to, through any chain of links, whether it exists
+// or not (a dangling link names the file to be made). False, with errno
+// set, for a loop of links or one that cannot be read.
+bool FollowLinks(std::string& path) {
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == 40) {  // as many as the system follows itself
+      errno = ELOOP;
+      return false;
+    }
+    char to[PATH_MAX];
+    ssize_t length = ::readlink(path.c_str(), to, sizeof to);
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) == sizeof to) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(to, static_cast<size_t>(length));
+    // A relative link is read from the folder it lies in.
+    size_t slash = path.rfind('/');
+    if (!next.empty() && next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+}
+
+// The temporary file's name, ".NAME.XXXXXX", kept within the folder's
+// longest name by cutting NAME short (mkstemp's random part keeps it apart
+// from any other); empty when even that cannot fit.
+std::string TemporaryName(const std::string& folder, const std::string& name) {
+  long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;
+  const size_t fixed = std::string_view(".").size() + std::string_view(".XXXXXX").size();
+  if (static_cast<size_t>(longest) <= fixed) return "";
+  std::string kept = name.substr(0, std::min(name.size(), static_cast<size_t>(longest) - fixed));
+  // Not in the middle of a character of a UTF-8 name.
+  if (kept.size() < name.size())
+    while (!kept.empty() && (static_cast<unsigned char>(name[kept.size()]) & 0xC0) == 0x80) kept.pop_back();
+  return folder + "." + kept + ".XXXXXX";
+}
+
 }  // namespace
 
 std::string AtomicFile::LastSystemError() const { return std::system_category().message(errno); }
 
 bool AtomicFile::CreateTemporary() {
   InstallHandlersOnce();
-  struct stat st {};
-  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(target_.c_str(), &st) == 0) {
-    // Writing through a link updates the file it points to, not the link.
-    char resolved[PATH_MAX];
-    if (S_ISREG(st.st_mode) && ::realpath(target_.c_str(), resolved)) target_ = resolved;
+  // Writing through a link updates the file it leads to, not the link, and
+  // a dangling link is written through as a live one.
+  if (!FollowLinks(target_)) {
+    error_ = LastSystemError();
+    return false;
   }
+  struct stat st {};
   if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     error_ = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     return false;
@@ -98,7 +144,8 @@ bool AtomicFile::CreateTemporary() {
     error_ = "it is a folder";
     return false;
   }
-  int slot = TakeSlot(folder + "." + name + ".XXXXXX");
+  std::string temporary = TemporaryName(folder, name);
+  int slot = temporary.empty() ? -1 : TakeSlot(temporary);
   if (slot < 0) {
     error_ = std::system_category().message(ENAMETOOLONG);
     return false;

@@ -71,16 +71,41 @@ Rgb Brighten(const Rgb& image, double lift) {
   return out;
 }
 
-bool WritePng(std::FILE* out, const Rgb& image) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.Width);
-  png.height = static_cast<png_uint_32>(image.Height);
-  png.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_stdio(&png, out, 0, image.Bytes.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return ok;
+namespace {
+
+// libpng's output through the sink; a refused write ends the picture
+// through libpng's own error path, back to WritePng.
+void PngWrite(png_structp png, png_bytep data, size_t size) {
+  if (!(*static_cast<const ByteSink*>(png_get_io_ptr(png)))(data, size)) png_error(png, "write failed");
+}
+void PngFlush(png_structp) {}
+
+}  // namespace
+
+// The full libpng API, since its simplified one writes only to a stream or
+// to memory; the same header, sRGB chunk and defaults as that one.
+bool WritePng(const ByteSink& out, const Rgb& image) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<size_t>(image.Height));
+  for (int y = 0; y < image.Height; ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image.At(0, y));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, const_cast<ByteSink*>(&out), PngWrite, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 namespace {
@@ -134,9 +159,7 @@ void PutRows(std::vector<uint8_t>& b, const Indexed& image, int bits) {
   }
 }
 
-bool Save(std::FILE* out, const std::vector<uint8_t>& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-}
+bool Save(const ByteSink& out, const std::vector<uint8_t>& bytes) { return out(bytes.data(), bytes.size()); }
 
 bool Load(const std::string& path, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -167,7 +190,7 @@ bool ReadBack(const std::string& path, bool icon, uint32_t bits, Rgb& image) {
 
 }  // namespace
 
-bool WriteBmp8(std::FILE* out, const Rgb& image) {
+bool WriteBmp8(const ByteSink& out, const Rgb& image) {
   Indexed indexed = Quantize(image, 256, 1.0f);
   uint32_t stride = (static_cast<uint32_t>(image.Width) + 3) / 4 * 4;
   uint32_t pixels_at = 14 + kInfoHeaderSize + 256 * 4, image_size = stride * static_cast<uint32_t>(image.Height);
@@ -183,7 +206,7 @@ bool WriteBmp8(std::FILE* out, const Rgb& image) {
 
 bool ReadBmp8(const std::string& path, Rgb& image) { return ReadBack(path, false, 8, image); }
 
-bool WriteIco4(std::FILE* out, const Rgb& image) {
+bool WriteIco4(const ByteSink& out, const Rgb& image) {
   Indexed indexed = Quantize(image, 16, 1.0f);
   uint32_t xor_size = (static_cast<uint32_t>(image.Width) * 4 + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
   uint32_t and_size = (static_cast<uint32_t>(image.Width) + 31) / 32 * 4 * static_cast<uint32_t>(image.Height);
@@ -211,23 +234,23 @@ bool ReadIco4(const std::string& path, Rgb& image) { return ReadBack(path, true,
 
 struct GifWriter::State {
   GifFileType* file = nullptr;
-  std::FILE* stream = nullptr;
+  ByteSink sink;
   int width = 0, height = 0;
   static int Write(GifFileType* gif, const GifByteType* bytes, int count) {
-    auto* stream = static_cast<std::FILE*>(gif->UserData);
-    return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+    const ByteSink& sink = static_cast<State*>(gif->UserData)->sink;
+    return count > 0 && !sink(bytes, static_cast<size_t>(count)) ? 0 : count;
   }
 };
 
 GifWriter::GifWriter() : state_(std::make_unique<State>()) {}
 GifWriter::~GifWriter() { Close(); }
 
-bool GifWriter::Open(std::FILE* out, int width, int height) {
-  // Written through the caller's stream rather than a file giflib creates,
+bool GifWriter::Open(ByteSink out, int width, int height) {
+  // Written through the caller's sink rather than a file giflib creates,
   // which it would make private to its owner.
-  state_->stream = out;
+  state_->sink = std::move(out);
   int error = 0;
-  state_->file = EGifOpen(state_->stream, &State::Write, &error);
+  state_->file = EGifOpen(state_.get(), &State::Write, &error);
   if (!state_->file) return false;
   state_->width = width;
   state_->height = height;
@@ -268,12 +291,11 @@ bool GifWriter::Add(const Rgb& frame, int delay) {
 }
 
 bool GifWriter::Close() {
-  if (!state_ || !state_->stream) return true;
+  if (!state_ || !state_->sink) return true;
   int error = 0;
   bool ok = !state_->file || EGifCloseFile(state_->file, &error) == GIF_OK;
   state_->file = nullptr;
-  ok = std::fflush(state_->stream) == 0 && ok;
-  state_->stream = nullptr;
+  state_->sink = nullptr;
   return ok;
 }
 

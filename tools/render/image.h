@@ -5,7 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,18 +36,21 @@ Rgb Downscale(const Rgb& image, int width, int height);
 // would otherwise fade into the black.
 Rgb Brighten(const Rgb& image, double lift);
 
-// The writers write to an open stream (the temporary file of an
-// ToolIo::AtomicFile); false when a write fails.
-bool WritePng(std::FILE* out, const Rgb& image);
+// Where a writer's bytes go (the temporary file of a ToolIo::AtomicFile,
+// which keeps the reason when a write fails); false once a write failed.
+using ByteSink = std::function<bool(const void* data, size_t size)>;
+
+// The writers hand every byte to the sink; false when it refused one.
+bool WritePng(const ByteSink& out, const Rgb& image);
 
 // An uncompressed bottom-up Windows bitmap with a 256-entry colour table.
-bool WriteBmp8(std::FILE* out, const Rgb& image);
+bool WriteBmp8(const ByteSink& out, const Rgb& image);
 // Reads back an 8-bit bitmap, such as WriteBmp8 writes, with the framework's
 // decoder (forms/picture.h); false for any other.
 bool ReadBmp8(const std::string& path, Rgb& image);
 
 // A Windows icon of one 4-bit image (16 colours) with an all-opaque mask.
-bool WriteIco4(std::FILE* out, const Rgb& image);
+bool WriteIco4(const ByteSink& out, const Rgb& image);
 // Reads back a 4-bit icon, such as WriteIco4 writes, likewise.
 bool ReadIco4(const std::string& path, Rgb& image);
 
@@ -56,8 +60,8 @@ class GifWriter {
  public:
   GifWriter();
   ~GifWriter();
-  // Writes to out, which stays the caller's to close.
-  bool Open(std::FILE* out, int width, int height);
+  // Writes to out, which must outlive the writer.
+  bool Open(ByteSink out, int width, int height);
   // delay in hundredths of a second.
   bool Add(const Rgb& frame, int delay);
   bool Close();

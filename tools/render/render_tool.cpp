@@ -202,7 +202,7 @@ class Progress {
   bool shown_ = false;
 };
 
-bool WriteStill(const Options& o, std::FILE* out, const Rgb& frame) {
+bool WriteStill(const Options& o, const ByteSink& out, const Rgb& frame) {
   if (o.Kind == "png") return WritePng(out, frame);
   if (o.Kind == "bmp") return WriteBmp8(out, frame);
   return WriteIco4(out, Brighten(Downscale(frame, kIconSize, kIconSize), kIconLift));
@@ -218,6 +218,17 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
 int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
   err << "drelm-render: " << Drelmu::CannotLoadMessage(path) << ": " << why << "\n";
   return kExitFailure;
+}
+
+// The picture's bytes into the output file, which keeps the reason a write
+// fails ("No space left on device") for the message.
+ByteSink Into(ToolIo::AtomicFile& file) {
+  return [&file](const void* data, size_t size) { return file.Write(data, size); };
+}
+
+// Why a picture was not written: the file's reason, else the encoder's.
+std::string WhyNotWritten(const ToolIo::AtomicFile& file, const std::string& kind) {
+  return file.Error().empty() ? "the " + kind + " encoder failed" : file.Error();
 }
 
 // The scene of a library with fewer than two shapes stands still, or shows
@@ -264,8 +275,7 @@ int RunSheet(const Options& o, std::ostream& err) {
     err << "drelm-render: cannot create an offscreen OpenGL context\n";
     return kExitFailure;
   }
-  if (!WritePng(file.Stream(), sheet) || !file.Commit())
-    return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
+  if (!WritePng(Into(file), sheet) || !file.Commit()) return CannotWrite(err, o.Out, WhyNotWritten(file, "PNG"));
   return kExitOk;
 }
 
@@ -318,8 +328,8 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
   ToolIo::AtomicFile file;
   if (!file.Open(o.Out)) return CannotWrite(err, o.Out, file.Error());
   GifWriter gif;
-  if (o.Kind == "gif" && !gif.Open(file.Stream(), o.Scene.Width, o.Scene.Height))
-    return CannotWrite(err, o.Out, "the GIF encoder failed");
+  if (o.Kind == "gif" && !gif.Open(Into(file), o.Scene.Width, o.Scene.Height))
+    return CannotWrite(err, o.Out, WhyNotWritten(file, "GIF"));
   // GIF delays are whole hundredths; carry the rounding so the animation
   // keeps the simulated pace, and keep at least 2, below which viewers slow
   // frames down.
@@ -341,8 +351,12 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
     }
   }
   if (o.Kind == "gif") ok = gif.Close() && ok;
-  else ok = WriteStill(o, file.Stream(), Capture(run.Context()));
-  if (!ok || !file.Commit()) return CannotWrite(err, o.Out, file.Error().empty() ? "a write failed" : file.Error());
+  else ok = WriteStill(o, Into(file), Capture(run.Context()));
+  if (!ok || !file.Commit()) {
+    std::string kind = o.Kind;
+    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return CannotWrite(err, o.Out, WhyNotWritten(file, kind));
+  }
   return kExitOk;
 }
 

@@ -1,8 +1,11 @@
 // from-mesh MODEL... OUT [options]: one shape per model, in the order given.
 // Every model is read and turned into its shape before anything is written,
-// so one bad model leaves OUT as it was. A file's leading "~/" is the home
-// folder.
+// so one bad model leaves OUT as it was; an OUT that is one of the models, or
+// that is named like a model (the output forgotten, the last model taken
+// for it), is refused before anything is read. A file's leading "~/" is the
+// home folder.
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "rtl/home_path.h"
@@ -14,6 +17,10 @@
 namespace ShapesTool {
 
 namespace {
+
+const char kUsage[] =
+    "usage: drelm-shapes from-mesh MODEL... OUT [--seed N] [--rotate x90,y-45] [--colours NAME]"
+    " [--points surface|vertices]\n";
 
 // An empty string when the options parse, else what was wrong.
 std::string ParseOptions(const std::vector<std::string>& args, Options& options,
@@ -41,7 +48,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& options,
       options.Seed = static_cast<uint32_t>(seed);
     } else if (arg == "--rotate") {
       if (!ParseTurns(value, options.Rotate))
-        return "bad --rotate \"" + value + "\" (want turns about x, y or z in degrees, such as x90 or x-90,y45)";
+        return "bad --rotate \"" + value + "\" (want turns about x, y or z in degrees from -360 to 360, such as x90 or x-90,y45)";
     } else if (arg == "--colours" || arg == "--colors") {
       if (!IsRamp(value)) {
         std::string names;
@@ -61,6 +68,36 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& options,
   return "";
 }
 
+// An empty string when OUT may be written, else why not: it is one of the
+// models (by another name or through a link too), or it, or the file a link
+// of that name leads to, ends like a model the reader reads.
+std::string CheckOutput(const std::string& out, const std::vector<std::string>& models, const ModelReader& reader) {
+  namespace fs = std::filesystem;
+  for (const std::string& model : models) {
+    std::error_code ec;
+    if (out == model) return "the output \"" + out + "\" is one of the models";
+    if (fs::equivalent(out, model, ec)) return "the output \"" + out + "\" is the model \"" + model + "\" (the same file)";
+  }
+  // The name of the file a link of that name leads to, live or dangling.
+  std::vector<fs::path> names = {out};
+  fs::path target = out;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  if (target != names.front()) names.push_back(target);
+  for (const fs::path& name : names) {
+    std::string extension = name.extension().string();
+    if (extension.size() < 2 || !reader.ReadsExtension(extension.substr(1))) continue;
+    std::string what = "the output \"" + out + "\"";
+    if (name != names.front()) what += ", a link to \"" + name.string() + "\",";
+    return what + " ends like a 3D model (" + extension + ")";
+  }
+  return "";
+}
+
 }  // namespace
 
 int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -68,25 +105,30 @@ int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<std::string> files;
   std::string problem = ParseOptions(args, options, files);
   if (!problem.empty()) {
-    err << "drelm-shapes: " << problem << "\n"
-        << "usage: drelm-shapes from-mesh MODEL... OUT [--seed N] [--rotate x90,y-45] [--colours NAME]"
-           " [--points surface|vertices]\n";
+    err << "drelm-shapes: " << problem << "\n" << kUsage;
     return kExitUsage;
   }
   if (!ModelReaderAvailable()) {
     std::string error;
     std::vector<std::string> notes;
-    ReadModel(files[0], error, notes);
+    ModelReader().Read(files[0], error, notes);
     err << "drelm-shapes: " << error << "\n";
     return kExitProblem;
   }
+  ModelReader reader;
   const std::string out_path = files.back();
   files.pop_back();
+  problem = CheckOutput(out_path, files, reader);
+  if (!problem.empty()) {
+    err << "drelm-shapes: " << problem << "; it is left as it was (name the shape library last, such as mine.dat)\n"
+        << kUsage;
+    return kExitUsage;
+  }
   std::vector<Drelmu::TShape> shapes;
   for (const std::string& path : files) {
     std::string error;
     std::vector<std::string> notes;
-    auto model = ReadModel(path, error, notes);
+    auto model = reader.Read(path, error, notes);
     for (const auto& note : notes) err << path << ": note: " << note << "\n";
     std::optional<Drelmu::TShape> shape;
     if (model) shape = ShapeFromModel(*model, options, error);

@@ -1,21 +1,32 @@
-// The model reader on Assimp. Only triangulation is asked of Assimp: the
-// meshes are placed by walking the node tree here, and the indices are
-// checked while they are copied, which costs little beside reading the file
-// (Assimp's own validation and pre-transformation passes would cost more).
+// The model reader on Assimp. Assimp is asked to validate what it read
+// before any step works on it: a damaged file (a face naming a vertex that
+// does not exist, a binary file cut short) otherwise sends its triangulation
+// outside the meshes. The meshes are then placed by walking the node tree
+// here, and the indices are checked again while they are copied. A PLY whose
+// header is damaged, or claims more than the file holds, is refused before
+// Assimp reads it (ply_header.h). The files Assimp opens beside the model go through
+// SideFiles, so one that is missing (an OBJ's material library) becomes a
+// note.
+#include <assimp/DefaultIOSystem.h>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
 #include <assimp/Importer.hpp>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
+#include "tools/shapes/ply_header.h"
 #include "tools/shapes/png_texture.h"
 
 namespace ShapesTool {
@@ -25,6 +36,36 @@ namespace {
 // Beyond these a file is damaged or hostile, not a model anyone draws.
 constexpr size_t kMaxNodes = 1 << 20;
 constexpr uintmax_t kMaxTextureFileBytes = uintmax_t{256} << 20;
+// As much of a file as is read for its PLY header.
+constexpr size_t kPlyHeadBytes = 1 << 16;
+
+// The steps asked of Assimp once the file is read: its check of everything
+// the faces and nodes refer to, then the triangulation, which trusts them.
+constexpr unsigned kSteps = aiProcess_ValidateDataStructure | aiProcess_Triangulate;
+
+// Readies a scene just read for the check. A point cloud (a mesh of vertices
+// without faces) gets a face of one index per vertex, as Assimp's readers of
+// point formats give it, since the check takes a mesh without faces for a
+// damaged one. False when no mesh holds a vertex: nothing is triangulated,
+// and the model is refused for holding no geometry.
+bool ReadyForTheCheck(aiScene& scene) {
+  bool any = false;
+  for (unsigned k = 0; scene.mMeshes && k < scene.mNumMeshes; ++k) {
+    aiMesh* mesh = scene.mMeshes[k];
+    if (!mesh || !mesh->mVertices || mesh->mNumVertices == 0) continue;
+    any = true;
+    if (mesh->mNumFaces != 0) continue;
+    delete[] mesh->mFaces;
+    mesh->mFaces = new aiFace[mesh->mNumVertices];
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+      mesh->mFaces[v].mNumIndices = 1;
+      mesh->mFaces[v].mIndices = new unsigned[1]{v};
+    }
+    mesh->mNumFaces = mesh->mNumVertices;
+    mesh->mPrimitiveTypes |= aiPrimitiveType_POINT;
+  }
+  return any;
+}
 
 double Channel(float v) { return std::isfinite(v) ? std::clamp(static_cast<double>(v), 0.0, 1.0) * 255 : 0; }
 Col ToCol(const aiColor4D& c) { return {Channel(c.r), Channel(c.g), Channel(c.b)}; }
@@ -35,10 +76,59 @@ std::string FirstLine(std::string text) {
   return text;
 }
 
+// The files Assimp opens while it reads one model: from the disk, or, for a
+// model's bytes, those bytes as the model and no other file (Assimp's own
+// reading from memory would serve them again as any file named like the
+// model, the OBJ reader's guess at a material library among them). Those
+// beside the model that cannot be opened are kept, to be named in a note.
+class SideFiles : public Assimp::DefaultIOSystem {
+ public:
+  void Start(const std::string& model, std::optional<std::string_view> bytes) {
+    model_ = model;
+    bytes_ = bytes;
+    missing_.clear();
+    opened_ = 0;
+  }
+  bool Exists(const char* file) const override { return bytes_ ? file == model_ : DefaultIOSystem::Exists(file); }
+  Assimp::IOStream* Open(const char* file, const char* mode) override {
+    if (file == model_ && bytes_)
+      return new Assimp::MemoryIOStream(reinterpret_cast<const uint8_t*>(bytes_->data()), bytes_->size());
+    Assimp::IOStream* stream = bytes_ ? nullptr : DefaultIOSystem::Open(file, mode);
+    if (file != model_) {
+      if (stream) ++opened_;
+      else Missed(file);
+    }
+    return stream;
+  }
+  // The files the model names that are not there, as it names them.
+  const std::vector<std::string>& Missing() const { return missing_; }
+  // True when some file beside the model was read.
+  bool AnyOpened() const { return opened_ > 0; }
+
+ private:
+  void Missed(std::string file) {
+    std::string folder = std::filesystem::path(model_).parent_path().string();
+    if (!folder.empty() && file.rfind(folder + "/", 0) == 0) file.erase(0, folder.size() + 1);
+    // After a library that is not found, the OBJ reader tries the model's
+    // own name with its ending: a guess of its own, not a file the model
+    // names.
+    namespace fs = std::filesystem;
+    if (!missing_.empty() && fs::path(file).stem() == fs::path(model_).stem()) return;
+    if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
+  }
+
+  std::string model_;
+  std::optional<std::string_view> bytes_;
+  std::vector<std::string> missing_;
+  int opened_ = 0;
+};
+
 class Reader {
  public:
-  Reader(const aiScene& scene, const std::filesystem::path& folder, std::vector<std::string>& notes)
-      : scene_(scene), folder_(folder), notes_(notes) {}
+  // folder: where textures named by the model lie; empty for none.
+  Reader(const aiScene& scene, const std::filesystem::path& folder, bool materials_known,
+         std::vector<std::string>& notes)
+      : scene_(scene), folder_(folder), materials_known_(materials_known), notes_(notes) {}
 
   Model Read() {
     if (scene_.mRootNode) {
@@ -91,20 +181,28 @@ class Reader {
     model_.Surfaces.push_back(std::move(s));
   }
 
-  void AddMaterial(const aiMaterial& material, Surface& s) {
-    // Assimp gives every model without materials one named DefaultMaterial,
-    // with a grey of its own choosing: that is no colour of the model's.
+  // Assimp gives a model without materials one of its own making, which is
+  // no colour of the model's: named DefaultMaterial in a grey of its choosing
+  // (OBJ, STL), or without a name in plain white (PLY, glTF).
+  static bool MadeByAssimp(const aiMaterial& material, const aiColor4D& diffuse) {
     aiString name;
-    bool is_default = material.Get(AI_MATKEY_NAME, name) == AI_SUCCESS && std::string(name.C_Str()) == AI_DEFAULT_MATERIAL_NAME;
+    if (material.Get(AI_MATKEY_NAME, name) != AI_SUCCESS || name.length == 0)
+      return diffuse.r == 1 && diffuse.g == 1 && diffuse.b == 1;
+    return std::string(name.C_Str()) == AI_DEFAULT_MATERIAL_NAME;
+  }
+
+  void AddMaterial(const aiMaterial& material, Surface& s) {
     aiColor4D diffuse;
-    if (!is_default && material.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) s.Diffuse = ToCol(diffuse);
+    if (materials_known_ && material.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS &&
+        !MadeByAssimp(material, diffuse))
+      s.Diffuse = ToCol(diffuse);
     aiString texture;
     if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS ||
         material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS)
-      s.TextureIndex = TextureIndex(texture.C_Str());
+      s.TextureIndex = TextureIndex(texture.C_Str(), s.Diffuse.has_value());
   }
 
-  int TextureIndex(const std::string& name) {
+  int TextureIndex(const std::string& name, bool has_colour) {
     auto known = textures_.find(name);
     if (known != textures_.end()) return known->second;
     Texture texture;
@@ -114,7 +212,8 @@ class Reader {
       index = static_cast<int>(model_.Textures.size());
       model_.Textures.push_back(std::move(texture));
     } else {
-      notes_.push_back("texture \"" + name + "\" " + problem + "; the material's colour stands in for it");
+      notes_.push_back("texture \"" + name + "\" " + problem +
+                       (has_colour ? "; the material's colour stands in for it" : "; it is left out"));
     }
     textures_[name] = index;
     return index;
@@ -124,12 +223,10 @@ class Reader {
   std::string Load(const std::string& name, Texture& texture) {
     if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
       if (!embedded->pcData) return "is empty";
-      if (embedded->mHeight == 0) {  // a compressed file held in the model
-        const auto* bytes = reinterpret_cast<const uint8_t*>(embedded->pcData);
-        if (!LooksLikePng(bytes, embedded->mWidth)) return "is not a PNG picture";
-        return DecodePng(bytes, embedded->mWidth, texture) ? "" : "is a damaged PNG picture";
-      }
-      if (uint64_t{embedded->mWidth} * embedded->mHeight > kMaxTexturePixels) return "is too large";
+      if (embedded->mHeight == 0)  // a compressed file held in the model
+        return DecodePng(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
+      if (uint64_t{embedded->mWidth} * embedded->mHeight > kMaxTexturePixels)
+        return TooLargeTexture(embedded->mWidth, embedded->mHeight);
       texture.Width = static_cast<int>(embedded->mWidth);
       texture.Height = static_cast<int>(embedded->mHeight);
       for (uint64_t k = 0; k < uint64_t{embedded->mWidth} * embedded->mHeight; ++k) {
@@ -138,6 +235,7 @@ class Reader {
       }
       return "";
     }
+    if (folder_.empty()) return "is not beside the model";
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     std::filesystem::path path = folder_ / relative;
@@ -145,13 +243,12 @@ class Reader {
     if (!std::filesystem::is_regular_file(path, ec)) return "is not beside the model";
     std::string file, why;
     if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes))) return "cannot be read";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-    if (!LooksLikePng(bytes, file.size())) return "is not a PNG picture";
-    return DecodePng(bytes, file.size(), texture) ? "" : "is a damaged PNG picture";
+    return DecodePng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
   }
 
   const aiScene& scene_;
   std::filesystem::path folder_;
+  bool materials_known_;
   std::vector<std::string>& notes_;
   Model model_;
   std::map<std::string, int> textures_;
@@ -159,29 +256,85 @@ class Reader {
 
 }  // namespace
 
-bool ModelReaderAvailable() { return true; }
+struct ModelReader::State {
+  Assimp::Importer importer;
+  SideFiles* files = new SideFiles;  // the importer's to delete
+  State() { importer.SetIOHandler(files); }
 
-std::optional<Model> ReadModel(const std::string& path, std::string& error, std::vector<std::string>& notes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-    error = std::filesystem::is_directory(path, ec) ? "is a folder, not a model file" : "cannot read the file";
-    return std::nullopt;
-  }
-  try {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
+  // The model of the scene the importer has just read (or failed to), once
+  // Assimp has checked and triangulated it.
+  std::optional<Model> Take(const aiScene* scene, const std::filesystem::path& folder, std::string& error,
+                            std::vector<std::string>& notes) {
+    // The importer's own scene, which its steps change in place too.
+    if (scene && ReadyForTheCheck(const_cast<aiScene&>(*scene))) scene = importer.ApplyPostProcessing(kSteps);
     if (!scene) {
       std::string why = FirstLine(importer.GetErrorString());
       error = "not a 3D model Assimp can read" + (why.empty() ? std::string() : " (" + why + ")");
       return std::nullopt;
     }
-    return Reader(*scene, std::filesystem::path(path).parent_path(), notes).Read();
+    // With none of the files it names, its materials are names alone, which
+    // Assimp gives a grey of its own.
+    const bool materials_known = files->Missing().empty() || files->AnyOpened();
+    for (const std::string& missing : files->Missing())
+      notes.push_back("the model names \"" + missing + "\", which is not beside it" +
+                      (materials_known ? "" : ": its materials' colours are unknown"));
+    Model model = Reader(*scene, folder, materials_known, notes).Read();
+    importer.FreeScene();
+    return model;
+  }
+};
+
+bool ModelReaderAvailable() { return true; }
+
+ModelReader::ModelReader() : state_(std::make_unique<State>()) {}
+ModelReader::~ModelReader() = default;
+
+std::optional<Model> ModelReader::Read(const std::string& path, std::string& error, std::vector<std::string>& notes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+    error = std::filesystem::is_directory(path, ec) ? "is a folder, not a model file" : "cannot read the file";
+    return std::nullopt;
+  }
+  std::string head(kPlyHeadBytes, '\0');
+  std::ifstream in(path, std::ios::binary);
+  head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
+  error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
+  if (!error.empty()) return std::nullopt;
+  try {
+    state_->files->Start(path, std::nullopt);
+    const aiScene* scene = state_->importer.ReadFile(path, 0);
+    return state_->Take(scene, std::filesystem::path(path).parent_path(), error, notes);
   } catch (const std::bad_alloc&) {
     error = "out of memory while reading it";
   } catch (const std::exception& e) {
     error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
   }
+  state_->importer.FreeScene();
   return std::nullopt;
+}
+
+std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,
+                                            std::vector<std::string>& notes) {
+  error = PlyHeaderProblem(bytes.substr(0, kPlyHeadBytes), bytes.size());
+  if (!error.empty()) return std::nullopt;
+  try {
+    const std::string name = "model." + extension;
+    state_->files->Start(name, bytes);
+    const aiScene* scene = state_->importer.ReadFile(name, 0);
+    return state_->Take(scene, {}, error, notes);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory while reading it";
+  } catch (const std::exception& e) {
+    error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
+  }
+  state_->importer.FreeScene();
+  return std::nullopt;
+}
+
+bool ModelReader::ReadsExtension(const std::string& extension) const {
+  std::string lower = extension;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return !lower.empty() && state_->importer.IsExtensionSupported("." + lower);
 }
 
 }  // namespace ShapesTool

@@ -4,12 +4,32 @@
 
 namespace ShapesTool {
 
+namespace {
+
+const char kMissing[] =
+    "this drelm-shapes was built without a 3D model reader; from-mesh needs the Linux build, which reads "
+    "models with Assimp";
+
+}  // namespace
+
 bool ModelReaderAvailable() { return false; }
 
-std::optional<Model> ReadModel(const std::string&, std::string& error, std::vector<std::string>&) {
-  error = "this drelm-shapes was built without a 3D model reader; from-mesh needs the Linux build, which reads "
-          "models with Assimp";
+struct ModelReader::State {};
+
+ModelReader::ModelReader() = default;
+ModelReader::~ModelReader() = default;
+
+std::optional<Model> ModelReader::Read(const std::string&, std::string& error, std::vector<std::string>&) {
+  error = kMissing;
   return std::nullopt;
 }
+
+std::optional<Model> ModelReader::ReadBytes(std::string_view, const std::string&, std::string& error,
+                                            std::vector<std::string>&) {
+  error = kMissing;
+  return std::nullopt;
+}
+
+bool ModelReader::ReadsExtension(const std::string&) const { return false; }
 
 }  // namespace ShapesTool

@@ -6,6 +6,7 @@
 #include "tools/shapes/mesh_sampling.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -189,6 +190,27 @@ Col RampColour(const std::string& name, double t) {
   return {240, 240, 240};
 }
 
+namespace {
+
+// A plain decimal number of degrees within a whole turn either way: a sign,
+// digits and an optional fraction ("-90", "12.5"), checked before strtod
+// reads it, since strtod alone would take blanks, exponents, hexadecimal
+// ("0x10" is 16) and "inf".
+bool ParseDegrees(const std::string& text, double& degrees) {
+  size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  size_t dot = text.find('.', digits);
+  auto all_digits = [&](size_t from, size_t to) {
+    return from < to && std::all_of(text.begin() + static_cast<long>(from), text.begin() + static_cast<long>(to),
+                                    [](unsigned char c) { return std::isdigit(c); });
+  };
+  if (!all_digits(digits, std::min(dot, text.size()))) return false;
+  if (dot != std::string::npos && !all_digits(dot + 1, text.size())) return false;
+  degrees = std::strtod(text.c_str(), nullptr);
+  return std::abs(degrees) <= kMaxTurnDegrees;
+}
+
+}  // namespace
+
 bool ParseTurns(const std::string& text, std::vector<Turn>& turns) {
   turns.clear();
   for (size_t start = 0; start <= text.size();) {
@@ -197,11 +219,8 @@ bool ParseTurns(const std::string& text, std::vector<Turn>& turns) {
     if (item.size() < 2) return false;
     char axis = static_cast<char>(std::tolower(static_cast<unsigned char>(item[0])));
     if (axis != 'x' && axis != 'y' && axis != 'z') return false;
-    const char* number = item.c_str() + 1;
-    if (std::isspace(static_cast<unsigned char>(*number))) return false;
-    char* end = nullptr;
-    double degrees = std::strtod(number, &end);
-    if (*end != '\0' || !std::isfinite(degrees)) return false;
+    double degrees = 0;
+    if (!ParseDegrees(item.substr(1), degrees)) return false;
     turns.push_back({axis, degrees});
     start = comma + 1;
   }

@@ -35,7 +35,11 @@ const std::vector<std::string>& RampNames();
 bool IsRamp(const std::string& name);
 Col RampColour(const std::string& name, double t);  // t from 0 (bottom) to 1 (top)
 
-// "x90,y-45": turns about the axes, left to right. False on anything else.
+// The largest turn about one axis, either way: a whole turn.
+constexpr double kMaxTurnDegrees = 360;
+
+// "x90,y-45": turns about the axes, left to right, each in plain decimal
+// degrees within +-kMaxTurnDegrees. False on anything else.
 bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
 
 // The shape, or nothing with error set to why the model gives none (no

@@ -14,15 +14,25 @@ bool LooksLikePng(const uint8_t* data, size_t size) {
   return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, Texture& texture) {
-  if (!LooksLikePng(data, size)) return false;
+std::string TooLargeTexture(uint64_t width, uint64_t height) {
+  return "is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+         std::to_string(kMaxTexturePixels) + " are read)";
+}
+
+std::string DecodePng(const uint8_t* data, size_t size, Texture& texture) {
+  if (!LooksLikePng(data, size)) return "is not a PNG picture";
+  const std::string damaged = "is a damaged PNG picture";
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (image.width == 0 || image.height == 0 || uint64_t{image.width} * image.height > kMaxTexturePixels) {
+  if (!png_image_begin_read_from_memory(&image, data, size)) return damaged;
+  if (image.width == 0 || image.height == 0) {
     png_image_free(&image);
-    return false;
+    return damaged;
+  }
+  if (uint64_t{image.width} * image.height > kMaxTexturePixels) {
+    png_image_free(&image);
+    return TooLargeTexture(image.width, image.height);
   }
   image.format = PNG_FORMAT_RGB;
   texture.Width = static_cast<int>(image.width);
@@ -31,9 +41,9 @@ bool DecodePng(const uint8_t* data, size_t size, Texture& texture) {
   if (!png_image_finish_read(&image, nullptr, texture.Rgb.data(), 0, nullptr)) {
     png_image_free(&image);
     texture = {};
-    return false;
+    return damaged;
   }
-  return true;
+  return "";
 }
 
 }  // namespace ShapesTool

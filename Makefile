@@ -5,7 +5,8 @@
 #   make bench   the benchmarks (figures printed, nothing asserted)
 #   make fuzz    each fuzz target for FUZZ_SECONDS (default 60), and what it found
 #   make pictures  render the about picture, the icon and the README pictures anew
-#   make run     the demo on the current display
+#   make run     the demo on the current display: installs and builds only the
+#                Linux programs (drelm, drelm-render, drelm-shapes), no tests
 #   make install install the Linux build (PREFIX=/usr/local, DESTDIR honoured)
 #   make package build/drelm_<version>_amd64.deb, build/drelm-<version>-win64.zip
 #                and build/drelm-<version>-setup.exe
@@ -21,7 +22,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := loader command_line from_text info mesh texture
 
-.PHONY: all deps linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
+.PHONY: all deps deps-programs programs linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
   install package
 
 all: linux windows
@@ -29,9 +30,20 @@ all: linux windows
 deps:
 	@bash scripts/install-deps.sh
 
+deps-programs:
+	@bash scripts/install-deps.sh programs
+
+CONFIGURE_LINUX := [ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 linux: deps
-	@[ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(CONFIGURE_LINUX)
 	cmake --build $(LINUX) -j $(JOBS)
+
+# The Linux tree's programs and the shape library beside them, nothing else:
+# what make run needs, with only the packages they need.
+PROGRAMS := drelm drelm-render drelm-shapes drelm_shape_library
+programs: deps-programs
+	@$(CONFIGURE_LINUX)
+	cmake --build $(LINUX) -j $(JOBS) --target $(PROGRAMS)
 
 # The Windows tree runs the native tools of the Linux tree at build time
 # (drelm-shapes makes its DRELM2S.DAT), so the Linux tree is built first.
@@ -88,7 +100,7 @@ bench: all
 
 # The demo on the current display; without one, a preview picture instead.
 PREVIEW := $(LINUX)/drelm-preview.png
-run: linux
+run: programs
 	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
 	  exec $(LINUX)/drelm; \
 	elif [ -x $(LINUX)/drelm-render ]; then \

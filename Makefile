@@ -61,11 +61,13 @@ asan: deps
 
 # The page: the emscripten tree in build/emscripten writes the static site
 # into build/web/. Debian's emscripten needs Debian's node modules.
-# The shape library comes from the Linux tree's drelm-shapes.
+# The shape library comes from the Linux tree's drelm-shapes; the packages
+# make package left in build/ are offered beside the page.
 web: deps linux
 	@[ -f $(EMSCRIPTEN_TREE)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(EMSCRIPTEN_TREE) $(GEN) \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DDRELM_WEB_OUTPUT=$(CURDIR)/$(WEB) $(HOST_TOOLS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(EMSCRIPTEN_TREE) -j $(JOBS) --target drelm-web drelm_page
+	@bash scripts/web-downloads.sh $(WEB) build "$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(LINUX)/CMakeCache.txt)"
 	@ls -l $(WEB)
 
 # The libFuzzer targets, in a tree of their own built with clang.

@@ -5,7 +5,8 @@
 #   make bench   the benchmarks (figures printed, nothing asserted)
 #   make fuzz    each fuzz target for FUZZ_SECONDS (default 60), and what it found
 #   make pictures  render the about picture, the icon and the README pictures anew
-#   make run     the demo on the current display
+#   make run     the demo on the current display: installs and builds only the
+#                Linux programs (drelm, drelm-render, drelm-shapes), no tests
 #   make install install the Linux build (PREFIX=/usr/local, DESTDIR honoured)
 #   make package build/drelm_<version>_amd64.deb, build/drelm-<version>-win64.zip
 #                and build/drelm-<version>-setup.exe
@@ -21,7 +22,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := loader command_line from_text info mesh texture model_file
 
-.PHONY: all deps linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
+.PHONY: all deps deps-programs programs linux windows asan web fuzz-build fuzz test test-linux test-windows test-asan bench run clean pictures \
   install package
 
 all: linux windows
@@ -29,9 +30,20 @@ all: linux windows
 deps:
 	@bash scripts/install-deps.sh
 
+deps-programs:
+	@bash scripts/install-deps.sh programs
+
+CONFIGURE_LINUX := [ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 linux: deps
-	@[ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(CONFIGURE_LINUX)
 	cmake --build $(LINUX) -j $(JOBS)
+
+# The Linux tree's programs and the shape library beside them, nothing else:
+# what make run needs, with only the packages they need.
+PROGRAMS := drelm drelm-render drelm-shapes drelm_shape_library
+programs: deps-programs
+	@$(CONFIGURE_LINUX)
+	cmake --build $(LINUX) -j $(JOBS) --target $(PROGRAMS)
 
 # The Windows tree runs the native tools of the Linux tree at build time
 # (drelm-shapes makes its DRELM2S.DAT), so the Linux tree is built first.
@@ -49,11 +61,13 @@ asan: deps
 
 # The page: the emscripten tree in build/emscripten writes the static site
 # into build/web/. Debian's emscripten needs Debian's node modules.
-# The shape library comes from the Linux tree's drelm-shapes.
+# The shape library comes from the Linux tree's drelm-shapes; the packages
+# make package left in build/ are offered beside the page.
 web: deps linux
 	@[ -f $(EMSCRIPTEN_TREE)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(EMSCRIPTEN_TREE) $(GEN) \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DDRELM_WEB_OUTPUT=$(CURDIR)/$(WEB) $(HOST_TOOLS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(EMSCRIPTEN_TREE) -j $(JOBS) --target drelm-web drelm_page
+	@bash scripts/web-downloads.sh $(WEB) build "$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(LINUX)/CMakeCache.txt)"
 	@ls -l $(WEB)
 
 # The libFuzzer targets, in a tree of their own built with clang.
@@ -88,7 +102,7 @@ bench: all
 
 # The demo on the current display; without one, a preview picture instead.
 PREVIEW := $(LINUX)/drelm-preview.png
-run: linux
+run: programs
 	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
 	  exec $(LINUX)/drelm; \
 	elif [ -x $(LINUX)/drelm-render ]; then \

@@ -46,7 +46,7 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 !define MUI_UNICON "${ICON}"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_WELCOMEPAGE_TEXT "This installs the Drelm screen saver in the system folder, so that it shows in the screen-saver list of every user.$\r$\n$\r$\nClick Next to continue."
-!define MUI_FINISHPAGE_TEXT "Drelm is installed. Choose it, or see its settings and a preview, in the system's screen-saver settings."
+!define MUI_FINISHPAGE_TEXT "Drelm is installed. Choose it in the system's screen-saver settings: Settings... shows its about dialog, and Preview runs it full screen."
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS

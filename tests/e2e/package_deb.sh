@@ -82,6 +82,14 @@ expect_eq "Version" "$(field Version)" "$VERSION"
 expect_eq "Architecture" "$(field Architecture)" amd64
 expect_eq "Section" "$(field Section)" x11
 expect_eq "Maintainer" "$(field Maintainer)" "The Drelm Project <drelm@example.org>"
+# Beyond the address Debian wants in Maintainer and in the changelog's
+# signature, the package names no placeholder: no Homepage, and no
+# example.org in the texts it installs.
+expect_eq "no Homepage field" "$(field Homepage)" ""
+while read -r path kind; do
+  [[ ($kind == text || $kind == gzip) && $path != */changelog.gz ]] || continue
+  check "$path names no example.org" bash -c "! zgrep -qi 'example\.org' '$PKG/$path'"
+done <<<"$files"
 # Computed from the binaries: each library the programs link is there.
 for lib in libc6 libx11-6 libstdc++6 libglx0 libpng16-16; do
   check "Depends names $lib" bash -c "dpkg-deb -f '$DEB' Depends | grep -q '\\b$lib\\b'"

@@ -57,6 +57,9 @@ expect "$uninstall_key" UninstallString "\"$uninstaller\""
 expect "$uninstall_key" QuietUninstallString "\"$uninstaller\" /S"
 expect "$uninstall_key" NoModify 0x1
 expect "$uninstall_key" NoRepair 0x1
+check "the uninstall entry names no example.org placeholder" \
+  bash -c "! wine reg query '$uninstall_key' 2>/dev/null | grep -qi 'example\.org'"
+check "nor does the installer's version record" bash -c "! strings -el '$SETUP' | grep -qi 'example\.org'"
 expect "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\before.scr'
 check "silently, the user's screen saver stays as it was" equals "$(reg_value "$desktop_key" ScreenSaveActive)" 0
 

@@ -28,5 +28,6 @@ check "README.txt ends every line with CRLF" \
   test "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")"
 check "README.txt tells how to install" grep -q 'C:\\Windows\\System32' "$readme"
 check "and names the installer of this version" grep -qF "drelm-$VERSION-setup.exe" "$readme"
+check "README.txt names no example.org placeholder" bash -c "! grep -qi 'example\.org' '$readme'"
 echo "$FAILED failed"
 ((FAILED == 0))

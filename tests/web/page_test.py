@@ -12,11 +12,17 @@ usage: page_test.py CASE SITE_DIR DRELM_RENDER
   parameters a query value out of range is refused, a size is kept within
              what WebGL draws, and a long run of frames leaves the page
              responsive while a line tells how far it is
+  downloads  with packages built, make web's downloads.js links each beside
+             the page with its name and size; without them, the page says
+             how to build them
+  phone      on a phone held upright (390 x 844) the whole shape shows:
+             lit pixels reach well towards both sides, none at the edges
 
 Exit code 77 (skipped) when the site is not built (`make web`)."""
 
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -374,8 +380,92 @@ def case_parameters(site, render, fixtures):
         browser.close()
 
 
+DOWNLOADS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts',
+                                'web-downloads.sh')
+VERSION = '9.8.7'
+# file, its size in bytes, the link's text, the size the page shows
+PACKAGES = [
+    ('drelm-%s-setup.exe' % VERSION, 1536 * 1024, 'Windows installer', '1.5 MB'),
+    ('drelm_%s_amd64.deb' % VERSION, 3000, 'Debian and Ubuntu package', '3 KB'),
+    ('drelm-%s-win64.zip' % VERSION, 1024 * 1024, 'zip', '1.0 MB'),
+]
+
+
+def case_downloads(site, render, fixtures):
+    global SERVER
+    SERVER.close()
+    copy = os.path.join(fixtures, 'site')
+    shutil.copytree(site, copy)
+    built = os.path.join(fixtures, 'built')
+    os.mkdir(built)
+    for name, size, _, _ in PACKAGES:
+        with open(os.path.join(built, name), 'wb') as f:
+            f.write(b'\x5a' * size)
+    links = ('Array.from(document.querySelectorAll("#downloads a"))'
+             '.map(function (a) { return [a.textContent, a.getAttribute("href")]; })')
+    line = 'document.getElementById("downloads").textContent'
+    browser = Browser()
+    try:
+        for packages in (True, False):
+            if not packages:
+                for name, _, _, _ in PACKAGES:
+                    os.remove(os.path.join(built, name))
+            subprocess.run(['bash', DOWNLOADS_SCRIPT, copy, built, VERSION], check=True)
+            SERVER = Server(copy, fixtures)
+            browser.open(SERVER.url())
+            if packages:
+                expected = [[label, name] for name, _, label, _ in PACKAGES]
+                check(browser.evaluate(links) == expected, 'the page links %s' % expected)
+                text = browser.evaluate(line)
+                for name, size, label, shown in PACKAGES:
+                    check('%s (%s)' % (label, shown) in text, 'the page says "%s (%s)"' % (label, shown))
+                    fetched = browser.evaluate('fetch("%s").then(function (r) { return r.arrayBuffer(); })'
+                                               '.then(function (b) { return b.byteLength; })' % name)
+                    check(fetched == size, '%s is beside the page (%d bytes)' % (name, fetched))
+            else:
+                check(browser.evaluate(links) == [], 'with no packages built the page links none')
+                check('make package' in browser.evaluate(line), 'and says how to build them')
+                gone = [n for n, _, _, _ in PACKAGES if os.path.exists(os.path.join(copy, n))]
+                check(gone == [], 'the packages no longer built are taken from the site (%s left)' % gone)
+            SERVER.close()
+    finally:
+        browser.close()
+        SERVER = Server(site, fixtures)
+
+
+PHONE = (390, 844)
+
+
+def case_phone(site, render, fixtures):
+    browser = Browser()
+    try:
+        w, h = PHONE
+        browser.call('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=1, mobile=True)
+        # A few moments of the shipped shapes on the simulated clock; the
+        # note is hidden so the whole width shows.
+        for frames in (60, 400, 900):
+            browser.open(SERVER.url('?seed=5&frames=%d' % frames))
+            wait_for(lambda: browser.evaluate('window.drelm.state') == 'done', 120, '%d frames' % frames, browser)
+            browser.evaluate('document.getElementById("note").style.display = "none"')
+            size = browser.evaluate('[document.getElementById("scene").width, '
+                                    'document.getElementById("scene").height]')
+            check(size == [w, h], 'the canvas fills the phone\'s %dx%d' % tuple(size))
+            shot = browser.screenshot()
+            # The frame-rate figure's corner, at the top left, is left out.
+            edge, top = w // 40, h // 8
+            left = shot.count(lit, (edge, top, w // 3, h))
+            right = shot.count(lit, (w - w // 3, top, w - edge, h))
+            at_edges = shot.count(lit, (0, top, edge, h)) + shot.count(lit, (w - edge, top, w, h))
+            check(left > 20 and right > 20, '%d frames: lit pixels towards both sides (%d left, %d right)'
+                  % (frames, left, right))
+            check(at_edges == 0, '%d frames: none within %d pixels of the sides (%d)' % (frames, edge, at_edges))
+    finally:
+        browser.close()
+
+
 CASES = {'draws': case_draws, 'drops': case_drops, 'bad-files': case_bad_files, 'agrees': case_agrees,
-         'parameters': case_parameters}
+         'parameters': case_parameters,
+         'downloads': case_downloads, 'phone': case_phone}
 
 
 def main():

@@ -23,6 +23,31 @@
     state: 'loading', frames: 0, slices: 0, message: '', bad: false, library: '', timing: ''
   };
 
+  // The packages beside the page (downloads.js, written by make web), each
+  // a link with its size; without any, how to build them.
+  function offerDownloads(packages) {
+    var line = document.getElementById('downloads');
+    if (!packages.length) {
+      line.innerHTML = 'The packages are built from the source: <code>make package</code>, then ' +
+        '<code>make web</code> puts them beside this page.';
+      return;
+    }
+    line.textContent = 'Download: ';
+    packages.forEach(function (p, i) {
+      if (i) line.appendChild(document.createTextNode(', '));
+      var link = document.createElement('a');
+      link.href = p.href;
+      link.textContent = p.label;
+      line.appendChild(link);
+      line.appendChild(document.createTextNode(' (' + sizeText(p.bytes) + ')'));
+    });
+  }
+  function sizeText(bytes) {
+    if (bytes >= 1024 * 1024) return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+    return Math.max(1, Math.round(bytes / 1024)) + ' KB';
+  }
+  offerDownloads(window.drelmDownloads || []);
+
   function show(text, bad) {
     page.message = text;
     page.bad = !!bad;

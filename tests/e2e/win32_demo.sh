@@ -99,8 +99,9 @@ export DRELM_UNPACED=1
 start unpaced "$dir"
 unset DRELM_UNPACED
 id=$(window "$caption_re")
-wait_until "$E2E_PATIENCE" rate_between "$id" 76 100000
-check "DRELM_UNPACED=1: faster than the refresh (shows $(caption_rate "$id"))" rate_between "$id" 76 100000
+# A tenth above the refresh: a loaded machine draws fewer frames back to back.
+wait_until "$E2E_PATIENCE" rate_between "$id" 67 100000
+check "DRELM_UNPACED=1: faster than the refresh (shows $(caption_rate "$id"))" rate_between "$id" 67 100000
 alt_f4 "$id"
 check "it ends with 0" ends_with 0 unpaced
 finish

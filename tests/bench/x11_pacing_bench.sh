@@ -18,13 +18,9 @@ if [[ ! -x $tree/drelm ]]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh" --wm none --screen 1024x768
 start_display
-work=$WORK
-cp "$tree/drelm" "$work/"
-if [[ -f $tree/DRELM2S.DAT ]]; then
-  cp "$tree/DRELM2S.DAT" "$work/"
-else
-  "$tree/drelm-shapes" make "$work/DRELM2S.DAT" >/dev/null
-fi
+# The program and the library it ships, in a folder of the harness's.
+SHAPES_TOOL=$tree/drelm-shapes
+work=$(program_copy bench "$tree/drelm" drelm shipped) || exit 0
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

@@ -282,6 +282,23 @@ struct ModelReader::State {
     importer.FreeScene();
     return model;
   }
+
+  // Reads the model named name (from bytes when given, else from the disk)
+  // and takes it; what Assimp throws becomes the error.
+  std::optional<Model> ReadAndTake(const std::string& name, std::optional<std::string_view> bytes,
+                                   const std::filesystem::path& folder, std::string& error,
+                                   std::vector<std::string>& notes) {
+    try {
+      files->Start(name, bytes);
+      return Take(importer.ReadFile(name, 0), folder, error, notes);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory while reading it";
+    } catch (const std::exception& e) {
+      error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
+    }
+    importer.FreeScene();
+    return std::nullopt;
+  }
 };
 
 bool ModelReaderAvailable() { return true; }
@@ -300,35 +317,14 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
   error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
-  try {
-    state_->files->Start(path, std::nullopt);
-    const aiScene* scene = state_->importer.ReadFile(path, 0);
-    return state_->Take(scene, std::filesystem::path(path).parent_path(), error, notes);
-  } catch (const std::bad_alloc&) {
-    error = "out of memory while reading it";
-  } catch (const std::exception& e) {
-    error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
-  }
-  state_->importer.FreeScene();
-  return std::nullopt;
+  return state_->ReadAndTake(path, std::nullopt, std::filesystem::path(path).parent_path(), error, notes);
 }
 
 std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,
                                             std::vector<std::string>& notes) {
   error = PlyHeaderProblem(bytes.substr(0, kPlyHeadBytes), bytes.size());
   if (!error.empty()) return std::nullopt;
-  try {
-    const std::string name = "model." + extension;
-    state_->files->Start(name, bytes);
-    const aiScene* scene = state_->importer.ReadFile(name, 0);
-    return state_->Take(scene, {}, error, notes);
-  } catch (const std::bad_alloc&) {
-    error = "out of memory while reading it";
-  } catch (const std::exception& e) {
-    error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
-  }
-  state_->importer.FreeScene();
-  return std::nullopt;
+  return state_->ReadAndTake("model." + extension, bytes, {}, error, notes);
 }
 
 bool ModelReader::ReadsExtension(const std::string& extension) const {

@@ -27,11 +27,13 @@ void TFramePacer::Drawn(int64_t now) {
   if (unpaced_) return;
   if (!timer_) {
     // A swap that waits for the refresh lets every kSwapTrialFrames frames
-    // take nearly as many intervals; one that does not lets them through in
-    // a fraction of that. Checked all along: the first frames are slow for
-    // reasons of their own (the driver compiling, the window being mapped).
+    // take as many intervals; one that does not lets them through faster,
+    // on a slow or busy machine only a little faster, so the frames are
+    // held to the timer as soon as they come more than a tenth early.
+    // Checked all along: the first frames are slow for reasons of their own
+    // (the driver compiling, the window being mapped).
     if (++trialFrames_ < kSwapTrialFrames) return;
-    if (now - trialStart_ < interval_ * kSwapTrialFrames / 2) {
+    if (now - trialStart_ < interval_ * (kSwapTrialFrames - 1)) {
       timer_ = true;
       due_ = now + interval_;
     }

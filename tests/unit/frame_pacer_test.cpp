@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A virtual frame buffer's swap returns at once: the timer takes over
         // after the trial frames.
         PaceCase{"SwapThatDoesNotWait", 60, true, false, 2000, 60, 60 + TFramePacer::kSwapTrialFrames},
+        // On a busy machine it returns only a little early: 77 frames a
+        // second unpaced are still held to the refresh.
+        PaceCase{"SwapThatDoesNotWaitOnABusyMachine", 60, true, false, 13000, 60, 60 + TFramePacer::kSwapTrialFrames},
         PaceCase{"UnpacedBackToBack", 60, false, true, 2000, 500, 500},
         PaceCase{"UnpacedIgnoresTheSwapControl", 60, true, true, 2000, 500, 500}),
     [](const testing::TestParamInfo<PaceCase>& info) { return info.param.name; });

@@ -5,8 +5,8 @@
 # from_text, info, mesh, texture, model_file), LIMIT a libFuzzer bound
 # (-runs=N or -max_total_time=S).
 # New inputs gather in TREE/fuzz-work/NAME/corpus (the seeds in the source
-# tree are only read); "fresh" starts that corpus empty, for a repeatable
-# test. Whatever makes the target fail lands in TREE/fuzz-work/NAME/found/,
+# tree are only read); "fresh" starts that corpus empty and fixes the
+# mutations' seed, for a repeatable test. Whatever makes the target fail lands in TREE/fuzz-work/NAME/found/,
 # to become a fixture of the ordinary tests. Exit 0 when nothing was found.
 set -uo pipefail
 tree=$1 name=$2 limit=$3 fresh=${4:-}
@@ -27,7 +27,9 @@ esac
 # hang to report, not a slow input to wait for.
 extra=()
 [[ $name == model_file ]] && extra=(-timeout=20)
-[[ -n $fresh ]] && rm -rf "$work/corpus"
+# A fresh run is the tests': its corpus starts empty and its mutations from
+# one seed, so the same build fuzzes the same inputs every time.
+[[ -n $fresh ]] && rm -rf "$work/corpus" && extra+=(-seed=1)
 rm -rf "$work/found"
 mkdir -p "$work/corpus" "$work/found"
 log=$work/log

@@ -91,8 +91,10 @@ caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
 rate_between() { local r; r=$(caption_rate "$1"); [[ -n $r ]] && (($2 <= r && r <= $3)); }
 start paced "$dir"
 id=$(window "$caption_re")
-wait_until "$E2E_PATIENCE" rate_between "$id" 30 75
-check "paced: about 60 frames a second (shows $(caption_rate "$id"))" rate_between "$id" 30 75
+# The caption's rate moves with the machine's load from one half second to
+# the next: each check waits for the rate it asks for.
+check "paced: about 60 frames a second" wait_until "$E2E_PATIENCE" rate_between "$id" 30 75
+say "# paced: the caption shows $(caption_rate "$id")"
 alt_f4 "$id"
 check "it ends with 0" ends_with 0 paced
 export DRELM_UNPACED=1
@@ -100,8 +102,8 @@ start unpaced "$dir"
 unset DRELM_UNPACED
 id=$(window "$caption_re")
 # A tenth above the refresh: a loaded machine draws fewer frames back to back.
-wait_until "$E2E_PATIENCE" rate_between "$id" 67 100000
-check "DRELM_UNPACED=1: faster than the refresh (shows $(caption_rate "$id"))" rate_between "$id" 67 100000
+check "DRELM_UNPACED=1: faster than the refresh" wait_until "$E2E_PATIENCE" rate_between "$id" 67 100000
+say "# unpaced: the caption shows $(caption_rate "$id")"
 alt_f4 "$id"
 check "it ends with 0" ends_with 0 unpaced
 finish

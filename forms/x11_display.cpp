@@ -109,6 +109,10 @@ void Unregister(TNativeWindow* window) {
   auto it = Windows().find(window->Xid);
   if (it != Windows().end() && it->second == window) Windows().erase(it);
 }
+void TNativeWindow::FitDrawing() {
+  if (Drawing && Width > 0 && Height > 0)
+    XResizeWindow(Dpy(), Drawing, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+}
 TNativeWindow* Find(Window window) {
   auto it = Windows().find(window);
   return it == Windows().end() ? nullptr : it->second;

@@ -39,6 +39,9 @@ class TNativeWindow {
   Window Xid;
   int Width = 0, Height = 0;  // the client size, kept from ConfigureNotify
   int MaxWidth = 0, MaxHeight = 0;  // the largest it may take; 0: no limit
+  // The child that GL draws in (DrawingWindow), kept at the client size.
+  Window Drawing = None;
+  void FitDrawing();
   TNativeWindow* Owner = nullptr;  // the top-level window of a control's window
   // A modal box is open: other windows take no input meanwhile.
   virtual bool IsModal() const { return false; }

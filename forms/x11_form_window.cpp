@@ -185,6 +185,36 @@ TWindow CreateFormWindow(TForm& form) {
   return xid;
 }
 
+}  // namespace Forms::Platform
+
+namespace Forms::X11 {
+
+Window DrawingWindow(Window form) {
+  TNativeWindow* window = Find(form);
+  if (!window) return form;
+  if (!window->Drawing) {
+    // No background: GL covers it every frame, and the server paints
+    // nothing between. It selects no input, so keys and the pointer reach
+    // the form's window as before.
+    XSetWindowAttributes attrs{};
+    attrs.background_pixmap = None;
+    attrs.border_pixel = 0;
+    int w = std::max(1, window->MaxWidth > 0 ? std::min(window->Width, window->MaxWidth) : window->Width);
+    int h = std::max(1, window->MaxHeight > 0 ? std::min(window->Height, window->MaxHeight) : window->Height);
+    window->Drawing = XCreateWindow(Dpy(), form, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWBorderPixel, &attrs);
+    XMapWindow(Dpy(), window->Drawing);
+    XFlush(Dpy());
+  }
+  return window->Drawing;
+}
+
+}  // namespace Forms::X11
+
+namespace Forms::Platform {
+
+using namespace Forms::X11;
+
 void DestroyFormWindow(TForm& form) {
   auto* window = static_cast<TFormWindow*>(Find(static_cast<Window>(form.Handle())));
   if (!window) return;
@@ -228,9 +258,15 @@ void SetMaxClientSize(TForm& form, int width, int height) {
   window->MaxWidth = width;
   window->MaxHeight = height;
   SetMaxSizeHint(window->Xid, width, height);
-  if (window->Width > width || window->Height > height)
+  if (window->Width > width || window->Height > height) {
     XResizeWindow(Dpy(), window->Xid, static_cast<unsigned>(std::min(window->Width, width)),
                   static_cast<unsigned>(std::min(window->Height, height)));
+    // The drawing child takes the limit at once; the window's own size is
+    // counted when the server confirms it.
+    if (window->Drawing)
+      XResizeWindow(Dpy(), window->Drawing, static_cast<unsigned>(std::min(window->Width, width)),
+                    static_cast<unsigned>(std::min(window->Height, height)));
+  }
   XFlush(Dpy());
 }
 

@@ -16,5 +16,13 @@ void OpenDisplay();
 Display* Dpy();
 int ScreenNumber();
 Window Root();
+// The window GL draws in for a form's window: a child covering its client
+// area that only the program sizes, within the form's size limit. Another
+// client may make the form's window larger than GL can draw (XResizeWindow
+// needs no window manager's consent), and the GL implementation reads the
+// drawable's size on its own at any frame; the child never grows past the
+// limit, so no frame buffer is made at a size it cannot take. Made on the
+// first call, with the window's visual and colormap; destroyed with it.
+Window DrawingWindow(Window form);
 
 }  // namespace Forms::X11

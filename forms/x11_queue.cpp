@@ -99,7 +99,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
       if (window->MaxWidth > 0 && (width > window->MaxWidth || height > window->MaxHeight)) {
         // Resized past its limit by someone who ignores the size hints (any
         // client may, where no window manager stands between): the window
-        // goes back within it before a frame is drawn at the size.
+        // goes back within it, and its drawing child never left it.
         width = std::min(width, window->MaxWidth);
         height = std::min(height, window->MaxHeight);
         XResizeWindow(Dpy(), window->Xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -108,6 +108,7 @@ bool Translate(XEvent& ev, TMsg& msg) {
       if (window->Width == width && window->Height == height) return false;
       window->Width = width;
       window->Height = height;
+      window->FitDrawing();
       msg.message = WM_SIZE;
       msg.lParam = MakePointParam(window->Width, window->Height);
       return true;

@@ -83,9 +83,12 @@ void TCGForm::InitGL() {
       XFree(info);
     }
   }
-  FDC = Handle();  // the window is the drawable; made here if it is not yet
-  FVisual = {};    // asked for by that window only
-  SetupPixelFormat(FDC, FPalette);
+  THandle window = Handle();  // made here if it is not yet
+  FVisual = {};               // asked for by that window only
+  SetupPixelFormat(window, FPalette);
+  // GL draws in a child of the window that stays within the size limit
+  // below, whatever another client makes of the window itself.
+  FDC = glx ? Forms::X11::DrawingWindow(static_cast<Window>(window)) : window;
   if (glx) {
     if (XVisualInfo* info = DrawableVisual(FDC)) {
       if (Config(info, GLX_USE_GL)) FRC = reinterpret_cast<THandle>(glXCreateContext(Dpy(), info, nullptr, True));
@@ -150,7 +153,7 @@ void TCGForm::FreeGL() {
     glXDestroyContext(Dpy(), reinterpret_cast<GLXContext>(FRC));
   }
   if (FPalette) XFreeColormap(Dpy(), static_cast<Colormap>(FPalette));
-  // The drawable is the form's window, released with the form.
+  // The drawable is the form's window or its child, released with it.
 }
 
 void SetupPixelFormat(THandle dc, THandle& palette) {

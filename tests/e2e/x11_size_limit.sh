@@ -14,6 +14,15 @@ check "the demo comes up" test -n "$win"
 max_hint() { xprop -id "$win" WM_NORMAL_HINTS 2>/dev/null | grep -q "program specified maximum size: $LIMIT by $LIMIT"; }
 check "its size hints carry the limit" wait_until "$E2E_PATIENCE" max_hint
 xdotool windowsize "$win" 32767 32767
+# GL draws in the window's child, which only the program sizes: while the
+# window itself is 32767 pixels wide, the child stays within the limit.
+drawing_within() {
+  local sizes
+  sizes=$(xwininfo -children -id "$win" 2>/dev/null | awk '/^ +0x[0-9a-f]+ .*: \(/ {print $(NF - 1)}')
+  [[ -n $sizes ]] && ! grep -qvE '^([0-9]+)x([0-9]+)\+' <<<"$sizes" &&
+    awk -F'[x+]' -v l=$LIMIT '$1 > l || $2 > l {bad = 1} END {exit bad}' <<<"$sizes"
+}
+check "the window it draws in stays within the limit" drawing_within
 # Grown past its first 512 x 384, so the resize has been dealt with, and no
 # larger than the limit: only the window manager or the program brings a
 # window the server made 32767 pixels wide back within it.

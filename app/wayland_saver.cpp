@@ -72,7 +72,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       int timeoutMs = DrawWhatIsDue();
       if (!Wl::Pump(timeoutMs, Hack::WakeFd())) Hack::Fail("The Wayland compositor went away");
       // The compositor took every surface away.
-      if (!idle_ && hadSurface_ && Wl::SurfaceCount() == 0) break;
+      if (Wl::Ended()) break;
     }
     if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
     Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
@@ -93,7 +93,6 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       current_ = id;
       screen->host.SetShowFigure(showFps_);
       screen->host.Start(library_, width, height);
-      hadSurface_ = true;
     } else if (width != screen->width || height != screen->height) {
       context_.ResizeSurface(screen->surface, width, height);
       MakeCurrent(id, *screen);
@@ -183,7 +182,6 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   std::map<int, std::unique_ptr<TScreen>> screens_;
   Forms::TSurfaceEndRule rule_;
   int current_ = 0;
-  bool hadSurface_ = false;
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;
   bool failed_ = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/output_cover.h"
 #include "forms/wayland_native.h"
 
 struct zwlr_layer_shell_v1;
@@ -26,7 +27,6 @@ struct TOutput {
   wl_output* output = nullptr;
   int id = 0;  // the surface's name for the front door, new for each surface
   int modeWidth = 0, modeHeight = 0;
-  bool described = false;  // its first done event came
   wl_surface* surface = nullptr;
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdgSurface = nullptr;
@@ -35,6 +35,9 @@ struct TOutput {
   int width = 0, height = 0;  // as last configured
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
 };
+
+// Makes and destroys the saver surfaces TOutputCover asks for.
+TCoverSurfaces& CoverSurfaces();
 
 struct TState {
   TSurfaceEvents* events = nullptr;
@@ -49,15 +52,15 @@ struct TState {
   ext_idle_notifier_v1* idleNotifier = nullptr;
   org_kde_kwin_idle* kdeIdle = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs;
-  bool covering = false;
-  int nextId = 1;
+  // Which outputs have a surface, and when the saver has ended.
+  TOutputCover cover{&CoverSurfaces()};
 };
 
 TState& State();
 TOutput* OutputOfSurface(wl_surface* surface);
 
-// wayland_surfaces.cpp
-void CreateSurface(TOutput& output);
+// wayland_surfaces.cpp: the protocol's side of TCoverSurfaces.
+void CreateSurface(TOutput& output, int id);
 // Tells the front door first, so that its EGL surface goes before the
 // Wayland surface under it.
 void DestroySurface(TOutput& output);

@@ -1,8 +1,7 @@
 // The connection to the compositor and its outputs: the globals the saver
-// needs are bound as they are announced; an output gets its saver surface
-// once it has described itself (its done event), so one plugged in while
-// the saver runs is covered like the first ones, and one that goes takes its
-// surface with it. The loop's wait is one poll on the connection and the
+// needs are bound as they are announced, and the outputs' comings, goings
+// and done events are told to TOutputCover, which decides which of them get
+// a saver surface (forms/output_cover.h). The loop's wait is one poll on the connection and the
 // front door's wake-up descriptor (and the session bus for GNOME's idle
 // watch), reading the connection the way libwayland
 // asks of a client that polls itself.
@@ -35,11 +34,7 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
     output->modeHeight = height;
   }
 }
-void OutputDone(void* data, wl_output*) {
-  auto* output = static_cast<TOutput*>(data);
-  output->described = true;
-  if (g_state.covering && !output->surface) CreateSurface(*output);
-}
+void OutputDone(void* data, wl_output*) { g_state.cover.Described(static_cast<TOutput*>(data)->global); }
 void OutputScale(void*, wl_output*, int32_t) {}
 void OutputText(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, OutputText,
@@ -68,6 +63,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
     output->output = static_cast<wl_output*>(bind(&wl_output_interface, 3));
     wl_output_add_listener(output->output, &kOutputListener, output.get());
     g_state.outputs.push_back(std::move(output));
+    g_state.cover.Announced(name);
   }
 }
 
@@ -75,12 +71,28 @@ void GlobalRemove(void*, wl_registry*, uint32_t name) {
   auto& outputs = g_state.outputs;
   auto it = std::find_if(outputs.begin(), outputs.end(), [name](const auto& o) { return o->global == name; });
   if (it == outputs.end()) return;
-  DestroySurface(**it);
+  g_state.cover.Removed(name);
   if (wl_output_get_version((*it)->output) >= 3) wl_output_release((*it)->output);
   else wl_output_destroy((*it)->output);
   outputs.erase(it);
 }
 const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
+
+TOutput* OutputOfGlobal(uint32_t global) {
+  for (auto& output : g_state.outputs)
+    if (output->global == global) return output.get();
+  return nullptr;
+}
+
+class TSurfaces final : public TCoverSurfaces {
+ public:
+  void MakeSurface(uint32_t output, int surface) override {
+    if (TOutput* o = OutputOfGlobal(output)) CreateSurface(*o, surface);
+  }
+  void DestroySurface(uint32_t output, int) override {
+    if (TOutput* o = OutputOfGlobal(output)) Wayland::DestroySurface(*o);
+  }
+};
 
 std::string DisplayName() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -88,6 +100,11 @@ std::string DisplayName() {
 }
 
 }  // namespace
+
+TCoverSurfaces& CoverSurfaces() {
+  static TSurfaces surfaces;
+  return surfaces;
+}
 
 TState& State() { return g_state; }
 
@@ -115,16 +132,9 @@ wl_display* Display() { return g_state.display; }
 
 const char* ShellName() { return g_state.layerShell ? "layer-shell" : "xdg-shell"; }
 
-void CoverOutputs() {
-  g_state.covering = true;
-  for (auto& output : g_state.outputs)
-    if (output->described && !output->surface) CreateSurface(*output);
-}
+void CoverOutputs() { g_state.cover.Show(); }
 
-int SurfaceCount() {
-  return static_cast<int>(std::count_if(g_state.outputs.begin(), g_state.outputs.end(),
-                                        [](const auto& o) { return o->surface != nullptr; }));
-}
+bool Ended() { return g_state.cover.Ended(); }
 
 bool Pump(int timeoutMs, int wakeFd) {
   wl_display* display = g_state.display;
@@ -145,10 +155,7 @@ bool Pump(int timeoutMs, int wakeFd) {
   return wl_display_dispatch_pending(display) >= 0 && ProcessGnomeIdle();
 }
 
-void ReleaseSurfaces() {
-  g_state.covering = false;
-  for (auto& output : g_state.outputs) DestroySurface(*output);
-}
+void ReleaseSurfaces() { g_state.cover.Hide(); }
 
 void Disconnect() {
   if (!g_state.display) return;

@@ -48,14 +48,19 @@ std::string WatchIdle(unsigned seconds) {
   if (state.seat && state.idleNotifier) {
     g_notification = ext_idle_notifier_v1_get_idle_notification(state.idleNotifier, ms, state.seat);
     ext_idle_notification_v1_add_listener(g_notification, &kNotificationListener, nullptr);
+    state.cover.KeepRunning();
     return "";
   }
   if (state.seat && state.kdeIdle) {
     g_kdeTimeout = org_kde_kwin_idle_get_idle_timeout(state.kdeIdle, state.seat, ms);
     org_kde_kwin_idle_timeout_add_listener(g_kdeTimeout, &kKdeTimeoutListener, nullptr);
+    state.cover.KeepRunning();
     return "";
   }
-  if (WatchGnomeIdle(seconds)) return "";
+  if (WatchGnomeIdle(seconds)) {
+    state.cover.KeepRunning();
+    return "";
+  }
   return "The Wayland compositor has no idle watch for --idle";
 }
 

@@ -43,13 +43,15 @@ const char* ShellName();
 // Puts a saver surface on every output, now and on each that comes later.
 void CoverOutputs();
 // Watches for seconds without input on the seat with the compositor's idle
-// protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle). "" or the
-// error line's text when it has none.
+// protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle, else GNOME's
+// idle monitor). "" or the error line's text when it has none; with the
+// watch, no surface left is not the end (Ended).
 std::string WatchIdle(unsigned seconds);
 // Asks for surface id's next frame callback; before its swap.
 void RequestFrame(int id);
-// The saver surfaces there are.
-int SurfaceCount();
+// Every saver surface it had is gone (the compositor took them away) and
+// there is no idle watch to show them again.
+bool Ended();
 // Sends what is queued, waits up to timeoutMs for the compositor or for
 // wakeFd to be readable, and dispatches what came. False once the
 // connection is lost.

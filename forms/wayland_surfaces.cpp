@@ -23,6 +23,7 @@ void Configure(TOutput& output, int width, int height) {
   if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight : 480;
   output.width = width;
   output.height = height;
+  State().cover.Configured(output.global);
   State().events->Configured(output.id, output.surface, width, height);
 }
 
@@ -30,7 +31,8 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, u
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   Configure(*static_cast<TOutput*>(data), static_cast<int>(width), static_cast<int>(height));
 }
-void LayerClosed(void* data, zwlr_layer_surface_v1*) { DestroySurface(*static_cast<TOutput*>(data)); }
+// A surface the compositor closes is let go (TOutputCover decides).
+void LayerClosed(void* data, zwlr_layer_surface_v1*) { State().cover.Closed(static_cast<TOutput*>(data)->global); }
 const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
 
 void XdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
@@ -45,7 +47,7 @@ void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
   output->pendingWidth = width;
   output->pendingHeight = height;
 }
-void ToplevelClose(void* data, xdg_toplevel*) { DestroySurface(*static_cast<TOutput*>(data)); }
+void ToplevelClose(void* data, xdg_toplevel*) { State().cover.Closed(static_cast<TOutput*>(data)->global); }
 void ToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
 const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
@@ -67,9 +69,9 @@ TOutput* OutputOfId(int id) {
 
 }  // namespace
 
-void CreateSurface(TOutput& output) {
+void CreateSurface(TOutput& output, int id) {
   TState& state = State();
-  output.id = state.nextId++;
+  output.id = id;
   output.surface = wl_compositor_create_surface(state.compositor);
   if (state.layerShell) {
     output.layer = zwlr_layer_shell_v1_get_layer_surface(state.layerShell, output.surface, output.output,

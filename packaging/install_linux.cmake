@@ -24,6 +24,7 @@ set(DRELM_LIBRARY "${hack_dir}/DRELM2S.DAT")
 set(DRELM_RENDER "${hack_dir}/drelm-render")
 set(DRELM_XML "${data_dir}/xscreensaver/config/drelm.xml")
 set(DRELM_DESKTOP "${data_dir}/applications/screensavers/drelm.desktop")
+set(DRELM_AUTOSTART "${doc_dir}/examples/drelm-wayland.desktop")
 
 # drelm_install_written TEMPLATE DIR NAME [gzip]: TEMPLATE with the paths
 # above filled in, written straight into its place (nothing is written into

@@ -7,6 +7,9 @@
 #   share/xscreensaver/config/drelm.xml, share/applications/screensavers/drelm.desktop
 #   share/man/man6/drelm.6.gz, share/man/man1/drelm-{shapes,render}.1.gz
 #   share/doc/drelm/{README.md,copyright,changelog.gz}
+#   share/doc/drelm/examples/drelm-wayland.desktop, the Wayland saver's
+#     autostart entry for KDE Plasma and GNOME: an example a user copies into
+#     ~/.config/autostart, so that installing the package starts no saver
 # Everything that names an installed path is written at install time, so a
 # prefix given then (cmake --install --prefix) is the one the files name.
 set(DRELM_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
@@ -24,6 +27,7 @@ install(FILES $<TARGET_PROPERTY:drelm_shape_library,DRELM_FILE> DESTINATION ${DR
 install(TARGETS ${DRELM_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/drelm.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md copyright DESTINATION ${DRELM_DOC_DIR})
+install(FILES drelm-wayland.desktop DESTINATION ${DRELM_DOC_DIR}/examples)
 
 # The rest is made by install_linux.cmake when installing, from these.
 install(CODE "

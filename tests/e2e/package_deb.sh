@@ -6,7 +6,8 @@
 # with dependencies from the binaries, the unpacked `drelm --root` finds its
 # library through the link and draws the scene on the root window until
 # SIGTERM, and the unpacked drelm-render draws the shipped shapes with no
-# --shapes.
+# --shapes. The Wayland saver's autostart entry is there as an example only,
+# the one the README shows and drelm(6) names.
 #   package_deb.sh --deb PATH --version VERSION
 set -uo pipefail
 DEB= VERSION=
@@ -42,7 +43,8 @@ usr/share/man/man1/drelm-shapes.1.gz gzip
 usr/share/man/man1/drelm-render.1.gz gzip
 usr/share/doc/drelm/README.md text
 usr/share/doc/drelm/copyright text
-usr/share/doc/drelm/changelog.gz gzip"
+usr/share/doc/drelm/changelog.gz gzip
+usr/share/doc/drelm/examples/drelm-wayland.desktop text"
 while read -r path kind; do
   [[ -n $path ]] || continue
   f=$PKG/$path
@@ -69,6 +71,19 @@ for line in "Exec=/$hack --root" "TryExec=/$hack" "Categories=Screensaver;" "Onl
   check "the desktop entry has $line" grep -qxF "$line" "$desktop"
 done
 check "desktop-file-validate finds no error in it" bash -c "! desktop-file-validate '$desktop' | grep -q 'error:'"
+
+# The autostart entry: an example under the documentation, not in any
+# autostart folder, valid, the README's own and named where it says to copy it.
+autostart=usr/share/doc/drelm/examples/drelm-wayland.desktop
+check "the autostart entry starts the Wayland saver's idle watch" grep -qxF "Exec=drelm --wayland --idle 300" "$PKG/$autostart"
+check "desktop-file-validate finds no error in the autostart entry" \
+  bash -c "! desktop-file-validate '$PKG/$autostart' | grep -q 'error:'"
+check "no autostart entry is enabled" test -z "$(find "$PKG" -path '*/autostart/*')"
+readme_entry() { awk '/^It holds$/ {on = 1; next} on && /^```$/ {if (in_block) exit; in_block = 1; next} in_block' "$1"; }
+expect_eq "the autostart entry is the one the README shows" "$(grep -v '^#' "$PKG/$autostart")" \
+  "$(readme_entry "$PKG/usr/share/doc/drelm/README.md")"
+check "the README says where to copy it from" grep -qF "cp /$autostart ~/.config/autostart/" "$PKG/usr/share/doc/drelm/README.md"
+check "drelm(6) names it" bash -c "zcat '$PKG/usr/share/man/man6/drelm.6.gz' | grep -qxF '.I /$autostart'"
 check "the XScreenSaver description offers \"Show frame rate\", ticked (off gives --no-fps)" \
   grep -qF '<boolean id="showfps" _label="Show frame rate" arg-unset="--no-fps"/>' \
   "$PKG/usr/share/xscreensaver/config/drelm.xml"

@@ -4,7 +4,7 @@
 # covers it (no background pixel) and draws the scene with its red frame
 # rate, also on an output plugged in while it runs and over a fullscreen
 # program, whose keyboard it takes; the ways it ends and the ways it must
-# not; --idle's own watch that shows it, hides it at a key and shows it
+# not; no cursor over it; --idle's own watch that shows it, hides it at a key and shows it
 # again; and a compositor that goes away under it.
 #   wayland_sway.sh --drelm PATH --vinput PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
@@ -108,6 +108,30 @@ SIGTERM||SIGTERM|143
 SIGINT||SIGINT|130
 SIGHUP||SIGHUP|129
 CASES
+
+# --- The cursor is hidden over the saver. ---------------------------------
+# sway draws the cursor into what grim takes: an arrow of pure white inside
+# a black rim, a white neither the background nor the scene has. The pointer
+# is put at 100,100 (against the corner first), the box is around it.
+cursor_pixels() {
+  local file
+  file=$(wl_shot "cursor-$1" HEADLESS-1) && count_pixels "$file" 'r == 255 && g == 255 && b == 255' 40x40+90+90
+}
+cursor_seen() { at_least "$(cursor_pixels "$1")" 10; }
+cursor_hidden() { [[ $(cursor_pixels "$1") == 0 ]]; }
+vin move -2000 -2000
+vin move 100 100
+check "the cursor: seen over the desktop where the pointer stands" wait_until "$E2E_PATIENCE" cursor_seen desktop
+start cursor "$dir" --wayland
+check "the cursor: the saver covers the output" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+vin move 2 1  # within the slack: the saver goes on
+check "the cursor: hidden over the saver" wait_until "$E2E_PATIENCE" cursor_hidden saver
+# The pointer has moved and had its time: the cursor does not come back.
+check "the cursor: the saver runs on" still_running cursor
+check "the cursor: still hidden" cursor_hidden saver-later
+vin key
+expect_eq "the cursor: a key ends the saver" "$(exit_code cursor)" 0
+check "the cursor: seen again once the saver has gone" wait_until "$E2E_PATIENCE" cursor_seen after
 
 # --- Every output, one plugged in while it runs. ---------------------------
 swaymsg create_output >/dev/null

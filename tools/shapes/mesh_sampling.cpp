@@ -60,7 +60,8 @@ double TriangleArea(const Surface& s, const std::array<uint32_t, 3>& t) {
 }
 
 // Area-weighted candidates on the triangles.
-bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std::string& error) {
+bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std::string& error, StageTimes* times) {
+  StageClock areas(Stage(times, &StageTimes::AreasMs));
   std::vector<double> running;  // running total of the areas, triangle by triangle
   std::vector<std::pair<uint32_t, uint32_t>> which;
   double total = 0;
@@ -78,6 +79,8 @@ bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std:
     error = "its faces enclose no area (every triangle is flat or out of range): no surface to spread points over";
     return false;
   }
+  areas.Stop();
+  StageClock sampling(Stage(times, &StageTimes::SamplingMs));
   const size_t count = size_t{kPointsPerShape} * kCandidatesPerPoint;
   out.Area = total;
   for (size_t k = 0; k < count; ++k) {
@@ -289,7 +292,8 @@ std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep,
   return kept;
 }
 
-std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error) {
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
+                                             StageTimes* times) {
   bool any_triangle = false, any_vertex = false;
   for (const Surface& s : model.Surfaces) {
     any_triangle = any_triangle || !s.Triangles.empty();
@@ -307,11 +311,18 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
   }
   Random random(options.Seed);
   Candidates candidates;
-  bool ok = source == PointSource::Surface ? SurfaceCandidates(model, random, candidates, error)
-                                           : VertexCandidates(model, random, candidates, error);
+  bool ok = false;
+  if (source == PointSource::Surface) {
+    ok = SurfaceCandidates(model, random, candidates, error, times);
+  } else {
+    StageClock sampling(Stage(times, &StageTimes::SamplingMs));
+    ok = VertexCandidates(model, random, candidates, error);
+  }
   if (!ok) return std::nullopt;
 
+  StageClock thinning(Stage(times, &StageTimes::ThinningMs));
   std::vector<size_t> kept = EliminateSamples(candidates.Points, kPointsPerShape, candidates.Area);
+  thinning.Stop();
   const bool from_model = options.Ramp.empty() && ModelHasColour(model);
   Cloud cloud;
   for (size_t i : kept)

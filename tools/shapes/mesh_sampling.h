@@ -9,6 +9,7 @@
 
 #include "saver/library_format.h"
 #include "tools/shapes/mesh_model.h"
+#include "tools/shapes/stage_times.h"
 
 namespace ShapesTool {
 
@@ -43,8 +44,10 @@ constexpr double kMaxTurnDegrees = 360;
 bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
 
 // The shape, or nothing with error set to why the model gives none (no
-// geometry, no surface, too few distinct points).
-std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error);
+// geometry, no surface, too few distinct points). times, when given, gets
+// what the stages cost (stage_times.h).
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
+                                             StageTimes* times = nullptr);
 
 // Yuksel's weighted sample elimination: keeps `keep` of the points so that
 // they lie as evenly apart as the candidates allow. area is the extent of the

@@ -9,6 +9,7 @@
 
 #include "saver/library_format.h"
 #include "tools/shapes/mesh_model.h"
+#include "tools/shapes/sample_elimination.h"
 #include "tools/shapes/stage_times.h"
 
 namespace ShapesTool {
@@ -48,11 +49,5 @@ bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
 // what the stages cost (stage_times.h).
 std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
                                              StageTimes* times = nullptr);
-
-// Yuksel's weighted sample elimination: keeps `keep` of the points so that
-// they lie as evenly apart as the candidates allow. area is the extent of the
-// surface the candidates cover (0: estimated from their spacing). Returns the
-// indices kept, ascending.
-std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area);
 
 }  // namespace ShapesTool

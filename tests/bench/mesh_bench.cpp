@@ -105,29 +105,44 @@ int main() {
     ok = model && ShapesTool::ShapeFromModel(*model, ShapesTool::Options{}, error, &stages) && ok;
   };
   assimp();  // the file into the page cache
+  // The first two are the ratio's; the stages after them come from a run of
+  // their own, each round's beside its from-mesh.
   struct Row {
     const char* name;
     std::vector<double> ms;
   };
-  std::vector<Row> rows = {{"Assimp's read alone", {}}, {"from-mesh, whole", {}}, {"  read (Assimp, and freeing its scene)", {}},
-                           {"  check and triangulation (Assimp)", {}}, {"  copy into the model", {}},
-                           {"  areas", {}}, {"  sampling", {}}, {"  thinning", {}}, {"  the rest", {}}};
+  std::vector<Row> rows = {{"Assimp's read alone", {}},
+                           {"from-mesh, whole", {}},
+                           {"  read (Assimp, and freeing its scene)", {}},
+                           {"  check and triangulation (Assimp)", {}},
+                           {"  copy into the model", {}},
+                           {"  areas", {}},
+                           {"  sampling", {}},
+                           {"  thinning", {}},
+                           {"  the rest", {}},
+                           {"  together", {}}};
+  constexpr size_t kFirstStage = 2, kRest = 8, kTogether = 9;
   for (int round = 0; round < kRounds; ++round) {
     rows[0].ms.push_back(TimedMs(assimp));
     rows[1].ms.push_back(TimedMs(from_mesh));
-    const double all = TimedMs(parts);
-    const double each[] = {stages.ReadMs, stages.CheckMs, stages.CopyMs, stages.AreasMs, stages.SamplingMs, stages.ThinningMs};
-    double rest = all;
+    const double together = TimedMs(parts);
+    const double each[] = {stages.ReadMs,  stages.CheckMs,    stages.CopyMs,
+                           stages.AreasMs, stages.SamplingMs, stages.ThinningMs};
+    double rest = together;
     for (size_t k = 0; k < std::size(each); ++k) {
-      rows[2 + k].ms.push_back(each[k]);
+      rows[kFirstStage + k].ms.push_back(each[k]);
       rest -= each[k];
     }
-    rows.back().ms.push_back(rest);
+    rows[kRest].ms.push_back(rest);
+    rows[kTogether].ms.push_back(together);
   }
   const double read_ms = Median(rows[0].ms), whole_ms = Median(rows[1].ms);
   std::printf("from-mesh on a binary PLY of %d triangles (%.0f MB); processor time, medians of %d alternating rounds:\n",
               2 * kRings * kSides, double(std::filesystem::file_size(ply)) / 1e6, kRounds);
-  for (const Row& row : rows) std::printf("  %-40s %6.1f ms\n", row.name, Median(row.ms));
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (k == kFirstStage) std::printf("  its reader and sampler, stage by stage:\n");
+    std::printf("  %-40s %6.1f ms\n", rows[k].name, Median(rows[k].ms));
+  }
   std::printf("  ratio of the whole to the read: %.2f (target: at most %.1f)%s\n", whole_ms / read_ms, kTarget,
               ok ? "" : "  [a run FAILED]");
   std::filesystem::remove_all(dir);

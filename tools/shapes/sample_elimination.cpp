@@ -38,6 +38,8 @@ constexpr int kAxisBits = 21;
 std::vector<Pair> ClosePairs(const std::vector<V3>& points, double reach) {
   const size_t n = points.size();
   std::vector<Pair> pairs;
+  // Eight candidates a point kept have some fifteen others within reach.
+  pairs.reserve(16 * n);
   // Below this square of a distance its root may fall below reach; above it,
   // it cannot, whatever the rounding, and no root is taken.
   const double reach_squared = reach * reach * (1 + 1e-12);

@@ -1,9 +1,12 @@
 // drelm-shapes from-mesh beside Assimp alone, on a binary PLY of a million
 // triangles that this benchmark writes (a torus, 500 x 1000 quads): sampling
-// the shape must cost little beside reading the file. Prints the medians of
-// a few runs each and their ratio; asserts nothing. The times are the
-// process's processor time (both are single-threaded), so other work on a
-// shared machine does not blur the ratio.
+// the shape must cost little beside reading the file. Each round reads the
+// file with Assimp alone, runs from-mesh whole, and runs its reader and
+// sampler once more with their stages timed; the rounds alternate, so a
+// change in the machine's load weighs on all three alike. Prints the medians
+// over the rounds and the ratio of the whole to the read; asserts nothing.
+// The times are the process's processor time (all of it single-threaded),
+// so other work on a shared machine blurs them less than it would wall time.
 #include <assimp/scene.h>
 
 #include <unistd.h>
@@ -20,12 +23,16 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/shapes/mesh_reader.h"
+#include "tools/shapes/mesh_sampling.h"
 #include "tools/shapes/shapes_tool.h"
+#include "tools/shapes/stage_times.h"
 
 namespace {
 
 constexpr int kRings = 500, kSides = 1000;  // 2 x 500 x 1000 triangles
-constexpr int kRuns = 5;
+constexpr int kRounds = 7;
+constexpr double kTarget = 1.3;  // the whole at most this many times the read
 
 void WriteTorus(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
@@ -57,13 +64,13 @@ double CpuMs() {
 }
 
 template <typename F>
-double MedianMs(F run) {
-  std::vector<double> ms;
-  for (int k = 0; k < kRuns; ++k) {
-    double start = CpuMs();
-    run();
-    ms.push_back(CpuMs() - start);
-  }
+double TimedMs(F run) {
+  double start = CpuMs();
+  run();
+  return CpuMs() - start;
+}
+
+double Median(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
 }
@@ -85,12 +92,58 @@ int main() {
     int code = ShapesTool::Run({"from-mesh", ply, out}, sink_out, sink_err);
     ok = code != ShapesTool::kExitUsage && std::filesystem::exists(out) && ok;  // one shape: written, with a warning
   };
+  // The reader and the sampler as from-mesh runs them, with their stages
+  // timed; what is left of their whole run is "the rest" (setting up the
+  // importers, the header check, colours, fitting and ordering the points).
+  ShapesTool::StageTimes stages;
+  auto parts = [&] {
+    stages = {};
+    ShapesTool::ModelReader reader;
+    std::string error;
+    std::vector<std::string> notes;
+    auto model = reader.Read(ply, error, notes, &stages);
+    ok = model && ShapesTool::ShapeFromModel(*model, ShapesTool::Options{}, error, &stages) && ok;
+  };
   assimp();  // the file into the page cache
-  double read_ms = MedianMs(assimp), whole_ms = MedianMs(from_mesh);
-  std::printf("from-mesh on a binary PLY of %d triangles (%.0f MB): %.0f ms; Assimp reading it alone: %.0f ms "
-              "(processor time, medians of %d); "
-              "ratio %.2f (target: at most 1.5)%s\n",
-              2 * kRings * kSides, double(std::filesystem::file_size(ply)) / 1e6, whole_ms, read_ms, kRuns, whole_ms / read_ms,
+  // The first two are the ratio's; the stages after them come from a run of
+  // their own, each round's beside its from-mesh.
+  struct Row {
+    const char* name;
+    std::vector<double> ms;
+  };
+  std::vector<Row> rows = {{"Assimp's read alone", {}},
+                           {"from-mesh, whole", {}},
+                           {"  read (Assimp, and freeing its scene)", {}},
+                           {"  check and triangulation (Assimp)", {}},
+                           {"  copy into the model", {}},
+                           {"  areas", {}},
+                           {"  sampling", {}},
+                           {"  thinning", {}},
+                           {"  the rest", {}},
+                           {"  together", {}}};
+  constexpr size_t kFirstStage = 2, kRest = 8, kTogether = 9;
+  for (int round = 0; round < kRounds; ++round) {
+    rows[0].ms.push_back(TimedMs(assimp));
+    rows[1].ms.push_back(TimedMs(from_mesh));
+    const double together = TimedMs(parts);
+    const double each[] = {stages.ReadMs,  stages.CheckMs,    stages.CopyMs,
+                           stages.AreasMs, stages.SamplingMs, stages.ThinningMs};
+    double rest = together;
+    for (size_t k = 0; k < std::size(each); ++k) {
+      rows[kFirstStage + k].ms.push_back(each[k]);
+      rest -= each[k];
+    }
+    rows[kRest].ms.push_back(rest);
+    rows[kTogether].ms.push_back(together);
+  }
+  const double read_ms = Median(rows[0].ms), whole_ms = Median(rows[1].ms);
+  std::printf("from-mesh on a binary PLY of %d triangles (%.0f MB); processor time, medians of %d alternating rounds:\n",
+              2 * kRings * kSides, double(std::filesystem::file_size(ply)) / 1e6, kRounds);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (k == kFirstStage) std::printf("  its reader and sampler, stage by stage:\n");
+    std::printf("  %-40s %6.1f ms\n", rows[k].name, Median(rows[k].ms));
+  }
+  std::printf("  ratio of the whole to the read: %.2f (target: at most %.1f)%s\n", whole_ms / read_ms, kTarget,
               ok ? "" : "  [a run FAILED]");
   std::filesystem::remove_all(dir);
   return ok ? 0 : 1;

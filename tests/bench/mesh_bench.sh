@@ -7,5 +7,5 @@ if [[ ! -x $tree/drelm_mesh_bench ]]; then
   echo "== from-mesh: $tree/drelm_mesh_bench missing (no Assimp in this tree), skipped"
   exit 0
 fi
-echo "== from-mesh beside Assimp alone"
+echo "== from-mesh beside Assimp alone, and its stages"
 "$tree/drelm_mesh_bench"

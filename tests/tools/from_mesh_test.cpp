@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "tools/shapes/geometry.h"
@@ -116,6 +117,135 @@ TEST(FromMesh, TheSameSeedGivesTheSameShape) {
   auto bytes = [](const Drelmu::TShape& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); };
   EXPECT_EQ(bytes(Shape(model, a)), bytes(Shape(model, a)));
   EXPECT_NE(bytes(Shape(model, a)), bytes(Shape(model, b)));
+}
+
+// FNV-1a of a shape's bytes.
+uint64_t Digest(const Drelmu::TShape& s) {
+  uint64_t h = 14695981039346656037ULL;
+  for (size_t k = 0; k < sizeof s; ++k) h = (h ^ reinterpret_cast<const uint8_t*>(&s)[k]) * 1099511628211ULL;
+  return h;
+}
+
+TEST(FromMesh, AModelAndASeedGiveTheShapeTheyAlwaysGave) {
+  // Shapes that files already made hold: the draw, the thinning and the
+  // order must not drift. Two boxes with a flat triangle and an empty mesh
+  // between them, one with vertex colours; and a cloud of vertices, whose
+  // spacing the thinning estimates.
+  Model boxes;
+  boxes.Surfaces.push_back(Box(1, 2, 3));
+  for (V3& p : boxes.Surfaces[0].Positions) boxes.Surfaces[0].Colours.push_back({p.x * 100 + 128, p.y * 50 + 128, 40});
+  boxes.Surfaces[0].Triangles.push_back({0, 0, 1});
+  boxes.Surfaces.push_back(Surface{});
+  boxes.Surfaces.push_back(Box(0.5, 0.5, 0.5));
+  for (V3& p : boxes.Surfaces[2].Positions) p = p + V3{2, 1, 0};
+  boxes.Surfaces[2].Diffuse = Col{200, 30, 90};
+  Surface cloud;
+  for (int i = 0; i < 3000; ++i)
+    cloud.Positions.push_back({std::cos(i * 0.37) * (1 + i % 7), i * 0.001, std::sin(i * 0.37)});
+  Options fire;
+  fire.Seed = 12345;
+  fire.Ramp = "fire";
+  struct Case {
+    const char* name;
+    Model model;
+    Options options;
+    uint64_t digest;
+  };
+  const Case cases[] = {
+      {"boxes", boxes, {}, 0xde42479a17a62987},
+      {"boxes, another seed and a ramp", boxes, fire, 0x060185dbd6b5a1dd},
+      {"a cloud", One(cloud), {}, 0x15d5bca81947b855},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Digest(Shape(c.model, c.options)), c.digest) << std::hex << Digest(Shape(c.model, c.options));
+  }
+}
+
+// The elimination the plain way, every pair against every other and an
+// ordered set for the queue: what the grid and the heap must match.
+std::vector<size_t> PlainElimination(const std::vector<V3>& points, size_t keep, double area) {
+  const size_t n = points.size();
+  if (!(area > 0)) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double nearest = INFINITY;
+      for (size_t j = 0; j < n; ++j)
+        if (j != i) nearest = std::min(nearest, ShapesTool::Length(points[i] - points[j]));
+      sum += nearest;
+    }
+    area = 4 * double(n) * (sum / double(n)) * (sum / double(n));
+  }
+  const double r_max = std::sqrt(area / (2 * std::sqrt(3.0) * double(keep)));
+  const double r_min = r_max * (1 - std::pow(double(keep) / double(n), 1.5)) * 0.65;
+  std::vector<std::vector<std::pair<size_t, double>>> neighbours(n);
+  std::vector<double> w(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      double d = ShapesTool::Length(points[i] - points[j]);
+      if (!(d < 2 * r_max)) continue;
+      double wij = std::pow(1 - std::max(d, r_min) / (2 * r_max), 8);
+      neighbours[i].push_back({j, wij});
+      neighbours[j].push_back({i, wij});
+      w[i] += wij;
+      w[j] += wij;
+    }
+  auto heavier = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  };
+  std::set<std::pair<double, size_t>, decltype(heavier)> queue(heavier);
+  for (size_t i = 0; i < n; ++i) queue.insert({w[i], i});
+  std::vector<bool> gone(n, false);
+  for (size_t left = n; left > keep; --left) {
+    size_t i = queue.begin()->second;
+    queue.erase(queue.begin());
+    gone[i] = true;
+    for (auto [j, wij] : neighbours[i])
+      if (!gone[j]) {
+        queue.erase({w[j], j});
+        w[j] -= wij;
+        queue.insert({w[j], j});
+      }
+  }
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < n; ++i)
+    if (!gone[i]) kept.push_back(i);
+  return kept;
+}
+
+TEST(FromMesh, ThinningKeepsWhatThePlainEliminationKeeps) {
+  ShapesTool::Jitter jitter(7);
+  std::vector<V3> sphere, square, clumps, broken, outlier;
+  for (int i = 0; i < 2880; ++i)
+    sphere.push_back(ShapesTool::Normalized({jitter.Gauss(), jitter.Gauss(), jitter.Gauss()}) * 3);
+  for (int i = 0; i < 600; ++i) square.push_back({jitter.Uniform(), jitter.Uniform(), 0});
+  // Points on top of each other, whose weights tie.
+  for (int i = 0; i < 600; ++i) clumps.push_back({double(i % 40 / 8), double(i % 8), 1});
+  // Points that are no numbers are close to none.
+  broken = square;
+  for (size_t i = 0; i < broken.size(); i += 50) broken[i] = {i % 100 ? NAN : INFINITY, 0, 0};
+  // Spread too wide for the grid: paired one with another.
+  outlier = square;
+  outlier.back() = {1e9, 0, 0};
+  struct Case {
+    const char* name;
+    const std::vector<V3>& points;
+    size_t keep;
+    double area;
+  };
+  const Case cases[] = {
+      {"a sphere", sphere, 360, 4 * std::numbers::pi * 9},
+      {"a square", square, 75, 1},
+      {"its area estimated", square, 75, 0},
+      {"clumps", clumps, 30, 20},
+      {"no numbers", broken, 75, 1},
+      {"an outlier", outlier, 75, 1},
+      {"all kept", square, 600, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShapesTool::EliminateSamples(c.points, c.keep, c.area), PlainElimination(c.points, c.keep, c.area));
+  }
 }
 
 TEST(FromMesh, TurnsTheModelBeforeFittingIt) {

@@ -11,9 +11,6 @@
 
 namespace ShapesTool {
 
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Length(V3 a) { return std::sqrt(Dot(a, a)); }
 V3 Normalized(V3 a) {
   double l = Length(a);
   return l > 0 ? a * (1 / l) : V3{0, 1, 0};

@@ -2,6 +2,7 @@
 // colours, fitted into the view and put into the common point order before
 // they are rounded into a shape record.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@ struct V3 {
 inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(V3 a, V3 b);
-V3 Cross(V3 a, V3 b);
-double Length(V3 a);
+// Here rather than in geometry.cpp so that the loops over a model's
+// triangles need no call for each.
+inline double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline double Length(V3 a) { return std::sqrt(Dot(a, a)); }
 V3 Normalized(V3 a);
 V3 Lerp(V3 a, V3 b, double t);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/shapes/mesh_model.h"
+#include "tools/shapes/stage_times.h"
 
 namespace ShapesTool {
 
@@ -30,8 +31,10 @@ class ModelReader {
   // file's root. On failure returns nothing and sets error (without the
   // path), for example "cannot read the file" or what the reader made of it.
   // notes gets what was read with a compromise (a texture that could not be
-  // used, a material library that is missing).
-  std::optional<Model> Read(const std::string& path, std::string& error, std::vector<std::string>& notes);
+  // used, a material library that is missing). times, when given, gets
+  // what the stages cost (stage_times.h).
+  std::optional<Model> Read(const std::string& path, std::string& error, std::vector<std::string>& notes,
+                            StageTimes* times = nullptr);
 
   // The same for a file's bytes, read as a file whose name ends in
   // .extension; no other file is looked for (the materials or textures it

@@ -28,6 +28,7 @@
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/ply_header.h"
 #include "tools/shapes/png_texture.h"
+#include "tools/shapes/stage_times.h"
 
 namespace ShapesTool {
 
@@ -264,9 +265,11 @@ struct ModelReader::State {
   // The model of the scene the importer has just read (or failed to), once
   // Assimp has checked and triangulated it.
   std::optional<Model> Take(const aiScene* scene, const std::filesystem::path& folder, std::string& error,
-                            std::vector<std::string>& notes) {
+                            std::vector<std::string>& notes, StageTimes* times) {
+    StageClock check(Stage(times, &StageTimes::CheckMs));
     // The importer's own scene, which its steps change in place too.
     if (scene && ReadyForTheCheck(const_cast<aiScene&>(*scene))) scene = importer.ApplyPostProcessing(kSteps);
+    check.Stop();
     if (!scene) {
       std::string why = FirstLine(importer.GetErrorString());
       error = "not a 3D model Assimp can read" + (why.empty() ? std::string() : " (" + why + ")");
@@ -278,7 +281,10 @@ struct ModelReader::State {
     for (const std::string& missing : files->Missing())
       notes.push_back("the model names \"" + missing + "\", which is not beside it" +
                       (materials_known ? "" : ": its materials' colours are unknown"));
+    StageClock copy(Stage(times, &StageTimes::CopyMs));
     Model model = Reader(*scene, folder, materials_known, notes).Read();
+    copy.Stop();
+    StageClock freeing(Stage(times, &StageTimes::ReadMs));  // as much a part of the read
     importer.FreeScene();
     return model;
   }
@@ -287,10 +293,13 @@ struct ModelReader::State {
   // and takes it; what Assimp throws becomes the error.
   std::optional<Model> ReadAndTake(const std::string& name, std::optional<std::string_view> bytes,
                                    const std::filesystem::path& folder, std::string& error,
-                                   std::vector<std::string>& notes) {
+                                   std::vector<std::string>& notes, StageTimes* times) {
     try {
       files->Start(name, bytes);
-      return Take(importer.ReadFile(name, 0), folder, error, notes);
+      StageClock read(Stage(times, &StageTimes::ReadMs));
+      const aiScene* scene = importer.ReadFile(name, 0);
+      read.Stop();
+      return Take(scene, folder, error, notes, times);
     } catch (const std::bad_alloc&) {
       error = "out of memory while reading it";
     } catch (const std::exception& e) {
@@ -306,7 +315,8 @@ bool ModelReaderAvailable() { return true; }
 ModelReader::ModelReader() : state_(std::make_unique<State>()) {}
 ModelReader::~ModelReader() = default;
 
-std::optional<Model> ModelReader::Read(const std::string& path, std::string& error, std::vector<std::string>& notes) {
+std::optional<Model> ModelReader::Read(const std::string& path, std::string& error, std::vector<std::string>& notes,
+                                       StageTimes* times) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
     error = std::filesystem::is_directory(path, ec) ? "is a folder, not a model file" : "cannot read the file";
@@ -317,14 +327,14 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
   error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
-  return state_->ReadAndTake(path, std::nullopt, std::filesystem::path(path).parent_path(), error, notes);
+  return state_->ReadAndTake(path, std::nullopt, std::filesystem::path(path).parent_path(), error, notes, times);
 }
 
 std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,
                                             std::vector<std::string>& notes) {
   error = PlyHeaderProblem(bytes.substr(0, kPlyHeadBytes), bytes.size());
   if (!error.empty()) return std::nullopt;
-  return state_->ReadAndTake("model." + extension, bytes, {}, error, notes);
+  return state_->ReadAndTake("model." + extension, bytes, {}, error, notes, nullptr);
 }
 
 bool ModelReader::ReadsExtension(const std::string& extension) const {

@@ -19,7 +19,7 @@ struct ModelReader::State {};
 ModelReader::ModelReader() = default;
 ModelReader::~ModelReader() = default;
 
-std::optional<Model> ModelReader::Read(const std::string&, std::string& error, std::vector<std::string>&) {
+std::optional<Model> ModelReader::Read(const std::string&, std::string& error, std::vector<std::string>&, StageTimes*) {
   error = kMissing;
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <tuple>
@@ -59,35 +60,52 @@ double TriangleArea(const Surface& s, const std::array<uint32_t, 3>& t) {
   return std::isfinite(area) ? area : 0;
 }
 
-// Area-weighted candidates on the triangles.
-bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std::string& error) {
-  std::vector<double> running;  // running total of the areas, triangle by triangle
-  std::vector<std::pair<uint32_t, uint32_t>> which;
+// Area-weighted candidates on the triangles. The table of running totals
+// holds every triangle of every surface in turn, a flat one (or one whose
+// area is not a number) adding nothing: the first total beyond a drawn
+// point of the whole area is never such a triangle's, since the one before
+// it holds the same total, so the draw is the same as from a table of the
+// triangles with area alone.
+bool SurfaceCandidates(const Model& model, Random& random, Candidates& out, std::string& error, StageTimes* times) {
+  StageClock areas(Stage(times, &StageTimes::AreasMs));
+  size_t triangles = 0;
+  for (const Surface& surface : model.Surfaces) triangles += surface.Triangles.size();
+  std::vector<double> running(triangles);  // running total of the areas, triangle by triangle
+  std::vector<size_t> first;               // each surface's first triangle in running
+  first.reserve(model.Surfaces.size());
   double total = 0;
-  for (uint32_t s = 0; s < model.Surfaces.size(); ++s) {
-    const Surface& surface = model.Surfaces[s];
-    for (uint32_t t = 0; t < surface.Triangles.size(); ++t) {
-      double area = TriangleArea(surface, surface.Triangles[t]);
-      if (!(area > 0)) continue;
-      total += area;
-      running.push_back(total);
-      which.emplace_back(s, t);
+  size_t at_triangle = 0, last = SIZE_MAX;  // last: the last triangle with an area
+  for (const Surface& surface : model.Surfaces) {
+    first.push_back(at_triangle);
+    for (const auto& triangle : surface.Triangles) {
+      double area = TriangleArea(surface, triangle);
+      if (area > 0) {
+        total += area;
+        last = at_triangle;
+      }
+      running[at_triangle++] = total;
     }
   }
-  if (running.empty() || !std::isfinite(total)) {
+  if (last == SIZE_MAX || !std::isfinite(total)) {
     error = "its faces enclose no area (every triangle is flat or out of range): no surface to spread points over";
     return false;
   }
+  areas.Stop();
+  StageClock sampling(Stage(times, &StageTimes::SamplingMs));
   const size_t count = size_t{kPointsPerShape} * kCandidatesPerPoint;
   out.Area = total;
+  out.Points.reserve(count);
+  out.Places.reserve(count);
   for (size_t k = 0; k < count; ++k) {
     double at = random.Uniform() * total;
-    size_t i = std::min<size_t>(std::upper_bound(running.begin(), running.end(), at) - running.begin(),
-                                running.size() - 1);
+    // A draw that rounds up to the whole area takes the last triangle with one.
+    size_t i = static_cast<size_t>(std::upper_bound(running.begin(), running.end(), at) - running.begin());
+    if (i == running.size()) i = last;
+    const size_t s = static_cast<size_t>(std::upper_bound(first.begin(), first.end(), i) - first.begin()) - 1;
     // Uniform over the triangle: the square root spreads the first weight
     // so that the far corner is not crowded.
     double r1 = std::sqrt(random.Uniform()), r2 = random.Uniform();
-    Place place{which[i].first, which[i].second, true, r1 * (1 - r2), r1 * r2};
+    Place place{static_cast<uint32_t>(s), static_cast<uint32_t>(i - first[s]), true, r1 * (1 - r2), r1 * r2};
     const Surface& surface = model.Surfaces[place.Surface];
     const auto& tri = surface.Triangles[place.Index];
     V3 a = surface.Positions[tri[0]], b = surface.Positions[tri[1]], c = surface.Positions[tri[2]];
@@ -227,69 +245,8 @@ bool ParseTurns(const std::string& text, std::vector<Turn>& turns) {
   return true;
 }
 
-std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area) {
-  const size_t n = points.size();
-  std::vector<size_t> kept;
-  if (n <= keep) {
-    for (size_t i = 0; i < n; ++i) kept.push_back(i);
-    return kept;
-  }
-  if (!(area > 0)) {
-    // From the spacing of the candidates: for points strewn at random over an
-    // area A, the mean distance to the nearest one is sqrt(A / n) / 2.
-    double sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-      double nearest = INFINITY;
-      for (size_t j = 0; j < n; ++j)
-        if (j != i) nearest = std::min(nearest, Length(points[i] - points[j]));
-      sum += nearest;
-    }
-    double mean = sum / static_cast<double>(n);
-    area = 4 * static_cast<double>(n) * mean * mean;
-  }
-  // Yuksel's constants for samples on a surface: the radius of the densest
-  // packing of `keep` disks, and a floor that keeps close pairs from
-  // outweighing everything else.
-  const double r_max = std::sqrt(area / (2 * std::sqrt(3.0) * static_cast<double>(keep)));
-  const double r_min = r_max * (1 - std::pow(static_cast<double>(keep) / static_cast<double>(n), 1.5)) * 0.65;
-  auto weight = [&](double d) { return std::pow(1 - std::max(d, r_min) / (2 * r_max), 8); };
-
-  std::vector<std::vector<std::pair<size_t, double>>> neighbours(n);
-  std::vector<double> w(n, 0);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
-      double d = Length(points[i] - points[j]);
-      if (!(d < 2 * r_max)) continue;
-      double wij = weight(d);
-      neighbours[i].push_back({j, wij});
-      neighbours[j].push_back({i, wij});
-      w[i] += wij;
-      w[j] += wij;
-    }
-  // The most crowded first; ties by index, so the order is the same everywhere.
-  auto heavier = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  };
-  std::set<std::pair<double, size_t>, decltype(heavier)> queue(heavier);
-  for (size_t i = 0; i < n; ++i) queue.insert({w[i], i});
-  std::vector<bool> gone(n, false);
-  for (size_t left = n; left > keep; --left) {
-    size_t i = queue.begin()->second;
-    queue.erase(queue.begin());
-    gone[i] = true;
-    for (auto [j, wij] : neighbours[i]) {
-      if (gone[j]) continue;
-      queue.erase({w[j], j});
-      w[j] -= wij;
-      queue.insert({w[j], j});
-    }
-  }
-  for (size_t i = 0; i < n; ++i)
-    if (!gone[i]) kept.push_back(i);
-  return kept;
-}
-
-std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error) {
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
+                                             StageTimes* times) {
   bool any_triangle = false, any_vertex = false;
   for (const Surface& s : model.Surfaces) {
     any_triangle = any_triangle || !s.Triangles.empty();
@@ -307,11 +264,18 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
   }
   Random random(options.Seed);
   Candidates candidates;
-  bool ok = source == PointSource::Surface ? SurfaceCandidates(model, random, candidates, error)
-                                           : VertexCandidates(model, random, candidates, error);
+  bool ok = false;
+  if (source == PointSource::Surface) {
+    ok = SurfaceCandidates(model, random, candidates, error, times);
+  } else {
+    StageClock sampling(Stage(times, &StageTimes::SamplingMs));
+    ok = VertexCandidates(model, random, candidates, error);
+  }
   if (!ok) return std::nullopt;
 
+  StageClock thinning(Stage(times, &StageTimes::ThinningMs));
   std::vector<size_t> kept = EliminateSamples(candidates.Points, kPointsPerShape, candidates.Area);
+  thinning.Stop();
   const bool from_model = options.Ramp.empty() && ModelHasColour(model);
   Cloud cloud;
   for (size_t i : kept)

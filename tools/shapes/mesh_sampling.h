@@ -9,6 +9,8 @@
 
 #include "saver/library_format.h"
 #include "tools/shapes/mesh_model.h"
+#include "tools/shapes/sample_elimination.h"
+#include "tools/shapes/stage_times.h"
 
 namespace ShapesTool {
 
@@ -43,13 +45,9 @@ constexpr double kMaxTurnDegrees = 360;
 bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
 
 // The shape, or nothing with error set to why the model gives none (no
-// geometry, no surface, too few distinct points).
-std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error);
-
-// Yuksel's weighted sample elimination: keeps `keep` of the points so that
-// they lie as evenly apart as the candidates allow. area is the extent of the
-// surface the candidates cover (0: estimated from their spacing). Returns the
-// indices kept, ascending.
-std::vector<size_t> EliminateSamples(const std::vector<V3>& points, size_t keep, double area);
+// geometry, no surface, too few distinct points). times, when given, gets
+// what the stages cost (stage_times.h).
+std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
+                                             StageTimes* times = nullptr);
 
 }  // namespace ShapesTool

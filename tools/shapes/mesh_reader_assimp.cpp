@@ -27,7 +27,7 @@
 #include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/ply_header.h"
-#include "tools/shapes/png_texture.h"
+#include "tools/shapes/texture_decoder.h"
 
 namespace ShapesTool {
 
@@ -224,7 +224,7 @@ class Reader {
     if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
       if (!embedded->pcData) return "is empty";
       if (embedded->mHeight == 0)  // a compressed file held in the model
-        return DecodePng(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
+        return DecodeTexture(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
       if (uint64_t{embedded->mWidth} * embedded->mHeight > kMaxTexturePixels)
         return TooLargeTexture(embedded->mWidth, embedded->mHeight);
       texture.Width = static_cast<int>(embedded->mWidth);
@@ -243,7 +243,7 @@ class Reader {
     if (!std::filesystem::is_regular_file(path, ec)) return "is not beside the model";
     std::string file, why;
     if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes))) return "cannot be read";
-    return DecodePng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
+    return DecodeTexture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
   }
 
   const aiScene& scene_;

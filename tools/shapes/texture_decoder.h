@@ -1,5 +1,6 @@
-// Textures of models decoded with libpng. PNG is the one picture format the
-// tools read; a model whose texture is in another format gets its
+// Textures of models decoded into RGB: the picture formats models ship with
+// (PNG, JPEG, TGA and BMP), whether the model embeds the file or names one
+// beside it. A texture in another format, damaged or too large gets its
 // material's colour instead, with a note.
 #pragma once
 #include <cstddef>
@@ -10,17 +11,16 @@
 
 namespace ShapesTool {
 
-bool LooksLikePng(const uint8_t* data, size_t size);
-
 // A texture beyond this would only cost memory (a colour is looked up at
 // 360 points); a damaged file claiming a huge size is refused.
 constexpr uint64_t kMaxTexturePixels = uint64_t{1} << 26;
 
 // An empty string when the bytes were decoded into texture, else why not,
-// to follow the texture's name in a note: "is not a PNG picture", "is a
-// damaged PNG picture", or "is too large (...)" for a picture of more than
-// kMaxTexturePixels.
-std::string DecodePng(const uint8_t* data, size_t size, Texture& texture);
+// to follow the texture's name in a note: "is not a picture Drelm reads
+// (...)", "is a damaged PNG picture" (or JPEG, TGA, BMP), or "is too large
+// (...)" for a picture of more than kMaxTexturePixels, which is refused from
+// its header before any pixel is decoded.
+std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture);
 
 // "is too large (W x H pixels; at most kMaxTexturePixels are read)".
 std::string TooLargeTexture(uint64_t width, uint64_t height);

@@ -1,8 +1,8 @@
 // The texture decoder on a small picture of each format models ship with
 // (its pixels, top row first, whatever the file's own row order), and on the
-// files it refuses with the note's reason: another format, damaged files (a
-// JPEG's table too long for the decoder among them), and a header claiming
-// more pixels than are read.
+// files it refuses with the note's reason: another format, damaged files
+// (cut short, or a JPEG's table too long for the decoder), and a header
+// claiming more pixels than are read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +32,8 @@ TEST(TextureDecoderTest, ReadsEachFormatAndNamesWhatItRefuses) {
       {"BMP", Picture("bmp", 2, 2, kFour), ""},
       {"GIF", "GIF89a\2\0\2\0\0\0\0;", "is not a picture Drelm reads (PNG, JPEG, TGA or BMP)"},
       {"PNG cut in its pixels", png.substr(0, 40), "is a damaged PNG picture"},
+      {"TGA cut in its last pixel", Picture("tga", 2, 2, kFour).substr(0, 18 + 11), "is a damaged TGA picture"},
+      {"BMP cut in its last row", Picture("bmp", 2, 2, kFour).substr(0, 54 + 8 + 5), "is a damaged BMP picture"},
       {"JPEG of nothing but its marks", std::string("\xFF\xD8\xFF\xD9", 4), "is a damaged JPEG picture"},
       // 16 lengths of 17 codes: no table holds more than 256 (the decoder
       // would write them past its own).

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +42,7 @@ void* DecoderRealloc(void* block, size_t size) { return size > kMaxAllocation ? 
 #include <stb/stb_image.h>
 
 #include "tools/shapes/jpeg_table_check.h"
+#include "tools/shapes/picture_bytes.h"
 
 namespace ShapesTool {
 
@@ -62,12 +64,12 @@ std::string Damaged(const char* format) { return std::string("is a damaged ") + 
 
 }  // namespace
 
-std::string TooLargeTexture(uint64_t width, uint64_t height) {
+std::string TooLargeTexture(uint64_t width, uint64_t height, uint64_t max_pixels) {
   return "is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-         std::to_string(kMaxTexturePixels) + " are read)";
+         std::to_string(max_pixels) + " are read)";
 }
 
-std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture) {
+std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture, uint64_t max_pixels) {
   texture = {};
   const char* format = Signature(data, size);
   if (size > INT_MAX)  // the decoder counts bytes in an int; no texture within the limit is this long
@@ -78,7 +80,11 @@ std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture) {
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return format ? Damaged(format) : kNotAPicture;
   if (!format) format = "TGA";
   if (width <= 0 || height <= 0) return Damaged(format);
-  if (uint64_t(width) * uint64_t(height) > kMaxTexturePixels) return TooLargeTexture(width, height);
+  if (uint64_t(width) * uint64_t(height) > max_pixels) return TooLargeTexture(width, height, max_pixels);
+  const std::string_view kind = format;
+  if ((kind == "TGA" && size < LeastTgaBytes(data, size, width, height)) ||
+      (kind == "BMP" && size < LeastBmpBytes(data, size, width, height)))
+    return Damaged(format);  // cut short
   int got_width = 0, got_height = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(data, length, &got_width, &got_height, &channels, 3), stbi_image_free);

@@ -17,12 +17,15 @@ constexpr uint64_t kMaxTexturePixels = uint64_t{1} << 26;
 
 // An empty string when the bytes were decoded into texture, else why not,
 // to follow the texture's name in a note: "is not a picture Drelm reads
-// (...)", "is a damaged PNG picture" (or JPEG, TGA, BMP), or "is too large
-// (...)" for a picture of more than kMaxTexturePixels, which is refused from
-// its header before any pixel is decoded.
-std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture);
+// (...)", "is a damaged PNG picture" (or JPEG, TGA, BMP; a file cut short
+// among them), or "is too large (...)" for a picture of more than
+// max_pixels, which is refused from its header before any pixel is decoded.
+// The fuzz tests ask for fewer pixels, to spend their time on the formats
+// rather than on large pictures.
+std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture,
+                          uint64_t max_pixels = kMaxTexturePixels);
 
-// "is too large (W x H pixels; at most kMaxTexturePixels are read)".
-std::string TooLargeTexture(uint64_t width, uint64_t height);
+// "is too large (W x H pixels; at most max_pixels are read)".
+std::string TooLargeTexture(uint64_t width, uint64_t height, uint64_t max_pixels = kMaxTexturePixels);
 
 }  // namespace ShapesTool

@@ -27,6 +27,8 @@ TEST(TextureDecoderTest, ReadsEachFormatAndNamesWhatItRefuses) {
   };
   const Case cases[] = {
       {"PNG", png, ""},
+      // After its header (33 bytes): a chunk of pixels that holds none.
+      {"PNG whose first chunk of pixels is empty", png.substr(0, 33) + TexturePictures::PngChunk("IDAT") + png.substr(33), ""},
       {"JPEG", Picture("jpg", 2, 2, kFour), "", 8},
       {"TGA", Picture("tga", 2, 2, kFour), ""},
       {"BMP", Picture("bmp", 2, 2, kFour), ""},

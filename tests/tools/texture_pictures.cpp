@@ -96,14 +96,15 @@ std::string Picture(const std::string& format, int width, int height, const std:
 }
 
 std::string PngHeader(uint32_t width, uint32_t height) {
-  auto chunk = [&](const std::string& type_and_data) {
-    const auto* bytes = reinterpret_cast<const Bytef*>(type_and_data.data());
-    return BigEndian(static_cast<uint32_t>(type_and_data.size() - 4)) + type_and_data +
-           BigEndian(static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(type_and_data.size()))));
-  };
   return std::string("\x89PNG\r\n\x1a\n", 8) +
-         chunk("IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x02\0\0\0", 5)) + chunk("IDAT") +
-         chunk("IEND");
+         PngChunk("IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x02\0\0\0", 5)) +
+         PngChunk("IDAT") + PngChunk("IEND");
+}
+
+std::string PngChunk(const std::string& type_and_data) {
+  const auto* bytes = reinterpret_cast<const Bytef*>(type_and_data.data());
+  return BigEndian(static_cast<uint32_t>(type_and_data.size() - 4)) + type_and_data +
+         BigEndian(static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(type_and_data.size()))));
 }
 
 std::string TgaHeader(uint16_t width, uint16_t height) {

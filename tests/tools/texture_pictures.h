@@ -21,6 +21,9 @@ extern const std::vector<uint8_t> kHalves;
 // this large is refused from its header.
 std::string PngHeader(uint32_t width, uint32_t height);
 
+// A PNG chunk of this type and data, with its length and checksum.
+std::string PngChunk(const std::string& type_and_data);
+
 // The 18 bytes of a TGA's header claiming width x height pixels of RGB,
 // with no pixels after it.
 std::string TgaHeader(uint16_t width, uint16_t height);

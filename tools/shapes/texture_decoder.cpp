@@ -1,44 +1,19 @@
-// Decoding through stb_image (Debian's libstb-dev), built here with only the
-// formats models ship with, into 8-bit RGB whatever the file's own layout
-// (palette, grey, 16 bits, alpha, which is dropped: a texture's colour is
-// what the shape takes). The size is read from the header first, so a tiny
-// file claiming a huge texture is refused before any pixel is allocated; and
-// every allocation the decoder makes is bounded by what the largest texture
-// it takes can need, so a file whose compressed data claims more (a PNG
-// inflating to gigabytes) fails as damaged instead of taking the memory.
-// Memory comes zeroed: a file cut short in its pixels (TGA and BMP read on
-// with what is there) gives black for what is missing, the same every time.
+// Decoding through stb_image (Debian's libstb-dev, built in
+// stb_image_build.cpp with only the formats models ship with), into 8-bit
+// RGB whatever the file's own layout (palette, grey, 16 bits, alpha, which
+// is dropped: a texture's colour is what the shape takes). The size is read
+// from the header first, so a tiny file claiming a huge texture is refused
+// before any pixel is allocated. A TGA or BMP too short for its pixels is
+// refused first too (picture_bytes.h), and a JPEG with a table the decoder
+// cannot hold (jpeg_table_check.h).
 #include "tools/shapes/texture_decoder.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
-namespace {
-
-// 16-bit RGBA is the most a picture needs per pixel while it is decoded,
-// and a progressive JPEG's coefficients of three channels no more; the rest
-// is rows' filter bytes and tables.
-constexpr size_t kMaxAllocation = size_t{ShapesTool::kMaxTexturePixels} * 9 + (size_t{1} << 20);
-
-void* DecoderAlloc(size_t size) { return size > kMaxAllocation ? nullptr : std::calloc(1, size); }
-void* DecoderRealloc(void* block, size_t size) { return size > kMaxAllocation ? nullptr : std::realloc(block, size); }
-
-}  // namespace
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_TGA
-#define STBI_ONLY_BMP
-#define STBI_MALLOC(size) DecoderAlloc(size)
-#define STBI_REALLOC(block, size) DecoderRealloc(block, size)
-#define STBI_FREE(block) std::free(block)
 #include <stb/stb_image.h>
 
 #include "tools/shapes/jpeg_table_check.h"
@@ -75,6 +50,7 @@ std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture, ui
   if (size > INT_MAX)  // the decoder counts bytes in an int; no texture within the limit is this long
     return "is too large (" + std::to_string(size) + " bytes; at most " + std::to_string(INT_MAX) + " are read)";
   const int length = static_cast<int>(size);
+  // Before the decoder reads even the header: it reads the tables there too.
   if (StartsLikeJpeg(data, size) && !JpegTablesFit(data, size)) return Damaged(format);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return format ? Damaged(format) : kNotAPicture;

@@ -317,7 +317,10 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
   error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
-  return state_->ReadAndTake(path, std::nullopt, std::filesystem::path(path).parent_path(), error, notes);
+  // A model named without a folder lies in the current one, and so do the
+  // textures it names.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return state_->ReadAndTake(path, std::nullopt, folder.empty() ? "." : folder, error, notes);
 }
 
 std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,

@@ -15,7 +15,7 @@ programs=(
   googletest libgtest-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libx11-dev libxext-dev libxrandr-dev
   libxft-dev fonts-dejavu-core
-  libpng-dev libgif-dev libimagequant-dev libassimp-dev
+  libpng-dev libgif-dev libimagequant-dev libassimp-dev libstb-dev
   x11-utils
 )
 # The rest: the Windows cross build, the page, the packages, the fuzzers and

@@ -5,8 +5,6 @@
 // a clear message and exit code for every bad input (damaged ones too), and
 // an output that would replace a model refused.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/fixture_dir.h"
+#include "tests/tools/texture_pictures.h"
 #include "tools/io/library_file.h"
 #include "tools/shapes/shapes_tool.h"
 
@@ -112,20 +111,7 @@ void Append(std::string& bytes, std::initializer_list<T> values) {
 }
 
 // 2 x 1 pixels: yellow on the left, blue on the right, as PNG bytes.
-std::string HalvesPng() {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 1;
-  image.format = PNG_FORMAT_RGB;
-  const uint8_t pixels[6] = {255, 255, 0, 0, 0, 255};
-  std::string png(1024, '\0');
-  png_alloc_size_t size = png.size();
-  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr));
-  png.resize(size);
-  return png;
-}
+std::string HalvesPng() { return TexturePictures::Picture("png", 2, 1, TexturePictures::kHalves); }
 
 // A glTF square whose texture the file itself holds: its top edge maps to
 // the right half of the picture, its bottom edge to the left.
@@ -158,23 +144,6 @@ std::string PlainGltf() {
   "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}]})";
 }
 
-// A PNG of width x height pixels as far as its reader looks before it takes
-// the pixels: the header and an empty first block of them, since a texture
-// this large is refused from its header.
-std::string PngHeader(uint32_t width, uint32_t height) {
-  auto big_endian = [](uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
-  };
-  auto chunk = [&](const std::string& type_and_data) {
-    const auto* bytes = reinterpret_cast<const Bytef*>(type_and_data.data());
-    return big_endian(static_cast<uint32_t>(type_and_data.size() - 4)) + type_and_data +
-           big_endian(static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(type_and_data.size()))));
-  };
-  return std::string("\x89PNG\r\n\x1a\n", 8) +
-         chunk("IHDR" + big_endian(width) + big_endian(height) + std::string("\x08\x02\0\0\0", 5)) + chunk("IDAT") +
-         chunk("IEND");
-}
-
 class ModelFilesTest : public FixtureDir {
  protected:
   Outcome Run(std::vector<std::string> args) {
@@ -187,8 +156,6 @@ class ModelFilesTest : public FixtureDir {
     Write(name + ".mtl", "newmtl a\n" + material);
     return Write(name + ".obj", "mtllib " + name + ".mtl\n" + kCubeObjVertices + "usemtl a\n" + kCubeObjFaces);
   }
-  // 2 x 1 pixels: yellow on the left, blue on the right.
-  std::string Png(const std::string& name) { return Write(name, HalvesPng()); }
   // A model textured with those halves makes one shape (written, with the
   // warning), with no note: its top point blue, its bottom one yellow.
   void ExpectHalvesTopAndBottom(const std::string& model) {
@@ -235,26 +202,29 @@ TEST_F(ModelFilesTest, ModelsBecomeAUsableLibrary) {
 }
 
 TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
-  Png("halves.png");
   // The faces at the top map to the right half of the texture (blue), all
-  // others to the left (yellow).
-  Write("tex.mtl", "newmtl a\nKd 1 1 1\nmap_Kd halves.png\n");
+  // others to the left (yellow), in each format whose colours are exact.
   const std::string obj = Write("tex.obj", std::string("mtllib tex.mtl\n") + kCubeObjVertices + "usemtl a\n" +
                                                "f 1/1 2/1 3/2 4/2\nf 5/1 8/2 7/2 6/1\nf 1/1 5/1 6/1 2/1\n"
                                                "f 2/1 6/1 7/2 3/2\nf 3/2 7/2 8/2 4/2\nf 4/2 8/2 5/1 1/1\n");
-  ExpectHalvesTopAndBottom(obj);
+  for (const std::string format : {"png", "tga", "bmp"}) {
+    SCOPED_TRACE(format);
+    Write("halves." + format, TexturePictures::Picture(format, 2, 1, TexturePictures::kHalves));
+    Write("tex.mtl", "newmtl a\nKd 1 1 1\nmap_Kd halves." + format + "\n");
+    ExpectHalvesTopAndBottom(obj);
+  }
 
   // A texture that cannot be used: noted with the reason, and the
   // material's colour stands in.
   Write("fake.png", "GIF89a not a png");
   Write("cut.png", HalvesPng().substr(0, 40));
-  Write("huge.png", PngHeader(16384, 16384));
+  Write("huge.png", TexturePictures::PngHeader(16384, 16384));
   struct Case {
     std::string texture, reason;
   };
   const Case cases[] = {
       {"gone.png", "is not beside the model"},
-      {"fake.png", "is not a PNG picture"},
+      {"fake.png", "is not a picture Drelm reads (PNG, JPEG, TGA or BMP)"},
       {"cut.png", "is a damaged PNG picture"},
       {"huge.png", "is too large (16384 x 16384 pixels; at most 67108864 are read)"},
   };

@@ -2,7 +2,8 @@
 # drelm-shapes and drelm-render as a user runs them: a library made from a
 # model, checked, taken to text and back, joined with the shipped one, picked
 # from and drawn as a sheet; a bad model named with exit code 1, a model
-# given as the output refused and left as it was; drelm-render started
+# given as the output refused and left as it was; a textured model named
+# from its own folder takes its texture's colours; drelm-render started
 # through a link finds the library beside the program itself; a leading
 # "~/" of every file is HOME.
 #   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
@@ -54,6 +55,23 @@ expect 1 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
 cp "$shipped" "$work/bin/DRELM2S.DAT"
 expect 0 "$work/links/drelm-render" --frames 1 --size 8x8 "$work/beside.png"
 [[ -s $work/beside.png ]] || fail "nothing drawn from the library beside the program"
+
+# A model named from its own folder, without one, finds the texture beside
+# it: a TGA of 2 x 1 pixels, yellow and blue, on the cube's faces.
+mkdir "$work/textured"
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\30\0\0\377\377\377\0\0' >"$work/textured/halves.tga"
+printf 'newmtl a\nKd 0 1 0\nmap_Kd halves.tga\n' >"$work/textured/cube.mtl"
+{
+  printf 'mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n'
+  printf 'vt 0.25 0.5\nvt 0.75 0.5\nusemtl a\nf 1/1 2/1 3/2 4/2\nf 5/1 8/2 7/2 6/1\nf 1/1 5/1 6/1 2/1\n'
+  printf 'f 2/1 6/1 7/2 3/2\nf 3/2 7/2 8/2 4/2\nf 4/2 8/2 5/1 1/1\n'
+} >"$work/textured/cube.obj"
+(cd "$work/textured" && "$shapes" from-mesh cube.obj cube.obj cube.dat >"$work/out" 2>"$work/err") ||
+  fail "from-mesh of a textured model in its folder: $(cat "$work/err")"
+[[ ! -s $work/err ]] || fail "from-mesh of a textured model in its folder said: $(cat "$work/err")"
+expect 0 "$shapes" info "$work/textured/cube.dat"
+grep -q 'mean #[0-9a-f]*, red 0\.\.255, green 0\.\.255, blue 0\.\.255, 2 distinct' "$work/out" ||
+  fail "the textured model's colours are not the texture's: $(cat "$work/out")"
 
 # The output forgotten: the last model is not taken for it.
 cp "$model" "$work/model.obj"

@@ -1,6 +1,6 @@
 // Reading 3D model files into a Model (mesh_model.h). Two builds of it exist:
 // mesh_reader_assimp.cpp (Assimp reads OBJ, PLY, STL, glTF, 3DS, FBX and
-// more; textures are decoded with libpng) and mesh_reader_unavailable.cpp
+// more; textures are decoded by texture_decoder.h) and mesh_reader_unavailable.cpp
 // for trees without Assimp, such as the Windows cross build, where from-mesh
 // says it is not there.
 #pragma once

@@ -27,8 +27,8 @@
 #include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/ply_header.h"
-#include "tools/shapes/png_texture.h"
 #include "tools/shapes/stage_times.h"
+#include "tools/shapes/texture_decoder.h"
 
 namespace ShapesTool {
 
@@ -225,7 +225,7 @@ class Reader {
     if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
       if (!embedded->pcData) return "is empty";
       if (embedded->mHeight == 0)  // a compressed file held in the model
-        return DecodePng(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
+        return DecodeTexture(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
       if (uint64_t{embedded->mWidth} * embedded->mHeight > kMaxTexturePixels)
         return TooLargeTexture(embedded->mWidth, embedded->mHeight);
       texture.Width = static_cast<int>(embedded->mWidth);
@@ -244,7 +244,7 @@ class Reader {
     if (!std::filesystem::is_regular_file(path, ec)) return "is not beside the model";
     std::string file, why;
     if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes))) return "cannot be read";
-    return DecodePng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
+    return DecodeTexture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
   }
 
   const aiScene& scene_;
@@ -327,7 +327,10 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
   head.resize(static_cast<size_t>(in.read(head.data(), static_cast<std::streamsize>(head.size())).gcount()));
   error = PlyHeaderProblem(head, std::filesystem::file_size(path, ec));
   if (!error.empty()) return std::nullopt;
-  return state_->ReadAndTake(path, std::nullopt, std::filesystem::path(path).parent_path(), error, notes, times);
+  // A model named without a folder lies in the current one, and so do the
+  // textures it names.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return state_->ReadAndTake(path, std::nullopt, folder.empty() ? "." : folder, error, notes, times);
 }
 
 std::optional<Model> ModelReader::ReadBytes(std::string_view bytes, const std::string& extension, std::string& error,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -23,8 +24,10 @@ bool Read(const std::string& path, RenderTool::Rgb& image) {
 }
 
 TEST(PicturesTest, CommittedResourcesMatchAFreshRender) {
-  const fs::path dir = fs::temp_directory_path() / "drelm-pictures-test";
-  fs::create_directories(dir);
+  // A folder of this run's own: two trees' tests may run at once.
+  std::string name = (fs::temp_directory_path() / "drelm-pictures-XXXXXX").string();
+  ASSERT_NE(mkdtemp(name.data()), nullptr);
+  const fs::path dir = name;
   int checked = 0;
   for (const RenderTool::PictureJob& job : RenderTool::ProjectPictures(DRELM_EMBLEM_LIBRARY, "unused", "unused")) {
     if (!job.Resource) continue;

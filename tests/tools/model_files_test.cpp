@@ -385,17 +385,25 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
 TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
   // Damaged beyond what Assimp's check and ours reach: Debian's Assimp
   // crashes on a material library that names a texture before any material,
-  // and allocates what a binary glTF's chunk claims. Each model is read in a
-  // child process, so these end the child alone, or fail its allocation at
-  // once: a line that names the model, exit 1 and no OUT. (Under
-  // AddressSanitizer, which ends a process whose allocation fails, the glTF
-  // is a damaged model too.)
+  // and allocates what a binary glTF's chunk or a glTF's buffer claims (here
+  // a sparse file of 3.4 GB). Each model is read in a child process, so
+  // these end the child alone, or fail its allocation at once: a line that
+  // names the model, exit 1 and no OUT. (AddressSanitizer ends a process
+  // whose allocation fails, so there the glTFs are damaged models.)
   const std::string good = CubeObj("good", "Kd 1 0 0\n");
   Write("before.mtl", "map_Kd -clamp on");
   const std::string json = R"({"asset": {"version": "2.0"}})";
   std::string glb = "glTF";
   Append<uint32_t>(glb, {2, static_cast<uint32_t>(20 + json.size()), 3400000000u});
   glb += "JSON" + json;
+  Write("claims.bin", "");
+  std::filesystem::resize_file(Path("claims.bin"), 3400000000u);
+  const std::string gltf =
+      R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 3400000000, "uri": "claims.bin"}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 3400000000}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 283333333, "type": "VEC3"}]})";
   struct Case {
     const char* name;
     std::string path;
@@ -408,6 +416,8 @@ TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
       {"binary glTF whose chunk claims 3.4 GB", Write("claims.glb", glb),
        "^: (not a 3D model Assimp can read \\(No suitable reader found|is a damaged model \\(reading it ended)"
        "[^\n]*\n$"},
+      {"glTF whose buffer claims 3.4 GB", Write("claims.gltf", gltf),
+       "^: (out of memory while reading it|is a damaged model \\(reading it ended with status 1\\))\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,10 +34,11 @@ namespace {
 // own, its scene, the triangulated scene) and the sampler one more: OBJ,
 // PLY and STL files of a million triangles peak at 4 to 7 times their
 // size. 64 times the file's size leaves room for formats that compress
-// their arrays (FBX), and the floor of 1 GiB for any small model; a file of
-// kilobytes whose header claims gigabytes (a binary glTF's chunk) then fails
-// its allocation at once instead of filling the memory for a minute.
-constexpr uint64_t kFloorBytes = uint64_t{1} << 30;
+// their arrays (FBX), and the floor of 2 GiB for any small model and the
+// files it names (a glTF's buffers, its textures); a file of kilobytes whose
+// header claims gigabytes (a binary glTF's chunk, a buffer's length) then
+// fails its allocation at once instead of filling the memory for a minute.
+constexpr uint64_t kFloorBytes = uint64_t{2} << 30;
 constexpr uint64_t kBytesPerFileByte = 64;
 
 // The child's exit status when from-mesh ended before it could ask to end

@@ -5,10 +5,12 @@
 // sampler once more with their stages timed; the rounds alternate, so a
 // change in the machine's load weighs on all three alike. Prints the medians
 // over the rounds and the ratio of the whole to the read; asserts nothing.
-// The times are the process's processor time (all of it single-threaded),
+// The times are processor time (all of it single-threaded; from-mesh's
+// child process counted in),
 // so other work on a shared machine blurs them less than it would wall time.
 #include <assimp/scene.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,10 +59,15 @@ void WriteTorus(const std::string& path) {
     }
 }
 
+// The bench's own processor time and that of the children it has waited
+// for: from-mesh reads each model in a child process.
 double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  auto ms = [](const timeval& v) { return double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3; };
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6 + ms(children.ru_utime) + ms(children.ru_stime);
 }
 
 template <typename F>

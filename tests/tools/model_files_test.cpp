@@ -2,8 +2,9 @@
 // material and texture, PLY with vertex colours, without and as a point
 // cloud, STL, glTF): the shapes info calls usable, colours from each source
 // and the ramp for a model with none of its own, several models in one call,
-// a clear message and exit code for every bad input (damaged ones too), and
-// an output that would replace a model refused.
+// a clear message and exit code for every bad input (damaged ones too, and
+// those Assimp crashes on), and an output that would replace a model
+// refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "tests/support/fixture_dir.h"
 #include "tests/tools/texture_pictures.h"
 #include "tools/io/library_file.h"
+#include "tools/shapes/model_child.h"
 #include "tools/shapes/shapes_tool.h"
 
 namespace {
@@ -199,6 +201,17 @@ TEST_F(ModelFilesTest, ModelsBecomeAUsableLibrary) {
   // The same call again writes the same bytes.
   ASSERT_EQ(Run({"from-mesh", obj, ply, stl, Path("again.dat"), "--seed=7"}).code, 0);
   EXPECT_TRUE(Read(Path("again.dat")) == Read(Path("mine.dat")));
+  // Each model is read apart, in a child process, and gives the very shape
+  // it gives when read in this one.
+  ShapesTool::ModelReader reader;
+  ShapesTool::Options seven;
+  seven.Seed = 7;
+  const std::string models[] = {obj, ply, stl};
+  for (size_t k = 0; k < 3; ++k) {
+    ShapesTool::ModelShape here = ShapesTool::ShapeOfModel(reader, models[k], seven);
+    ASSERT_TRUE(here.Shape) << here.Error;
+    EXPECT_TRUE(std::memcmp(&*here.Shape, &shapes[k], sizeof shapes[k]) == 0) << models[k];
+  }
 }
 
 TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
@@ -336,6 +349,54 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
     EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(Read(Path("out.dat")), "as it was");
+  }
+}
+
+TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
+  // Damaged beyond what Assimp's check and ours reach: Debian's Assimp
+  // crashes on a material library that names a texture before any material,
+  // and allocates what a binary glTF's chunk or a glTF's buffer claims (here
+  // a sparse file of 3.4 GB). Each model is read in a child process, so
+  // these end the child alone, or fail its allocation at once: a line that
+  // names the model, exit 1 and no OUT. (AddressSanitizer ends a process
+  // whose allocation fails, so there the glTFs are damaged models.)
+  const std::string good = CubeObj("good", "Kd 1 0 0\n");
+  Write("before.mtl", "map_Kd -clamp on");
+  const std::string json = R"({"asset": {"version": "2.0"}})";
+  std::string glb = "glTF";
+  Append<uint32_t>(glb, {2, static_cast<uint32_t>(20 + json.size()), 3400000000u});
+  glb += "JSON" + json;
+  Write("claims.bin", "");
+  std::filesystem::resize_file(Path("claims.bin"), 3400000000u);
+  const std::string gltf =
+      R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 3400000000, "uri": "claims.bin"}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 3400000000}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 283333333, "type": "VEC3"}]})";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string err;  // what follows the path, as a pattern
+  };
+  const Case cases[] = {
+      {"OBJ whose material library names a texture first",
+       Write("before.obj", std::string("mtllib before.mtl\n") + kCubeObjVertices + "usemtl a\n" + kCubeObjFaces),
+       "^: is a damaged model \\(reading it ended (in Segmentation fault|with status 1)\\)\n$"},
+      {"binary glTF whose chunk claims 3.4 GB", Write("claims.glb", glb),
+       "^: (not a 3D model Assimp can read \\(No suitable reader found|is a damaged model \\(reading it ended)"
+       "[^\n]*\n$"},
+      {"glTF whose buffer claims 3.4 GB", Write("claims.gltf", gltf),
+       "^: (out of memory while reading it|is a damaged model \\(reading it ended with status 1\\))\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run({"from-mesh", good, c.path, Path("out.dat")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind(c.path, 0), 0u) << o.err;
+    EXPECT_TRUE(std::regex_search(o.err.substr(std::min(c.path.size(), o.err.size())), std::regex(c.err))) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
   }
 }
 

@@ -2,8 +2,9 @@
 // Every model is read and turned into its shape before anything is written,
 // so one bad model leaves OUT as it was; an OUT that is one of the models, or
 // that is named like a model (the output forgotten, the last model taken
-// for it), is refused before anything is read. A file's leading "~/" is the
-// home folder.
+// for it), is refused before anything is read. Each model is read apart
+// from this process (model_child.h), so a damaged one that crashes Assimp is
+// named like any other bad model. A file's leading "~/" is the home folder.
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "tools/shapes/commands.h"
 #include "tools/shapes/mesh_reader.h"
 #include "tools/shapes/mesh_sampling.h"
+#include "tools/shapes/model_child.h"
 #include "tools/shapes/shapes_tool.h"
 
 namespace ShapesTool {
@@ -100,6 +102,13 @@ std::string CheckOutput(const std::string& out, const std::vector<std::string>& 
 
 }  // namespace
 
+ModelShape ShapeOfModel(ModelReader& reader, const std::string& path, const Options& options) {
+  ModelShape result;
+  auto model = reader.Read(path, result.Error, result.Notes);
+  if (model) result.Shape = ShapeFromModel(*model, options, result.Error);
+  return result;
+}
+
 int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
   std::vector<std::string> files;
@@ -126,17 +135,13 @@ int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   std::vector<Drelmu::TShape> shapes;
   for (const std::string& path : files) {
-    std::string error;
-    std::vector<std::string> notes;
-    auto model = reader.Read(path, error, notes);
-    for (const auto& note : notes) err << path << ": note: " << note << "\n";
-    std::optional<Drelmu::TShape> shape;
-    if (model) shape = ShapeFromModel(*model, options, error);
-    if (!shape) {
-      err << path << ": " << error << "\n";
+    ModelShape made = ShapeOfModelApart(reader, path, options);
+    for (const auto& note : made.Notes) err << path << ": note: " << note << "\n";
+    if (!made.Shape) {
+      err << path << ": " << made.Error << "\n";
       return kExitProblem;
     }
-    shapes.push_back(*shape);
+    shapes.push_back(*made.Shape);
   }
   return WriteBuilt(out_path, shapes, out, err);
 }

@@ -40,6 +40,8 @@ constexpr uintmax_t kMaxTextureFileBytes = uintmax_t{256} << 20;
 // As much of a file as is read for its PLY header.
 constexpr size_t kPlyHeadBytes = 1 << 16;
 
+const char kOutOfMemory[] = "out of memory while reading it";
+
 // The steps asked of Assimp once the file is read: its check of everything
 // the faces and nodes refer to, then the triangulation, which trusts them.
 constexpr unsigned kSteps = aiProcess_ValidateDataStructure | aiProcess_Triangulate;
@@ -273,6 +275,8 @@ struct ModelReader::State {
     if (!scene) {
       std::string why = FirstLine(importer.GetErrorString());
       error = "not a 3D model Assimp can read" + (why.empty() ? std::string() : " (" + why + ")");
+      // An allocation that failed inside Assimp comes back as its message.
+      if (why == std::bad_alloc().what()) error = kOutOfMemory;
       return std::nullopt;
     }
     // With none of the files it names, its materials are names alone, which
@@ -301,7 +305,7 @@ struct ModelReader::State {
       read.Stop();
       return Take(scene, folder, error, notes, times);
     } catch (const std::bad_alloc&) {
-      error = "out of memory while reading it";
+      error = kOutOfMemory;
     } catch (const std::exception& e) {
       error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
     }

@@ -1,0 +1,213 @@
+// One model read and sampled in a child process (fork), so that Assimp
+// crashing, aborting or running out of memory on a damaged file ends the
+// child alone: from-mesh then names the model as damaged and exits 1. The
+// child inherits the reader (its importers set up once, in from-mesh) and
+// sends back through a pipe only what the shape needs: its 360 points, the
+// notes and the error. It writes no file, and it leaves by _exit, so nothing
+// buffered in from-mesh's streams is written twice. Its address space is
+// capped, so a file that claims gigabytes fails at once rather than taking
+// the machine's memory. It asks Linux to end it when from-mesh ends
+// (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both, and from-mesh
+// always waits for it, so none is left a zombie.
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "tools/shapes/model_child.h"
+
+namespace ShapesTool {
+
+namespace {
+
+// The address space a child may take beyond what it shares with from-mesh
+// at the fork. Assimp holds a model in several forms at once (the file's
+// own, its scene, the triangulated scene) and the sampler one more: OBJ,
+// PLY and STL files of a million triangles peak at 4 to 7 times their
+// size. 64 times the file's size leaves room for formats that compress
+// their arrays (FBX), and the floor of 2 GiB for any small model and the
+// files it names (a glTF's buffers, its textures); a file of kilobytes whose
+// header claims gigabytes (a binary glTF's chunk, a buffer's length) then
+// fails its allocation at once instead of filling the memory for a minute.
+constexpr uint64_t kFloorBytes = uint64_t{2} << 30;
+constexpr uint64_t kBytesPerFileByte = 64;
+
+// The child's exit status when from-mesh ended before it could ask to end
+// with it.
+constexpr int kOrphaned = 3;
+
+uint64_t Budget(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > (UINT64_MAX - kFloorBytes) / kBytesPerFileByte) return ec ? kFloorBytes : UINT64_MAX;
+  return kFloorBytes + uint64_t{size} * kBytesPerFileByte;
+}
+
+// The address space in use now, in bytes (Linux's /proc/self/statm), or 0
+// when it cannot be told. The cap is set above it rather than absolute: under
+// AddressSanitizer terabytes of shadow are reserved before main.
+uint64_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  if (!(statm >> pages)) return 0;
+  return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void CapAddressSpace(uint64_t budget) {
+  const uint64_t used = AddressSpaceInUse();
+  rlimit limit{};
+  if (used == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return;
+  uint64_t want = used > UINT64_MAX - budget ? UINT64_MAX : used + budget;
+  if (limit.rlim_cur != RLIM_INFINITY && want >= limit.rlim_cur) return;  // the user's own cap is tighter
+  limit.rlim_cur = static_cast<rlim_t>(want);
+  ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// The message the child sends: a flag, the shape's records when there is
+// one, the error and the notes, each string as its length and its bytes.
+void PutString(std::string& message, const std::string& text) {
+  const uint32_t size = static_cast<uint32_t>(text.size());
+  message.append(reinterpret_cast<const char*>(&size), sizeof size);
+  message += text;
+}
+
+std::string Encode(const ModelShape& made) {
+  std::string message(1, made.Shape ? '\1' : '\0');
+  if (made.Shape) message.append(reinterpret_cast<const char*>(&*made.Shape), sizeof *made.Shape);
+  PutString(message, made.Error);
+  const uint32_t notes = static_cast<uint32_t>(made.Notes.size());
+  message.append(reinterpret_cast<const char*>(&notes), sizeof notes);
+  for (const std::string& note : made.Notes) PutString(message, note);
+  return message;
+}
+
+class Decoder {
+ public:
+  explicit Decoder(const std::string& message) : message_(message) {}
+  bool Take(void* to, size_t size) {
+    if (message_.size() - at_ < size) return false;
+    std::memcpy(to, message_.data() + at_, size);
+    at_ += size;
+    return true;
+  }
+  bool TakeString(std::string& text) {
+    uint32_t size = 0;
+    if (!Take(&size, sizeof size) || message_.size() - at_ < size) return false;
+    text.assign(message_, at_, size);
+    at_ += size;
+    return true;
+  }
+  bool AtEnd() const { return at_ == message_.size(); }
+
+ private:
+  const std::string& message_;
+  size_t at_ = 0;
+};
+
+// False unless the message is whole, exactly as Encode makes it.
+bool Decode(const std::string& message, ModelShape& made) {
+  Decoder in(message);
+  char flag = 0;
+  if (!in.Take(&flag, 1) || (flag != '\0' && flag != '\1')) return false;
+  if (flag == '\1') {
+    made.Shape.emplace();
+    if (!in.Take(&*made.Shape, sizeof *made.Shape)) return false;
+  }
+  uint32_t notes = 0;
+  if (!in.TakeString(made.Error) || !in.Take(&notes, sizeof notes)) return false;
+  for (uint32_t k = 0; k < notes; ++k)
+    if (!in.TakeString(made.Notes.emplace_back())) return false;
+  return in.AtEnd();
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+[[noreturn]] void RunChild(int fd, pid_t parent, ModelReader& reader, const std::string& path,
+                           const Options& options) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(kOrphaned);
+  const rlimit no_core{0, 0};  // a crash on a damaged model is no fault of ours to keep
+  ::setrlimit(RLIMIT_CORE, &no_core);
+  CapAddressSpace(Budget(path));
+  std::string message;
+  try {
+    try {
+      message = Encode(ShapeOfModel(reader, path, options));
+    } catch (const std::bad_alloc&) {
+      ModelShape failed;
+      failed.Error = "out of memory while reading it";
+      message = Encode(failed);
+    }
+  } catch (...) {
+    message.clear();  // no message: from-mesh calls the model damaged
+  }
+  ::_exit(WriteAll(fd, message) ? 0 : 1);
+}
+
+// Why the child gave no whole message, from how it ended.
+std::string HowItEnded(bool waited, int status) {
+  if (waited && WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    const char* name = ::strsignal(sig);
+    return "reading it ended in " + (name ? std::string(name) : "signal " + std::to_string(sig));
+  }
+  if (waited && WIFEXITED(status)) return "reading it ended with status " + std::to_string(WEXITSTATUS(status));
+  return "reading it ended before it was done";
+}
+
+}  // namespace
+
+ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const Options& options) {
+  int ends[2];
+  if (::pipe(ends) != 0) return ShapeOfModel(reader, path, options);  // no pipe: read here, as without processes
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return ShapeOfModel(reader, path, options);
+  }
+  if (child == 0) {
+    ::close(ends[0]);
+    RunChild(ends[1], parent, reader, path, options);
+  }
+  ::close(ends[1]);
+  std::string message;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    message.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  pid_t waited;
+  do waited = ::waitpid(child, &status, 0);
+  while (waited < 0 && errno == EINTR);
+  ModelShape made;
+  const bool ended_well = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if ((ended_well || waited < 0) && Decode(message, made)) return made;
+  ModelShape damaged;
+  damaged.Error = "is a damaged model (" + HowItEnded(waited == child, status) + ")";
+  return damaged;
+}
+
+}  // namespace ShapesTool

@@ -1,16 +1,20 @@
 // drelm-shapes from-mesh beside Assimp alone, on a binary PLY of a million
 // triangles that this benchmark writes (a torus, 500 x 1000 quads): sampling
 // the shape must cost little beside reading the file. Each round reads the
-// file with Assimp alone, runs from-mesh whole, and runs its reader and
-// sampler once more with their stages timed; the rounds alternate, so a
-// change in the machine's load weighs on all three alike. Prints the medians
-// over the rounds and the ratio of the whole to the read; asserts nothing.
+// file with Assimp alone, runs from-mesh's work whole (as its child process
+// does), and runs its reader and sampler once more with their stages timed;
+// the rounds alternate, so a change in the machine's load weighs on all
+// three alike. Before them, the command itself, which reads in a child
+// process, beside Assimp's read in a child process of its own. Prints the
+// medians over the rounds and the ratios of the whole to the read; asserts
+// nothing.
 // The times are processor time (all of it single-threaded; from-mesh's
-// child process counted in),
-// so other work on a shared machine blurs them less than it would wall time.
+// child process counted in), so other work on a shared machine blurs them
+// less than it would wall time.
 #include <assimp/scene.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +26,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "tools/shapes/mesh_reader.h"
+#include "tools/shapes/model_child.h"
 #include "tools/shapes/mesh_sampling.h"
 #include "tools/shapes/shapes_tool.h"
 #include "tools/shapes/stage_times.h"
@@ -94,10 +100,16 @@ int main() {
     Assimp::Importer importer;
     ok = importer.ReadFile(ply, 0) != nullptr && ok;
   };
-  auto from_mesh = [&] {
+  // The command as a user runs it: it reads the model in a child process.
+  auto command = [&] {
     std::ostringstream sink_out, sink_err;
     int code = ShapesTool::Run({"from-mesh", ply, out}, sink_out, sink_err);
     ok = code != ShapesTool::kExitUsage && std::filesystem::exists(out) && ok;  // one shape: written, with a warning
+  };
+  // Its work, here: what the child does, from a reader of its own.
+  auto from_mesh = [&] {
+    ShapesTool::ModelReader reader;
+    ok = ShapesTool::ShapeOfModel(reader, ply, ShapesTool::Options{}).Shape.has_value() && ok;
   };
   // The reader and the sampler as from-mesh runs them, with their stages
   // timed; what is left of their whole run is "the rest" (setting up the
@@ -111,7 +123,28 @@ int main() {
     auto model = reader.Read(ply, error, notes, &stages);
     ok = model && ShapesTool::ShapeFromModel(*model, ShapesTool::Options{}, error, &stages) && ok;
   };
-  assimp();  // the file into the page cache
+  {  // the file into the page cache
+    std::ifstream in(ply, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The command first, while this process has read nothing: a child forked
+  // from a process whose heap is full of a read's freed pages copies each
+  // page it writes, which from-mesh as its own process never meets.
+  // Beside it, Assimp's read alone in a child process too.
+  auto assimp_apart = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      assimp();
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+  };
+  std::vector<double> command_ms, assimp_apart_ms;
+  for (int round = 0; round < kRounds; ++round) {
+    assimp_apart_ms.push_back(TimedMs(assimp_apart));
+    command_ms.push_back(TimedMs(command));
+  }
   // The first two are the ratio's; the stages after them come from a run of
   // their own, each round's beside its from-mesh.
   struct Row {
@@ -119,7 +152,7 @@ int main() {
     std::vector<double> ms;
   };
   std::vector<Row> rows = {{"Assimp's read alone", {}},
-                           {"from-mesh, whole", {}},
+                           {"from-mesh's work, whole", {}},
                            {"  read (Assimp, and freeing its scene)", {}},
                            {"  check and triangulation (Assimp)", {}},
                            {"  copy into the model", {}},
@@ -152,6 +185,11 @@ int main() {
   }
   std::printf("  ratio of the whole to the read: %.2f (target: at most %.1f)%s\n", whole_ms / read_ms, kTarget,
               ok ? "" : "  [a run FAILED]");
+  std::printf("in child processes (fresh memory, as a run of its own has), medians of %d alternating rounds:\n",
+              kRounds);
+  std::printf("  %-40s %6.1f ms\n", "Assimp's read alone", Median(assimp_apart_ms));
+  std::printf("  %-40s %6.1f ms\n", "from-mesh, the command", Median(command_ms));
+  std::printf("  ratio: %.2f\n", Median(command_ms) / Median(assimp_apart_ms));
   std::filesystem::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,6 +101,26 @@ std::string DisplayName() {
   return name && *name ? name : "wayland-0";
 }
 
+// libwayland tells why a connection failed on stderr, on a line of its own
+// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment."). While
+// connecting, its lines are kept and the last one joins the saver's own
+// line; afterwards they go to stderr as libwayland writes them.
+bool g_connecting = false;
+std::string g_connectLog;
+
+void LogHandler(const char* format, va_list args) {
+  if (!g_connecting) {
+    std::vfprintf(stderr, format, args);
+    return;
+  }
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, args);
+  std::string text = line;
+  if (text.rfind("error: ", 0) == 0) text.erase(0, 7);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '.' || text.back() == ' ')) text.pop_back();
+  if (!text.empty()) g_connectLog = text;
+}
+
 }  // namespace
 
 TCoverSurfaces& CoverSurfaces() {
@@ -116,8 +138,14 @@ TOutput* OutputOfSurface(wl_surface* surface) {
 
 std::string Connect(TSurfaceEvents& events) {
   g_state.events = &events;
+  wl_log_set_handler_client(LogHandler);
+  g_connecting = true;
+  g_connectLog.clear();
   g_state.display = wl_display_connect(nullptr);
-  if (!g_state.display) return "Can not connect to the Wayland display \"" + DisplayName() + "\"";
+  g_connecting = false;
+  if (!g_state.display)
+    return "Can not connect to the Wayland display \"" + DisplayName() + "\"" +
+           (g_connectLog.empty() ? "" : ": " + g_connectLog);
   g_state.registry = wl_display_get_registry(g_state.display);
   wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
   // The globals, then what the outputs and the seat say of themselves.

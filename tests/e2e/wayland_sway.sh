@@ -44,6 +44,7 @@ refusals() {
 no_display=$(mktemp -d "$WORK/nodisplay.XXXX")
 failures <<CASES
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-none|--wayland|drelm: Can not connect to the Wayland display "wayland-none"
+XDG_RUNTIME_DIR= WAYLAND_DISPLAY=|--wayland|drelm: Can not connect to the Wayland display "wayland-0": XDG_RUNTIME_DIR is invalid or not set in the environment
 CASES
 refusals <<CASES
 --wayland --delay soon|drelm: --delay needs a number of microseconds, not "soon"

@@ -199,8 +199,9 @@ Window DrawingWindow(Window form) {
     XSetWindowAttributes attrs{};
     attrs.background_pixmap = None;
     attrs.border_pixel = 0;
-    int w = std::max(1, window->MaxWidth > 0 ? std::min(window->Width, window->MaxWidth) : window->Width);
-    int h = std::max(1, window->MaxHeight > 0 ? std::min(window->Height, window->MaxHeight) : window->Height);
+    // The client size is kept within the limit once one is set (the limit
+    // comes from the context made in this window, so after this).
+    int w = std::max(1, window->Width), h = std::max(1, window->Height);
     window->Drawing = XCreateWindow(Dpy(), form, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                                     CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWBorderPixel, &attrs);
     XMapWindow(Dpy(), window->Drawing);

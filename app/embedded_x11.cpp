@@ -13,22 +13,18 @@
 #include <poll.h>
 #include <time.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/embedded.h"
-#include "app/hack_library.h"
+#include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "forms/x11_native.h"
 #include "glwindow/window_context.h"
 #include "rtl/command_line.h"
-#include "rtl/halt.h"
 #include "saver/scene_host.h"
 
 namespace Drelm {
@@ -36,9 +32,6 @@ namespace Drelm {
 namespace {
 
 using Hack::Fail;
-using Hack::LoadLibrary;
-using Hack::Print;
-using Hack::Refuse;
 
 // Set by any X error that names the window we draw in: it may have gone
 // between two of our requests, before its DestroyNotify is read.
@@ -124,24 +117,13 @@ class THackLoop {
   // The delay between frames, cut short by a signal or the window's end.
   void Rest() {
     if (delay_ == 0) return;
-    timespec now{}, deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += delay_ / 1000000;
-    deadline.tv_nsec += static_cast<long>(delay_ % 1000000) * 1000;
-    if (deadline.tv_nsec >= 1000000000L) {
-      deadline.tv_sec += 1;
-      deadline.tv_nsec -= 1000000000L;
-    }
+    const int64_t deadline = Hack::Clock() + delay_;
     while (Going()) {
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
-      if (left.tv_nsec < 0) {
-        left.tv_sec -= 1;
-        left.tv_nsec += 1000000000L;
-      }
-      if (left.tv_sec < 0) return;
+      int64_t left = deadline - Hack::Clock();
+      if (left < 0) return;
+      timespec span{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
       pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {Hack::WakeFd(), POLLIN, 0}};
-      if (ppoll(fds, 2, &left, nullptr) == 0) return;
+      if (ppoll(fds, 2, &span, nullptr) == 0) return;
     }
   }
 
@@ -154,17 +136,10 @@ class THackLoop {
   Drelmu::TSceneHost host_;
 };
 
-// The hack from its options to its end, which is always the process's.
-[[noreturn]] void RunHack(const std::vector<std::string>& args) {
-  // Before anything that may block (the library may be a named pipe).
-  Hack::EndBySignals();
+// The hack's own part, from the options read and the library loaded to its
+// end (hack_host.h runs the rest).
+int DrawInHostWindow(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
   DisableShaderCache();
-  Hack::TOptions options;
-  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Refuse(error);
-  if (options.Help) Print(Hack::UsageText());
-  if (options.Version) Print(Hack::VersionText() + "\n");
-  std::vector<Drelmu::TShape> library = LoadLibrary(options);
-
   Forms::X11::OpenDisplay();  // the display, or the line on stderr and exit 1
   Display* dpy = Forms::X11::Dpy();
   XSetErrorHandler(NoteError);
@@ -183,17 +158,13 @@ class THackLoop {
   // rasteriser corrupts its heap when a context whose window has gone is
   // released, and a window that has gone has nothing left to tidy. Known
   // gone, it is not asked again: a round trip to a busy server only delays
-  // the end.
+  // the end. No exit-time clean-up either, for the same reason.
   if (!loop.WindowGone() && Watch(dpy, window, attrs)) {
     context.Release();
     XSelectInput(dpy, window, NoEventMask);
     XSync(dpy, False);
   }
-  if (signal) Hack::EndBySignal(signal);
-  // No exit-time clean-up either, for the same reason: the server frees the
-  // rest when the connection closes.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  return signal;
 }
 
 }  // namespace
@@ -201,13 +172,7 @@ class THackLoop {
 bool RunEmbeddedIfRequested() {
   const auto& args = Rtl::Arguments();
   if (!Hack::IsHackCommandLine(args)) return false;
-  // A failed allocation, wherever it comes from, is one line and status 1
-  // like every other failure, never an abort.
-  try {
-    RunHack(args);
-  } catch (const std::bad_alloc&) {
-    Fail("Out of memory");
-  }
+  Hack::RunHostMode(args, DrawInHostWindow);
 }
 
 }  // namespace Drelm

@@ -2,7 +2,7 @@
 // that an X11-only machine builds the rest): --wayland says so in one line
 // and ends with 1 instead of falling through to the saver form's modes.
 #include "app/embedded.h"
-#include "app/hack_library.h"
+#include "app/hack_host.h"
 #include "rtl/command_line.h"
 
 namespace Drelm {

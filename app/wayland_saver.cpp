@@ -11,18 +11,15 @@
 // compositor's idle watch shows the saver after so long without input, the
 // first input hides it again (the surfaces and their scenes go), and the
 // watch waits anew.
-#include <time.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/embedded.h"
-#include "app/hack_library.h"
+#include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "wayland/surface_input.h"
@@ -37,14 +34,8 @@ namespace {
 
 namespace Wl = Wayland;
 
-int64_t NowUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
 // One output's surface and its scene.
-struct TScreen {
+struct TOutputScene {
   void* surface = nullptr;  // the EGL context's
   int width = 0, height = 0;
   bool wanted = true;        // the compositor asked for a frame (or has none yet)
@@ -84,7 +75,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   void Configured(int id, wl_surface* surface, int width, int height) override {
     auto& screen = screens_[id];
     if (!screen) {
-      screen = std::make_unique<TScreen>();
+      screen = std::make_unique<TOutputScene>();
       screen->surface = context_.CreateSurface(surface, width, height);
       if (!screen->surface || !context_.MakeCurrent(screen->surface)) {
         failed_ = true;
@@ -144,7 +135,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // One surface's context current, its projection for its own size (the
   // scenes share one context, and each sets its projection only when it
   // starts or resizes).
-  void MakeCurrent(int id, TScreen& screen) {
+  void MakeCurrent(int id, TOutputScene& screen) {
     if (current_ == id) return;
     if (!context_.MakeCurrent(screen.surface)) failed_ = true;
     screen.host.Resize(screen.width, screen.height);
@@ -155,7 +146,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // returns how long the loop may wait (-1: until the compositor speaks).
   int DrawWhatIsDue() {
     int timeoutMs = -1;
-    int64_t now = NowUs();
+    int64_t now = Hack::Clock();
     for (auto& [id, screen] : screens_) {
       if (!screen->wanted) continue;
       int64_t due = screen->lastFrameUs + delay_;
@@ -179,7 +170,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   uint32_t idle_;
   bool showFps_;
   CgWindow::TEglContext context_;
-  std::map<int, std::unique_ptr<TScreen>> screens_;
+  std::map<int, std::unique_ptr<TOutputScene>> screens_;
   Wayland::TSurfaceEndRule rule_;
   int current_ = 0;
   bool ended_ = false;    // input ended this showing
@@ -187,21 +178,12 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   bool failed_ = false;
 };
 
-// The saver from its options to its end, which is always the process's.
-[[noreturn]] void RunWayland(const std::vector<std::string>& args) {
-  // Before anything that may block (the library may be a named pipe).
-  Hack::EndBySignals();
-  Hack::TOptions options;
-  if (std::string error = Hack::ParseOptions(args, options); !error.empty()) Hack::Refuse(error);
-  if (options.Help) Hack::Print(Hack::UsageText());
-  if (options.Version) Hack::Print(Hack::VersionText() + "\n");
-  std::vector<Drelmu::TShape> library = Hack::LoadLibrary(options);
+// The saver's own part, from the options read and the library loaded to
+// its end (hack_host.h runs the rest).
+int DrawOnOutputs(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
   Hack::TidyUpOnSignals();
   TWaylandSaver saver(std::move(library), options.Delay, options.Idle, options.ShowFps);
-  int signal = saver.Run();
-  if (signal) Hack::EndBySignal(signal);
-  std::fflush(nullptr);
-  std::_Exit(0);
+  return saver.Run();
 }
 
 }  // namespace
@@ -209,13 +191,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 bool RunWaylandIfRequested() {
   const auto& args = Rtl::Arguments();
   if (!Hack::IsWaylandCommandLine(args)) return false;
-  // A failed allocation, wherever it comes from, is one line and status 1
-  // like every other failure, never an abort.
-  try {
-    RunWayland(args);
-  } catch (const std::bad_alloc&) {
-    Hack::Fail("Out of memory");
-  }
+  Hack::RunHostMode(args, DrawOnOutputs);
 }
 
 }  // namespace Drelm

@@ -168,14 +168,25 @@ bool Pump(int timeoutMs, int wakeFd) {
   wl_display* display = g_state.display;
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return false;
-  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+  // What the socket does not take now waits for it to take more (POLLOUT),
+  // then goes.
+  bool unsent = false;
+  if (wl_display_flush(display) < 0) {
+    if (errno != EAGAIN) {
+      wl_display_cancel_read(display);
+      return false;
+    }
+    unsent = true;
+  }
+  // The session bus's descriptor is -1 (ignored by poll) without its watch.
+  const short events = unsent ? POLLIN | POLLOUT : POLLIN;
+  pollfd fds[3] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
+  int ready = poll(fds, 3, timeoutMs);
+  if (ready > 0 && (fds[0].revents & POLLOUT) && wl_display_flush(display) < 0 && errno != EAGAIN) {
     wl_display_cancel_read(display);
     return false;
   }
-  // The session bus's descriptor is -1 (ignored by poll) without its watch.
-  pollfd fds[3] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
-  int ready = poll(fds, 3, timeoutMs);
-  if (ready > 0 && fds[0].revents) {
+  if (ready > 0 && (fds[0].revents & ~POLLOUT)) {
     if (wl_display_read_events(display) < 0) return false;
   } else {
     wl_display_cancel_read(display);

@@ -17,7 +17,9 @@
 
 namespace Drelm::Hack {
 
-// "drelm: text" on stderr, then exit code 1.
+// "drelm: text" on stderr, then exit code 1; once a signal has asked for
+// the end, the end is that signal's instead (a wait it cut short is no
+// failure of its own).
 [[noreturn]] void Fail(const std::string& text);
 // A wrong command line: "drelm: text" and the usage on stderr, exit code 2.
 [[noreturn]] void Refuse(const std::string& text);

@@ -3,6 +3,9 @@
 // reason the run time gives where it gives one.
 #include "app/hack_host.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -12,6 +15,7 @@
 #include "forms/forms.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
+#include "rtl/home_path.h"
 #include "rtl/inout_error.h"
 #include "saver/shapes.h"
 
@@ -19,7 +23,17 @@ namespace Drelm::Hack {
 
 namespace {
 
+// A standard descriptor closed at start would be the next one opened (the
+// wake pipe, the display's socket), and whatever writes to stderr later
+// (EGL's debug log, libwayland's) would write into that: each one closed is
+// opened on /dev/null first, as the lowest free descriptor it takes its place.
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDWR);
+}
+
 [[noreturn]] void Run(const std::vector<std::string>& args, TDrawing drawing) {
+  OpenStandardDescriptors();
   // Before anything that may block (the library may be a named pipe).
   EndBySignals();
   TOptions options;
@@ -37,6 +51,7 @@ namespace {
 }  // namespace
 
 void Fail(const std::string& text) {
+  if (int signal = CaughtSignal()) EndBySignal(signal);
   std::fprintf(stderr, "drelm: %s\n", text.c_str());
   std::fflush(stderr);
   Rtl::Halt(1);
@@ -59,7 +74,9 @@ std::vector<Drelmu::TShape> LoadShapeLibrary(const TOptions& options) {
   try {
     std::vector<Drelmu::TShape> library;
     if (Drelmu::LoadShapes(path, library)) return library;
-    Fail(Drelmu::CannotLoadMessage(path));
+    // A "~/" left as it was, for want of a home folder to put there.
+    bool homeless = Rtl::ExpandHome(path, "/") != path && Rtl::HomeFolder().empty();
+    Fail(Drelmu::CannotLoadMessage(path) + (homeless ? ": HOME is not set" : ""));
   } catch (const Rtl::EInOutError& e) {
     Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
   } catch (const std::bad_alloc& e) {

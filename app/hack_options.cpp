@@ -118,8 +118,9 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
       options.Shapes = Rtl::ExpandHome(value, home);
     } else {
       uint64_t delay = 0;
-      if (!ParseUnsigned(value, 10, 0x7FFFFFFF, delay))
-        return arg + " needs a number of microseconds, not " + Quoted(value);
+      if (!ParseUnsigned(value, 10, kLongestDelay, delay))
+        return arg + " needs a number of microseconds from 0 to " + std::to_string(kLongestDelay) + ", not " +
+               Quoted(value);
       options.Delay = static_cast<uint32_t>(delay);
     }
   }

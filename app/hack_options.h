@@ -34,6 +34,9 @@ struct TOptions {
   uint32_t Idle = 0;     // --idle SECONDS with --wayland: its own idle watch; 0 for none
 };
 
+// The longest --delay: the signed 32-bit limit.
+constexpr uint32_t kLongestDelay = 0x7FFFFFFF;
+
 // The longest --idle: its milliseconds fit the compositors' 32-bit timeout.
 constexpr uint32_t kLongestIdle = 4294967;
 

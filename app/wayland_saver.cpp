@@ -50,7 +50,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   // Draws until the end; returns the signal that asked for it, or 0.
   int Run() {
-    if (std::string error = Wl::Connect(*this); !error.empty()) Hack::Fail(error);
+    if (std::string error = Wl::Connect(*this, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
     if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
     if (idle_) {
       if (std::string error = Wl::WatchIdle(idle_); !error.empty()) Hack::Fail(error);

@@ -6,13 +6,17 @@
 // watch), reading the connection the way libwayland
 // asks of a client that polls itself.
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
@@ -96,15 +100,21 @@ class TSurfaces final : public TCoverSurfaces {
   }
 };
 
-std::string DisplayName() {
+// What the saver's lines name: the socket WAYLAND_SOCKET hands over, or the
+// display WAYLAND_DISPLAY names (libwayland's default without it). Read
+// before connecting: libwayland unsets WAYLAND_SOCKET once it took it.
+std::string g_target;
+std::string ConnectionTarget() {
+  if (const char* socket = std::getenv("WAYLAND_SOCKET")) return "socket \"" + std::string(socket) + "\" (WAYLAND_SOCKET)";
   const char* name = std::getenv("WAYLAND_DISPLAY");
-  return name && *name ? name : "wayland-0";
+  return "display \"" + std::string(name && *name ? name : "wayland-0") + "\"";
 }
 
 // libwayland tells why a connection failed on stderr, on a line of its own
-// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment."). While
-// connecting, its lines are kept and the last one joins the saver's own
-// line; afterwards they go to stderr as libwayland writes them.
+// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment.", or
+// the compositor's protocol error). While connecting, its lines are kept and
+// the last one joins the saver's own line; afterwards they go to stderr as
+// libwayland writes them.
 bool g_connecting = false;
 std::string g_connectLog;
 
@@ -121,50 +131,40 @@ void LogHandler(const char* format, va_list args) {
   if (!text.empty()) g_connectLog = text;
 }
 
-}  // namespace
-
-TCoverSurfaces& CoverSurfaces() {
-  static TSurfaces surfaces;
-  return surfaces;
+// Why wl_display_connect failed (error its errno) where libwayland said
+// nothing: a socket WAYLAND_SOCKET does not name, a runtime folder that is
+// not there; "" for a display that simply is not there.
+std::string WhyNotConnected(int error) {
+  if (!g_connectLog.empty()) return g_connectLog;
+  if (std::getenv("WAYLAND_SOCKET")) return "it names no open descriptor";
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && !(name && name[0] == '/')) {
+    struct stat folder {};
+    if (stat(runtime, &folder) != 0) return "XDG_RUNTIME_DIR \"" + std::string(runtime) + "\" does not exist";
+    if (!S_ISDIR(folder.st_mode)) return "XDG_RUNTIME_DIR \"" + std::string(runtime) + "\" is not a folder";
+  }
+  return error == ENOENT ? "" : std::strerror(error);
 }
 
-TState& State() { return g_state; }
-
-TOutput* OutputOfSurface(wl_surface* surface) {
-  for (auto& output : g_state.outputs)
-    if (surface && output->surface == surface) return output.get();
-  return nullptr;
+std::string WithReason(const std::string& line, const std::string& reason) {
+  return reason.empty() ? line : line + ": " + reason;
 }
 
-std::string Connect(TSurfaceEvents& events) {
-  g_state.events = &events;
-  wl_log_set_handler_client(LogHandler);
-  g_connecting = true;
-  g_connectLog.clear();
-  g_state.display = wl_display_connect(nullptr);
-  g_connecting = false;
-  if (!g_state.display)
-    return "Can not connect to the Wayland display \"" + DisplayName() + "\"" +
-           (g_connectLog.empty() ? "" : ": " + g_connectLog);
-  g_state.registry = wl_display_get_registry(g_state.display);
-  wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
-  // The globals, then what the outputs and the seat say of themselves.
-  if (wl_display_roundtrip(g_state.display) < 0 || wl_display_roundtrip(g_state.display) < 0)
-    return "The Wayland display \"" + DisplayName() + "\" closed the connection";
-  if (!g_state.compositor || (!g_state.layerShell && !g_state.wmBase))
-    return "The Wayland compositor offers neither layer shell nor xdg-shell";
-  return "";
+// How long the compositor has to answer the first requests: far longer than
+// a running compositor takes, and a socket that nobody serves (or that
+// sends what no compositor would) ends the run with a line, not never.
+constexpr int kAnswerSeconds = 10;
+
+// What woke the wait is read, so that the next wait is woken only anew.
+void DrainWake(int fd) {
+  char bytes[64];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
 }
 
-wl_display* Display() { return g_state.display; }
-
-const char* ShellName() { return g_state.layerShell ? "layer-shell" : "xdg-shell"; }
-
-void CoverOutputs() { g_state.cover.Show(); }
-
-bool Ended() { return g_state.cover.Ended(); }
-
-bool Pump(int timeoutMs, int wakeFd) {
+// Pump's one round; woken tells whether wakeFd woke it.
+bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   wl_display* display = g_state.display;
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return false;
@@ -182,6 +182,8 @@ bool Pump(int timeoutMs, int wakeFd) {
   const short events = unsent ? POLLIN | POLLOUT : POLLIN;
   pollfd fds[3] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
   int ready = poll(fds, 3, timeoutMs);
+  woken = ready > 0 && fds[1].revents;
+  if (woken) DrainWake(wakeFd);
   if (ready > 0 && (fds[0].revents & POLLOUT) && wl_display_flush(display) < 0 && errno != EAGAIN) {
     wl_display_cancel_read(display);
     return false;
@@ -192,6 +194,85 @@ bool Pump(int timeoutMs, int wakeFd) {
     wl_display_cancel_read(display);
   }
   return wl_display_dispatch_pending(display) >= 0 && ProcessGnomeIdle();
+}
+
+void Answered(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
+const wl_callback_listener kAnsweredListener = {Answered};
+
+// A round trip with a time limit that a readable wakeFd cuts short at once
+// (libwayland's own waits for ever and restarts its wait after a signal).
+// "" once everything asked so far is answered, else the line's text.
+std::string RoundTrip(std::chrono::steady_clock::time_point deadline, int wakeFd) {
+  bool answered = false;
+  wl_callback* callback = wl_display_sync(g_state.display);
+  wl_callback_add_listener(callback, &kAnsweredListener, &answered);
+  std::string error;
+  bool woken = false;
+  while (!answered && error.empty()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0)
+      error = "The Wayland " + g_target + " did not answer within " + std::to_string(kAnswerSeconds) + " seconds";
+    else if (!Wait(static_cast<int>(left), wakeFd, woken))
+      error = WithReason("The Wayland " + g_target + " closed the connection", g_connectLog);
+    else if (woken)
+      error = "The wait for the Wayland " + g_target + " was cut short";
+  }
+  wl_callback_destroy(callback);
+  return error;
+}
+
+}  // namespace
+
+TCoverSurfaces& CoverSurfaces() {
+  static TSurfaces surfaces;
+  return surfaces;
+}
+
+TState& State() { return g_state; }
+
+TOutput* OutputOfSurface(wl_surface* surface) {
+  for (auto& output : g_state.outputs)
+    if (surface && output->surface == surface) return output.get();
+  return nullptr;
+}
+
+std::string Connect(TSurfaceEvents& events, int wakeFd) {
+  g_state.events = &events;
+  g_target = ConnectionTarget();
+  wl_log_set_handler_client(LogHandler);
+  g_connecting = true;
+  g_connectLog.clear();
+  std::string error;
+  errno = 0;
+  g_state.display = wl_display_connect(nullptr);
+  if (!g_state.display) {
+    error = WithReason("Can not connect to the Wayland " + g_target, WhyNotConnected(errno));
+  } else {
+    g_state.registry = wl_display_get_registry(g_state.display);
+    wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
+    // The globals, then what the outputs and the seat say of themselves.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kAnswerSeconds);
+    error = RoundTrip(deadline, wakeFd);
+    if (error.empty()) error = RoundTrip(deadline, wakeFd);
+  }
+  g_connecting = false;
+  if (!error.empty()) return error;
+  if (!g_state.compositor || (!g_state.layerShell && !g_state.wmBase))
+    return "The Wayland compositor offers neither layer shell nor xdg-shell";
+  return "";
+}
+
+wl_display* Display() { return g_state.display; }
+
+const char* ShellName() { return g_state.layerShell ? "layer-shell" : "xdg-shell"; }
+
+void CoverOutputs() { g_state.cover.Show(); }
+
+bool Ended() { return g_state.cover.Ended(); }
+
+bool Pump(int timeoutMs, int wakeFd) {
+  bool woken = false;
+  return Wait(timeoutMs, wakeFd, woken);
 }
 
 void ReleaseSurfaces() { g_state.cover.Hide(); }

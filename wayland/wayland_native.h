@@ -38,9 +38,10 @@ class TSurfaceEvents {
   ~TSurfaceEvents() = default;
 };
 
-// Connects and learns the compositor's globals and outputs. "" or the error
-// line's text (no display, no shell).
-std::string Connect(TSurfaceEvents& events);
+// Connects and learns the compositor's globals and outputs, waiting a few
+// seconds at most for its answer, and no longer once wakeFd is readable. ""
+// or the error line's text (no display, no answer, no shell).
+std::string Connect(TSurfaceEvents& events, int wakeFd);
 wl_display* Display();
 // Which shell the surfaces use: "layer-shell" or "xdg-shell".
 const char* ShellName();
@@ -57,7 +58,8 @@ void RequestFrame(int id);
 // there is no idle watch to show them again.
 bool Ended();
 // Sends what is queued, waits up to timeoutMs for the compositor or for
-// wakeFd to be readable, and dispatches what came. False once the
+// wakeFd (a non-blocking pipe's end) to be readable, and dispatches what
+// came; wakeFd is read empty when it woke the wait. False once the
 // connection is lost.
 bool Pump(int timeoutMs, int wakeFd);
 // Lets every surface go (Gone for each) and covers no output that comes.

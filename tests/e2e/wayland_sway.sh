@@ -41,13 +41,37 @@ refusals() {
 }
 
 # --- Failures without a compositor. -----------------------------------------
+# Sockets that are no compositor: one never answers, one answers with a
+# protocol error, one with an event that does not exist.
 no_display=$(mktemp -d "$WORK/nodisplay.XXXX")
+for mode in silent error garbage; do
+  perl "$(dirname "$0")/wayland_fake_display.pl" $mode "$no_display/wayland-$mode" >"$WORK/fake-$mode.log" 2>&1 &
+  track $!
+  wait_until "$E2E_PATIENCE" grep -q ready "$WORK/fake-$mode.log" || { say "no fake $mode display"; exit 1; }
+done
 failures <<CASES
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-none|--wayland|drelm: Can not connect to the Wayland display "wayland-none"
 XDG_RUNTIME_DIR= WAYLAND_DISPLAY=|--wayland|drelm: Can not connect to the Wayland display "wayland-0": XDG_RUNTIME_DIR is invalid or not set in the environment
+XDG_RUNTIME_DIR=/nonexistent WAYLAND_DISPLAY=|--wayland|drelm: Can not connect to the Wayland display "wayland-0": XDG_RUNTIME_DIR "/nonexistent" does not exist
+XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-1 WAYLAND_SOCKET=bad|--wayland|drelm: Can not connect to the Wayland socket "bad" (WAYLAND_SOCKET): it names no open descriptor
+XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-silent|--wayland|drelm: The Wayland display "wayland-silent" did not answer within 10 seconds
+XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-error|--wayland|drelm: The Wayland display "wayland-error" closed the connection: wl_display@1: error 1: go away
+XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-garbage|--wayland|drelm: The Wayland display "wayland-garbage" closed the connection: interface 'wl_display' has no event 7
+-u HOME|--wayland --shapes ~/DRELM2S.DAT|drelm: Can not load the file "~/DRELM2S.DAT": HOME is not set
 CASES
+# A signal while it waits for a display that never answers ends it at once,
+# by that signal. The one-second alarm that would end a stuck tidy-up is
+# held back (SIGALRM blocked) so that only the prompt end can end it.
+accepted() { grep -c accepted "$WORK/fake-silent.log"; }
+before=$(accepted)
+launch waiting "$dir" env XDG_RUNTIME_DIR="$no_display" WAYLAND_DISPLAY=wayland-silent \
+  perl -MPOSIX -e 'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGALRM)); exec @ARGV' ./drelm --wayland
+check "a display that never answers: it is waited for" wait_until "$E2E_PATIENCE" test "$(accepted)" -gt "$before"
+kill -TERM "$(pid_of waiting)"
+expect_eq "a display that never answers: SIGTERM ends the wait by that signal" "$(exit_code waiting)" 143
+expect_eq "a display that never answers: SIGTERM ends it without a line" "$(cat "$WORK/waiting.log")" ""
 refusals <<CASES
---wayland --delay soon|drelm: --delay needs a number of microseconds, not "soon"
+--wayland --delay soon|drelm: --delay needs a number of microseconds from 0 to 2147483647, not "soon"
 --wayland --root|drelm: --wayland draws on every output; --root and --window-id name X11 windows
 CASES
 
@@ -162,6 +186,25 @@ check "--idle 2: still running" running idle
 check "--idle 2: shown again after two seconds more" wait_until "$E2E_PATIENCE" covered "${all[@]}"
 kill -TERM "$(pid_of idle)"
 expect_eq "--idle 2: SIGTERM ends it by that signal" "$(exit_code idle)" 143
+
+# --- Started with stdin and stderr closed, it waits without a spin. --------
+# They are /dev/null once it runs: were the wake pipe given descriptors 0
+# and 2, EGL's debug log would write into it and keep the wait awake.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+launch closed "$dir" env EGL_LOG_LEVEL=debug bash -c 'exec ./drelm --wayland --idle 30 0<&- 2>&-'
+connected() { ls -l "/proc/$(pid_of closed)/fd" | grep -q socket:; }
+check "stdin and stderr closed: it connects" wait_until "$E2E_PATIENCE" connected
+for fd in 0 2; do
+  expect_eq "stdin and stderr closed: descriptor $fd is /dev/null" "$(readlink "/proc/$(pid_of closed)/fd/$fd")" /dev/null
+done
+# A span of time in which the wait must not spin: of its 300 ticks of
+# processor time (3 s) a spin takes them all, a wait next to none.
+before=$(ticks "$(pid_of closed)")
+sleep 3
+spent=$(($(ticks "$(pid_of closed)") - before))
+check "stdin and stderr closed: the wait does not spin (spent $spent ticks in 3 s)" test "$spent" -lt 100
+kill -TERM "$(pid_of closed)"
+expect_eq "stdin and stderr closed: SIGTERM ends it" "$(exit_code closed)" 143
 
 # --- The compositor goes away while it draws. ------------------------------
 start gone "$dir" --wayland

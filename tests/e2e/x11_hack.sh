@@ -44,7 +44,7 @@ $missing||--root|1|drelm: Can not load the file "$missing/DRELM2S.DAT"
 $short||--window-id $target|1|drelm: Can not load the file "$short/DRELM2S.DAT": Read beyond end of file
 $dir||--root --shapes $WORK/none.dat|1|drelm: Can not load the file "$WORK/none.dat"
 $dir|HOME=$WORK/nohome|--root --shapes ~/none.dat|1|drelm: Can not load the file "$WORK/nohome/none.dat"
-$dir||--root --delay soon|2|drelm: --delay needs a number of microseconds, not "soon"
+$dir||--root --delay soon|2|drelm: --delay needs a number of microseconds from 0 to 2147483647, not "soon"
 $dir||--root --frame-rate|2|drelm: Unknown option "--frame-rate"
 EOF
 check "no failure made a window of its own" no_creations_since_watch

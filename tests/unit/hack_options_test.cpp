@@ -142,7 +142,7 @@ TEST(HackOptions, HelpAndVersionNeedNoWindow) {
   EXPECT_TRUE(o.Version);
   EXPECT_FALSE(o.Help);
   EXPECT_EQ(Drelm::Hack::ParseOptions(Line({"--help", "--delay", "x"}), o),
-            "--delay needs a number of microseconds, not \"x\"");
+            "--delay needs a number of microseconds from 0 to 2147483647, not \"x\"");
   EXPECT_EQ(Drelm::Hack::VersionText().rfind("drelm ", 0), 0u);
   EXPECT_NE(std::string(Drelm::Hack::UsageText()).find("--no-fps"), std::string::npos);
 }
@@ -153,9 +153,9 @@ TEST(HackOptions, RefusesWithOneClearLine) {
       {Line({"--window-id", "-1"}), "\"-1\" (--window-id) is not a window id"},
       {Line({"-window-id", "junk"}), "\"junk\" (-window-id) is not a window id"},
       {Line({"--window-id", "4294967296"}), "\"4294967296\" (--window-id) is not a window id"},
-      {Line({"--root", "--delay", "-5"}), "--delay needs a number of microseconds, not \"-5\""},
-      {Line({"--root", "--delay", "2147483648"}), "--delay needs a number of microseconds, not \"2147483648\""},
-      {Line({"--root", "--delay", ""}), "--delay needs a number of microseconds, not \"\""},
+      {Line({"--root", "--delay", "-5"}), "--delay needs a number of microseconds from 0 to 2147483647, not \"-5\""},
+      {Line({"--root", "--delay", "2147483648"}), "--delay needs a number of microseconds from 0 to 2147483647, not \"2147483648\""},
+      {Line({"--root", "--delay", ""}), "--delay needs a number of microseconds from 0 to 2147483647, not \"\""},
       {Line({"--root", "--delay"}), "--delay needs a value"},
       {Line({"--root", "--shapes", ""}), "--shapes needs a file"},
       {Line({"--root", "--frame-rate"}), "Unknown option \"--frame-rate\""},
@@ -192,7 +192,7 @@ TEST(WaylandOptions, TheSaverOnTheSessionsOutputsWithTheHacksOptions) {
   const std::pair<std::vector<std::string>, const char*> bad[] = {
       {Line({"--wayland", "--root"}), "--wayland draws on every output; --root and --window-id name X11 windows"},
       {Line({"--window-id", "5", "--wayland"}), "--wayland draws on every output; --root and --window-id name X11 windows"},
-      {Line({"--wayland", "--delay", "x"}), "--delay needs a number of microseconds, not \"x\""},
+      {Line({"--wayland", "--delay", "x"}), "--delay needs a number of microseconds from 0 to 2147483647, not \"x\""},
       {Line({"--wayland", "--shapes"}), "--shapes needs a value"},
       {Line({"--wayland", "--fullscreen"}), "Unknown option \"--fullscreen\""},
       {Line({"--wayland", "--idle"}), "--idle needs a value"},

@@ -2,7 +2,7 @@
 // the record layout, the limits a usable library keeps, the check that says
 // what would trouble the saver, and the text form drelm-shapes reads and
 // writes. Bytes and streams in, values and reports out; no file is opened
-// here (the saver's loader is shapes.h, the tools' files tools/io).
+// here (the saver's loader is library_loader.h, the tools' files tools/io).
 #pragma once
 #include <cstddef>
 #include <cstdint>

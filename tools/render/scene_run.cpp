@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace RenderTool {
 

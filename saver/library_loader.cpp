@@ -2,7 +2,7 @@
 // loads, and read one record at a time with the size asked afresh each time;
 // a short last record is a read beyond the end of the file, not a smaller
 // table.
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 #include "rtl/command_line.h"
 #include "rtl/file.h"

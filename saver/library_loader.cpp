@@ -1,7 +1,7 @@
 // Loading the library: opened read-only, so a library on read-only media
-// loads, and read one record at a time with the size asked afresh each time;
-// a short last record is a read beyond the end of the file, not a smaller
-// table.
+// loads, and read by the format's one reading of records, with the size asked
+// afresh each time; a short last record is a read beyond the end of the file,
+// not a smaller table.
 #include "saver/library_loader.h"
 
 #include "rtl/command_line.h"
@@ -20,23 +20,42 @@ ELibraryTooLarge::ELibraryTooLarge(int64_t size)
     : text_("it is " + std::to_string(size) + " bytes, more than " + std::to_string(kMaxLibraryBytes) +
             " bytes, the most a shape library may hold") {}
 
+namespace {
+
+// The library file as the records' source. A file that is, or grows, larger
+// than any library is refused before its next record rather than read until
+// the memory runs out.
+class TFileSource final : public TRecordSource {
+ public:
+  explicit TFileSource(Rtl::RawFile& file) : file_(file) {}
+  int64_t Position() override { return file_.Position(); }
+  int64_t Size() override {
+    int64_t size = file_.Size();
+    if (size > kMaxLibraryBytes) throw ELibraryTooLarge(size);
+    return size;
+  }
+  size_t Read(void* into, size_t count) override { return file_.Read(into, count); }
+
+ private:
+  Rtl::RawFile& file_;
+};
+
+}  // namespace
+
 bool LoadShapes(const std::string& path, std::vector<TShape>& shapes) {
   shapes.clear();
   Rtl::RawFile file;
   // Read-only: a library the user may not write (read-only attribute,
   // read-only media, the system folder) must still load.
   if (file.OpenRead(path) != 0) return false;
-  // The table grows one record at a time; position and length are asked
-  // afresh before each record, and a file that is, or grows, larger than
-  // any library is refused rather than read until the memory runs out.
-  for (int64_t size; file.Position() < (size = file.Size());) {
-    if (size > kMaxLibraryBytes) {
-      shapes = {};
-      throw ELibraryTooLarge(size);
-    }
-    shapes.push_back(TShape{});
-    if (file.Read(&shapes.back(), sizeof(TShape)) != sizeof(TShape))
-      throw Rtl::EInOutError(Rtl::kReadBeyondEndOfFile);
+  // The table grows one record at a time, as the format reads them; a short
+  // last record is the read beyond the end of the file that it is.
+  TFileSource source(file);
+  try {
+    if (ReadRecords(source, shapes)) throw Rtl::EInOutError(Rtl::kReadBeyondEndOfFile);
+  } catch (const ELibraryTooLarge&) {
+    shapes = {};
+    throw;
   }
   file.Close();
   return true;

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-namespace Forms {
+namespace Wayland {
 
 // The saver form's slack (app/input_filter.h): more than this ends it.
 constexpr int32_t kSurfaceSlack = 5;
@@ -28,4 +28,4 @@ class TSurfaceEndRule {
   double x_ = 0, y_ = 0;
 };
 
-}  // namespace Forms
+}  // namespace Wayland

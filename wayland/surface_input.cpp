@@ -1,10 +1,10 @@
 // The pointer is measured from where it first entered, not from its last
 // place, so slow drifts add up, as in the saver form's filter.
-#include "forms/surface_input.h"
+#include "wayland/surface_input.h"
 
 #include <cmath>
 
-namespace Forms {
+namespace Wayland {
 
 bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y) {
   switch (input) {
@@ -30,4 +30,4 @@ bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y)
   return false;
 }
 
-}  // namespace Forms
+}  // namespace Wayland

@@ -13,18 +13,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "tests/support/library_bytes.h"
 
-// n records, shape k with every point at x = k * x_step.
-std::string Records(int n, int32_t x_step = 10) {
-  std::string bytes(static_cast<size_t>(n) * Drelmu::kShapeRecordSize, '\0');
-  for (int k = 0; k < n; ++k) {
-    Drelmu::TShape shape{};
-    for (auto& p : shape.Points) p = {k * x_step, 1, 2, 200, 100, 50, 0};
-    std::memcpy(&bytes[static_cast<size_t>(k) * sizeof shape], &shape, sizeof shape);
-  }
-  return bytes;
-}
+namespace {
 
 TEST(LibraryFindings, NameWhatWouldKeepTheSaverFromShowingALibrary) {
   const struct {
@@ -35,11 +26,11 @@ TEST(LibraryFindings, NameWhatWouldKeepTheSaverFromShowingALibrary) {
     size_t overflows;
   } cases[] = {
       {"empty", "", 0, true, 0},
-      {"one shape", Records(1), 0, true, 0},
-      {"two shapes", Records(2), 0, false, 0},
-      {"a partial record", Records(3).substr(0, 2 * 5760 + 16), 16, false, 0},
-      {"only a partial record", Records(1).substr(0, 100), 100, true, 0},
-      {"far apart on x", Records(2, 300000), 0, false, 360},
+      {"one shape", LibraryRecords(1), 0, true, 0},
+      {"two shapes", LibraryRecords(2), 0, false, 0},
+      {"a partial record", LibraryRecords(3).substr(0, 2 * 5760 + 16), 16, false, 0},
+      {"only a partial record", LibraryRecords(1).substr(0, 100), 100, true, 0},
+      {"far apart on x", LibraryRecords(2, 300000), 0, false, 360},
   };
   for (const auto& c : cases) {
     Drelmu::LibraryFindings findings = Drelmu::CheckLibrary(Drelmu::ParseLibrary(c.bytes));
@@ -48,7 +39,7 @@ TEST(LibraryFindings, NameWhatWouldKeepTheSaverFromShowingALibrary) {
     EXPECT_EQ(findings.Overflows.size(), c.overflows) << c.what;
     EXPECT_EQ(findings.Usable(), !c.partial && !c.too_few && !c.overflows) << c.what;
   }
-  Drelmu::LibraryFindings far = Drelmu::CheckLibrary(Drelmu::ParseLibrary(Records(2, 300000)));
+  Drelmu::LibraryFindings far = Drelmu::CheckLibrary(Drelmu::ParseLibrary(LibraryRecords(2, 300000)));
   const Drelmu::TOverflow& first = far.Overflows.front();
   EXPECT_EQ(first.Point, 0);
   EXPECT_EQ(first.Axis, 0);
@@ -81,8 +72,8 @@ class TChunkedSource final : public Drelmu::TRecordSource {
   size_t at_ = 0;
 };
 
-TEST(LibraryRecords, AShortLastRecordStaysLastWithTheRestZero) {
-  std::string bytes = Records(2, 7).substr(0, 5760 + 100);
+TEST(RecordReading, AShortLastRecordStaysLastWithTheRestZero) {
+  std::string bytes = LibraryRecords(2, 7).substr(0, 5760 + 100);
   TChunkedSource source(bytes, 1 << 20);
   std::vector<Drelmu::TShape> shapes(1);  // appended to
   auto partial = Drelmu::ReadRecords(source, shapes);
@@ -96,11 +87,11 @@ TEST(LibraryRecords, AShortLastRecordStaysLastWithTheRestZero) {
 
   // Whole records give nothing back; a read that comes short before the end
   // (the source gave less than it holds) is a short record too.
-  TChunkedSource whole(Records(2), 1 << 20);
+  TChunkedSource whole(LibraryRecords(2), 1 << 20);
   shapes.clear();
   EXPECT_FALSE(Drelmu::ReadRecords(whole, shapes).has_value());
   EXPECT_EQ(shapes.size(), 2u);
-  TChunkedSource stingy(Records(2), 4000);
+  TChunkedSource stingy(LibraryRecords(2), 4000);
   shapes.clear();
   EXPECT_EQ(Drelmu::ReadRecords(stingy, shapes), std::optional<size_t>(4000));
   EXPECT_EQ(shapes.size(), 1u);

@@ -17,7 +17,7 @@
 #include "rtl/halt.h"
 #include "rtl/home_path.h"
 #include "rtl/inout_error.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace Drelm::Hack {
 

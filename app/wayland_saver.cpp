@@ -53,7 +53,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (std::string error = Wl::Connect(*this, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
     if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
     if (idle_) {
-      if (std::string error = Wl::WatchIdle(idle_); !error.empty()) Hack::Fail(error);
+      if (std::string error = Wl::WatchIdle(idle_, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
     } else {
       Show();
     }
@@ -61,7 +61,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       if (ended_ && !idle_) break;
       if (ended_) Hide();
       int timeoutMs = DrawWhatIsDue();
-      if (!Wl::Pump(timeoutMs, Hack::WakeFd())) Hack::Fail("The Wayland compositor went away");
+      if (std::string lost = Wl::Pump(timeoutMs, Hack::WakeFd()); !lost.empty()) Hack::Fail(lost);
       // The compositor took every surface away.
       if (Wl::Ended()) break;
     }

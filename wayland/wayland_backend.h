@@ -3,10 +3,12 @@
 // (wayland_display.cpp the connection and outputs, wayland_surfaces.cpp the
 // shells' surfaces, wayland_seat.cpp the input). Internal to wayland/.
 #pragma once
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "wayland/output_cover.h"
@@ -70,12 +72,17 @@ void DestroySurface(TOutput& output);
 bool BindIdle(const char* interface, uint32_t global);
 void ReleaseIdle();
 
-// wayland_idle_gnome.cpp: the session bus's idle monitor (GNOME); its
-// connection's descriptor for the loop's poll (-1 without), and its
-// messages read (false once the bus went).
-bool WatchGnomeIdle(unsigned seconds);
-int GnomeIdleFd();
-bool ProcessGnomeIdle();
+// wayland_idle_gnome.cpp: the session bus's idle monitor (GNOME). Its
+// watch made, waiting no more than a few seconds for the monitor's answer
+// and not past a readable wakeFd: true once made; false with error "" where
+// there is no monitor to ask, else with the line's text. Its connection's
+// descriptor and events for the loop's poll (fd -1 without), how long the
+// loop may wait for it (timeoutMs or less, -1 for ever), and its messages
+// read: "" or why the watch ended (the bus or the monitor gone).
+bool WatchGnomeIdle(unsigned seconds, int wakeFd, std::string& error);
+pollfd GnomeIdlePoll();
+int GnomeIdleWaitMs(int timeoutMs);
+std::string ProcessGnomeIdle();
 void ReleaseGnomeIdle();
 
 // wayland_seat.cpp

@@ -163,7 +163,8 @@ void DrainWake(int fd) {
   }
 }
 
-// Pump's one round; woken tells whether wakeFd woke it.
+// Pump's one round; woken tells whether wakeFd woke it. False once the
+// connection is lost.
 bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   wl_display* display = g_state.display;
   while (wl_display_prepare_read(display) != 0)
@@ -180,8 +181,8 @@ bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   }
   // The session bus's descriptor is -1 (ignored by poll) without its watch.
   const short events = unsent ? POLLIN | POLLOUT : POLLIN;
-  pollfd fds[3] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, {GnomeIdleFd(), POLLIN, 0}};
-  int ready = poll(fds, 3, timeoutMs);
+  pollfd fds[3] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, GnomeIdlePoll()};
+  int ready = poll(fds, 3, GnomeIdleWaitMs(timeoutMs));
   woken = ready > 0 && fds[1].revents;
   if (woken) DrainWake(wakeFd);
   if (ready > 0 && (fds[0].revents & POLLOUT) && wl_display_flush(display) < 0 && errno != EAGAIN) {
@@ -193,7 +194,7 @@ bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   } else {
     wl_display_cancel_read(display);
   }
-  return wl_display_dispatch_pending(display) >= 0 && ProcessGnomeIdle();
+  return wl_display_dispatch_pending(display) >= 0;
 }
 
 void Answered(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
@@ -270,9 +271,10 @@ void CoverOutputs() { g_state.cover.Show(); }
 
 bool Ended() { return g_state.cover.Ended(); }
 
-bool Pump(int timeoutMs, int wakeFd) {
+std::string Pump(int timeoutMs, int wakeFd) {
   bool woken = false;
-  return Wait(timeoutMs, wakeFd, woken);
+  if (!Wait(timeoutMs, wakeFd, woken)) return "The Wayland compositor went away";
+  return ProcessGnomeIdle();
 }
 
 void ReleaseSurfaces() { g_state.cover.Hide(); }

@@ -42,7 +42,7 @@ bool BindIdle(const char* interface, uint32_t global) {
   return false;
 }
 
-std::string WatchIdle(unsigned seconds) {
+std::string WatchIdle(unsigned seconds, int wakeFd) {
   TState& state = State();
   const uint32_t ms = seconds * 1000u;
   if (state.seat && state.idleNotifier) {
@@ -57,11 +57,12 @@ std::string WatchIdle(unsigned seconds) {
     state.cover.KeepRunning();
     return "";
   }
-  if (WatchGnomeIdle(seconds)) {
+  std::string error;
+  if (WatchGnomeIdle(seconds, wakeFd, error)) {
     state.cover.KeepRunning();
     return "";
   }
-  return "The Wayland compositor has no idle watch for --idle";
+  return error.empty() ? "The Wayland compositor has no idle watch for --idle" : error;
 }
 
 void ReleaseIdle() {

@@ -4,7 +4,18 @@
 // (AddUserActiveWatch), asked for once the idle one has fired, fires once at
 // the next input. Mutter sends a watch's WatchFired only to the connection
 // that made it, so the connection is held open for as long as the watch.
+// Every call is asynchronous with a short time limit, and the wait for the
+// first answer ends at once on the front door's wake-up: a monitor that
+// never answers, or a signal, does not keep the saver waiting. What ends
+// the watch (the bus gone, the monitor gone from it, an answer that never
+// came) is told as such, not as the compositor's end.
+#include <poll.h>
 #include <systemd/sd-bus.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "wayland/wayland_backend.h"
 
@@ -15,13 +26,51 @@ namespace {
 constexpr const char* kService = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kPath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kInterface = "org.gnome.Mutter.IdleMonitor";
+// The monitor answers within milliseconds; the bus's own default is 25 s.
+constexpr int kAnswerSeconds = 5;
+constexpr uint64_t kAnswerUs = kAnswerSeconds * uint64_t{1000000};
 
 sd_bus* g_bus = nullptr;
 uint32_t g_idleWatch = 0;
 uint32_t g_activeWatch = 0;
+std::string g_lost;  // why the watch ended: the line's text, or ""
+
+const char* const kBusGone = "The session bus went away";
+const char* const kMonitorGone = "GNOME's idle monitor went away";
+
+std::string NoAnswer() {
+  return "GNOME's idle monitor did not answer within " + std::to_string(kAnswerSeconds) + " seconds";
+}
+
+// Why a call's reply is an error: the bus closed under it, the time limit
+// passed, or the monitor refused it ("" for that: no monitor to watch with).
+std::string WhyNoReply(sd_bus_message* reply) {
+  if (!sd_bus_is_open(g_bus)) return kBusGone;
+  const sd_bus_error* error = sd_bus_message_get_error(reply);
+  if (sd_bus_error_has_names(error, SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_TIMEOUT)) return NoAnswer();
+  return "";
+}
+
+struct TIdleCall {
+  bool answered = false;
+  std::string error;
+};
+
+int IdleWatchMade(sd_bus_message* reply, void* data, sd_bus_error*) {
+  auto* call = static_cast<TIdleCall*>(data);
+  call->answered = true;
+  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &g_idleWatch) < 0) {
+    g_idleWatch = 0;
+    call->error = WhyNoReply(reply);
+  }
+  return 0;
+}
 
 int ActiveWatchMade(sd_bus_message* reply, void*, sd_bus_error*) {
-  if (!sd_bus_message_is_method_error(reply, nullptr)) sd_bus_message_read(reply, "u", &g_activeWatch);
+  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &g_activeWatch) < 0) {
+    std::string why = WhyNoReply(reply);
+    g_lost = why.empty() ? kMonitorGone : why;  // without it the saver would never hide again
+  }
   return 0;
 }
 
@@ -39,31 +88,85 @@ int WatchFired(sd_bus_message* message, void*, sd_bus_error*) {
   return 0;
 }
 
+// The monitor's name lost its owner: mutter went, or its monitor did.
+int OwnerChanged(sd_bus_message* message, void*, sd_bus_error*) {
+  const char *name = nullptr, *before = nullptr, *after = nullptr;
+  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && after && !*after) g_lost = kMonitorGone;
+  return 0;
+}
+
+uint64_t MonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+// Runs the bus until call is answered, no longer than kAnswerSeconds and
+// not past a readable wakeFd. "" once answered, else the line's text.
+std::string AwaitAnswer(const TIdleCall& call, int wakeFd) {
+  const uint64_t deadline = MonotonicUs() + kAnswerUs;
+  for (;;) {
+    int r = 0;
+    while (!call.answered && (r = sd_bus_process(g_bus, nullptr)) > 0) {
+    }
+    if (call.answered) return "";
+    if (r < 0 || !sd_bus_is_open(g_bus)) return kBusGone;
+    if (!g_lost.empty()) return g_lost;
+    uint64_t now = MonotonicUs(), until = deadline;
+    uint64_t busUntil = 0;
+    if (sd_bus_get_timeout(g_bus, &busUntil) >= 0 && busUntil < until) until = busUntil;
+    if (now >= deadline) return NoAnswer();
+    pollfd fds[2] = {{sd_bus_get_fd(g_bus), static_cast<short>(sd_bus_get_events(g_bus)), 0}, {wakeFd, POLLIN, 0}};
+    int ms = until > now ? static_cast<int>((until - now + 999) / 1000) : 0;
+    if (poll(fds, 2, ms) > 0 && fds[1].revents) return "The wait for GNOME's idle monitor was cut short";
+  }
+}
+
 }  // namespace
 
-bool WatchGnomeIdle(unsigned seconds) {
-  if (sd_bus_open_user(&g_bus) < 0) return false;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  sd_bus_message* reply = nullptr;
-  bool made = sd_bus_match_signal(g_bus, nullptr, nullptr, kPath, kInterface, "WatchFired", WatchFired, nullptr) >= 0 &&
-              sd_bus_call_method(g_bus, kService, kPath, kInterface, "AddIdleWatch", &error, &reply, "t",
-                                 static_cast<uint64_t>(seconds) * 1000u) >= 0 &&
-              sd_bus_message_read(reply, "u", &g_idleWatch) >= 0;
-  sd_bus_error_free(&error);
-  sd_bus_message_unref(reply);
+bool WatchGnomeIdle(unsigned seconds, int wakeFd, std::string& error) {
+  error.clear();
+  g_lost.clear();
+  if (sd_bus_open_user(&g_bus) < 0) {
+    g_bus = nullptr;
+    return false;
+  }
+  sd_bus_set_method_call_timeout(g_bus, kAnswerUs);
+  TIdleCall call;
+  bool asked =
+      sd_bus_match_signal_async(g_bus, nullptr, nullptr, kPath, kInterface, "WatchFired", WatchFired, nullptr,
+                                nullptr) >= 0 &&
+      sd_bus_match_signal_async(g_bus, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus", "NameOwnerChanged", OwnerChanged, nullptr, nullptr) >= 0 &&
+      sd_bus_call_method_async(g_bus, nullptr, kService, kPath, kInterface, "AddIdleWatch", IdleWatchMade, &call, "t",
+                               static_cast<uint64_t>(seconds) * 1000u) >= 0;
+  if (asked) error = AwaitAnswer(call, wakeFd);
+  bool made = asked && error.empty() && call.error.empty() && g_idleWatch != 0;
+  if (error.empty()) error = call.error;
   if (!made) ReleaseGnomeIdle();
   return made;
 }
 
-int GnomeIdleFd() { return g_bus ? sd_bus_get_fd(g_bus) : -1; }
+pollfd GnomeIdlePoll() {
+  if (!g_bus) return {-1, 0, 0};
+  return {sd_bus_get_fd(g_bus), static_cast<short>(sd_bus_get_events(g_bus)), 0};
+}
 
-bool ProcessGnomeIdle() {
-  if (!g_bus) return true;
+int GnomeIdleWaitMs(int timeoutMs) {
+  uint64_t until = 0;
+  if (!g_bus || sd_bus_get_timeout(g_bus, &until) < 0 || until == UINT64_MAX) return timeoutMs;
+  uint64_t now = MonotonicUs();
+  int ms = until > now ? static_cast<int>(std::min<uint64_t>((until - now + 999) / 1000, INT32_MAX)) : 0;
+  return timeoutMs < 0 || ms < timeoutMs ? ms : timeoutMs;
+}
+
+std::string ProcessGnomeIdle() {
+  if (!g_bus) return "";
   int r;
   while ((r = sd_bus_process(g_bus, nullptr)) > 0) {
   }
-  // What the handlers asked for (the user-active watch) goes out now.
-  return r >= 0 && sd_bus_flush(g_bus) >= 0;
+  if (r < 0 || !sd_bus_is_open(g_bus)) return kBusGone;
+  return g_lost;
 }
 
 void ReleaseGnomeIdle() {

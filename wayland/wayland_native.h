@@ -49,9 +49,10 @@ const char* ShellName();
 void CoverOutputs();
 // Watches for seconds without input on the seat with the compositor's idle
 // protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle, else GNOME's
-// idle monitor). "" or the error line's text when it has none; with the
-// watch, no surface left is not the end (Ended).
-std::string WatchIdle(unsigned seconds);
+// idle monitor, whose answer is waited for a few seconds at most and no
+// longer once wakeFd is readable). "" or the error line's text when it has
+// none; with the watch, no surface left is not the end (Ended).
+std::string WatchIdle(unsigned seconds, int wakeFd);
 // Asks for surface id's next frame callback; before its swap.
 void RequestFrame(int id);
 // Every saver surface it had is gone (the compositor took them away) and
@@ -59,9 +60,9 @@ void RequestFrame(int id);
 bool Ended();
 // Sends what is queued, waits up to timeoutMs for the compositor or for
 // wakeFd (a non-blocking pipe's end) to be readable, and dispatches what
-// came; wakeFd is read empty when it woke the wait. False once the
-// connection is lost.
-bool Pump(int timeoutMs, int wakeFd);
+// came; wakeFd is read empty when it woke the wait. "" or, once the
+// connection or the idle watch is lost, the error line's text.
+std::string Pump(int timeoutMs, int wakeFd);
 // Lets every surface go (Gone for each) and covers no output that comes.
 void ReleaseSurfaces();
 // Closes the connection; after EGL has let go of it.

@@ -15,13 +15,18 @@ foreach(test sway sway_config)
   set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
+# Weston has no idle protocol, so --idle there asks the session bus: the
+# tests' own, with a stand-in for GNOME's idle monitor.
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+add_executable(drelm_fake_idle_monitor wayland_fake_idle_monitor.cpp)
+target_link_libraries(drelm_fake_idle_monitor PRIVATE PkgConfig::LIBSYSTEMD)
 add_test(NAME wayland_weston
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh
-    --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>)
+    --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>
+    --monitor $<TARGET_FILE:drelm_fake_idle_monitor>)
 set_tests_properties(wayland_weston PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
 
 # Input on headless mutter, through its remote-desktop session.
-pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 add_executable(drelm_wayland_mutter_input wayland_mutter_input.cpp)
 target_link_libraries(drelm_wayland_mutter_input PRIVATE PkgConfig::LIBSYSTEMD)
 add_test(NAME wayland_mutter

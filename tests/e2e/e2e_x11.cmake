@@ -47,6 +47,11 @@ if(TARGET drelm-render)
   add_test(NAME x11_help_hack_tools COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_help.sh $<TARGET_FILE:drelm>
     $<TARGET_FILE:drelm-shapes> $<TARGET_FILE:drelm-render> ${PROJECT_VERSION})
   set_tests_properties(x11_help_hack_tools PROPERTIES TIMEOUT 120 LABELS e2e)
+  # Both under a limit on their address space.
+  add_test(NAME x11_address_space COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_address_space.sh
+    --drelm $<TARGET_FILE:drelm> --render $<TARGET_FILE:drelm-render> --probe $<TARGET_FILE:drelm_x11_probe>
+    --shapes-tool $<TARGET_FILE:drelm-shapes>)
+  set_tests_properties(x11_address_space PROPERTIES TIMEOUT 300 LABELS e2e)
 endif()
 
 # drelm --wayland, where this tree builds it.

@@ -5,11 +5,14 @@
 #include <iostream>
 #include <new>
 
+#include "rtl/address_space.h"
 #include "rtl/command_line.h"
 #include "saver/library_loader.h"
 #include "tools/render/render_tool.h"
 
 int main(int argc, char** argv) {
+  // Before the GL driver starts its threads.
+  Rtl::KeepAddressSpaceSmall("drelm-render");
   Rtl::SetProcessArguments(argc, argv);
   std::string shapes = Drelmu::ShapeLibraryPath(Rtl::ParamStr(0));
   try {

@@ -144,10 +144,18 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   // Draws each surface whose frame is asked for and whose delay is over;
   // returns how long the loop may wait (-1: until the compositor speaks).
+  // Between two surfaces' frames what the compositor has sent is read: a
+  // round over many large outputs takes long enough for a burst of input to
+  // fill the socket, and a compositor drops a client it cannot write to.
+  // What is read may take a surface away or add one, so the round goes on
+  // from the next id rather than from an iterator.
   int DrawWhatIsDue() {
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
-    for (auto& [id, screen] : screens_) {
+    int id = 0;
+    for (auto it = screens_.begin(); it != screens_.end() && !ended_; it = screens_.upper_bound(id)) {
+      id = it->first;
+      TOutputScene* screen = it->second.get();
       if (!screen->wanted) continue;
       int64_t due = screen->lastFrameUs + delay_;
       if (screen->lastFrameUs != 0 && now < due) {
@@ -161,6 +169,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->lastFrameUs = now;
       Wl::RequestFrame(id);
       if (!context_.Swap(screen->surface)) failed_ = true;
+      if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
     return timeoutMs;
   }

@@ -156,6 +156,11 @@ std::string WithReason(const std::string& line, const std::string& reason) {
 // sends what no compositor would) ends the run with a line, not never.
 constexpr int kAnswerSeconds = 10;
 
+// The most reads of the socket between two surfaces' frames: a few
+// megabytes of events, far more than any burst of input sends while a frame
+// is drawn, and a bound on the time taken from drawing.
+constexpr int kReadsAtOnce = 1024;
+
 // What woke the wait is read, so that the next wait is woken only anew.
 void DrainWake(int fd) {
   char bytes[64];
@@ -275,6 +280,18 @@ std::string Pump(int timeoutMs, int wakeFd) {
   bool woken = false;
   if (!Wait(timeoutMs, wakeFd, woken)) return "The Wayland compositor went away";
   return ProcessGnomeIdle();
+}
+
+bool DispatchWaiting() {
+  // libwayland reads at most its buffer's few kilobytes at a time: the
+  // socket is read until it is empty, or a burst's share of it for now.
+  bool woken = false;
+  for (int reads = 0; reads < kReadsAtOnce; ++reads) {
+    if (!Wait(0, -1, woken)) return false;
+    pollfd more{wl_display_get_fd(g_state.display), POLLIN, 0};
+    if (poll(&more, 1, 0) <= 0) break;
+  }
+  return true;
 }
 
 void ReleaseSurfaces() { g_state.cover.Hide(); }

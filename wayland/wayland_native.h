@@ -63,6 +63,10 @@ bool Ended();
 // came; wakeFd is read empty when it woke the wait. "" or, once the
 // connection or the idle watch is lost, the error line's text.
 std::string Pump(int timeoutMs, int wakeFd);
+// Reads and dispatches what the compositor has sent so far, without
+// waiting: between surfaces' frames, so that its socket never fills. False
+// once the connection is lost.
+bool DispatchWaiting();
 // Lets every surface go (Gone for each) and covers no output that comes.
 void ReleaseSurfaces();
 // Closes the connection; after EGL has let go of it.

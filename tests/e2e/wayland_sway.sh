@@ -5,7 +5,8 @@
 # rate, also on an output plugged in while it runs and over a fullscreen
 # program, whose keyboard it takes; the ways it ends and the ways it must
 # not; no cursor over it; --idle's own watch that shows it, hides it at a key and shows it
-# again; and a compositor that goes away under it.
+# again; a burst of input on eight large outputs, and closed standard
+# descriptors; and a compositor that goes away under it.
 #   wayland_sway.sh --drelm PATH --vinput PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -47,7 +48,7 @@ no_display=$(mktemp -d "$WORK/nodisplay.XXXX")
 for mode in silent error garbage; do
   perl "$(dirname "$0")/wayland_fake_display.pl" $mode "$no_display/wayland-$mode" >"$WORK/fake-$mode.log" 2>&1 &
   track $!
-  wait_until "$E2E_PATIENCE" grep -q ready "$WORK/fake-$mode.log" || { say "no fake $mode display"; exit 1; }
+  wait_until "$E2E_PATIENCE" grep -qs ready "$WORK/fake-$mode.log" || { say "no fake $mode display"; exit 1; }
 done
 failures <<CASES
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-none|--wayland|drelm: Can not connect to the Wayland display "wayland-none"
@@ -205,6 +206,26 @@ spent=$(($(ticks "$(pid_of closed)") - before))
 check "stdin and stderr closed: the wait does not spin (spent $spent ticks in 3 s)" test "$spent" -lt 100
 kill -TERM "$(pid_of closed)"
 expect_eq "stdin and stderr closed: SIGTERM ends it" "$(exit_code closed)" 143
+
+# --- A burst of input while it draws on eight large outputs. ----------------
+# 10,000 motions within the slack in a few milliseconds, more than the
+# socket holds, while each round of drawing takes long: the socket is read
+# between surfaces, so the compositor never finds it full and drops the
+# saver. The outputs beside the first are switched off again afterwards.
+for n in 4 5 6 7 8; do swaymsg create_output >/dev/null; done
+for n in 1 2 3 4 5 6 7 8; do
+  swaymsg output "HEADLESS-$n" resolution 1920x1080 position $(((n - 1) * 1920)) 0 >/dev/null
+done
+vin move -5000 -5000
+vin move 100 100
+start burst "$dir" --wayland --delay 0
+check "a burst of input: the saver covers the first output" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+vin jitter 10000
+check "a burst of input: the saver runs on" still_running burst
+vin key
+expect_eq "a burst of input: a key still ends it" "$(exit_code burst)|$(cat "$WORK/burst.log")" "0|"
+swaymsg output HEADLESS-1 resolution 640x480 position 0 0 >/dev/null
+for n in 2 3 4 5 6 7 8; do swaymsg output "HEADLESS-$n" disable >/dev/null; done
 
 # --- The compositor goes away while it draws. ------------------------------
 start gone "$dir" --wayland

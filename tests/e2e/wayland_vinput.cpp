@@ -7,6 +7,9 @@
 //   key [CODE]         press and release a key (evdev code; 57, space)
 //   press CODE         the press alone; release CODE the release alone
 //   move DX DY         relative pointer motion
+//   jitter COUNT       COUNT motions as fast as they go, one pixel right
+//                      and back by turns (a burst that stays within the
+//                      saver's slack)
 //   click              left button press and release
 //   scroll             one step of the wheel
 // Prints "ready" once the devices exist. Needs the virtual keyboard and
@@ -14,12 +17,14 @@
 // package ships the virtual keyboard's protocol description, so its two
 // small interfaces are declared here as the scanner would write them.
 #include <linux/input-event-codes.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,6 +70,17 @@ void Key(wl_proxy* keyboard, uint32_t code, uint32_t state) {
   wl_proxy_marshal_flags(keyboard, kKey, nullptr, 1, 0, Ms(), code, state);
 }
 
+// Sends what is queued, waiting for the socket to take it: libwayland's own
+// buffer holds only a few kilobytes, and a burst outgrows it.
+bool Flush(wl_display* display) {
+  while (wl_display_flush(display) < 0) {
+    if (errno != EAGAIN) return false;
+    pollfd fd{wl_display_get_fd(display), POLLOUT, 0};
+    poll(&fd, 1, -1);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -108,6 +124,12 @@ int main() {
     } else if (std::sscanf(line, "move %d %d", &a, &b) == 2) {
       zwlr_virtual_pointer_v1_motion(pointer, Ms(), wl_fixed_from_int(a), wl_fixed_from_int(b));
       zwlr_virtual_pointer_v1_frame(pointer);
+    } else if (std::sscanf(line, "jitter %d", &a) == 1) {
+      for (int i = 0; i < a; ++i) {
+        zwlr_virtual_pointer_v1_motion(pointer, Ms(), wl_fixed_from_int(i % 2 ? -1 : 1), 0);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        if (i % 64 == 63 && !Flush(display)) return std::perror("wayland_vinput"), 1;
+      }
     } else if (!std::strncmp(line, "click", 5)) {
       zwlr_virtual_pointer_v1_button(pointer, Ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
       zwlr_virtual_pointer_v1_frame(pointer);

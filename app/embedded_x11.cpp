@@ -78,7 +78,7 @@ bool Watch(Display* dpy, Window window, XWindowAttributes& attrs) {
 // window asks for.
 class THackLoop {
  public:
-  THackLoop(Display* dpy, Window window, CgWindow::TWindowContext& context, int width, int height,
+  THackLoop(Display* dpy, Window window, CgWindow::TGlContext& context, int width, int height,
             const Hack::TOptions& options)
       : dpy_(dpy), window_(window), context_(context), width_(width), height_(height), delay_(options.Delay) {
     host_.SetShowFigure(options.ShowFps);
@@ -89,7 +89,7 @@ class THackLoop {
     host_.Start(std::move(library), width_, height_);
     while (Going()) {
       host_.Frame();
-      context_.PageFlip();
+      context_.Present();
       Rest();
     }
     return Hack::CaughtSignal();
@@ -109,6 +109,7 @@ class THackLoop {
           (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
+        context_.Resize(width_, height_);
         host_.Resize(width_, height_);
       }
     }
@@ -147,7 +148,7 @@ class THackLoop {
 
   Display* dpy_;
   Window window_;
-  CgWindow::TWindowContext& context_;
+  CgWindow::TGlContext& context_;
   int width_, height_;
   uint32_t delay_;
   bool gone_ = false;
@@ -172,8 +173,8 @@ class THackLoop {
   XWindowAttributes attrs{};
   if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
   g_target = window;
-  CgWindow::TWindowContext context;
-  if (!context.Create(window)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+  CgWindow::TGlContext context;
+  if (!CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
   THackLoop loop(dpy, window, context, attrs.width, attrs.height, options);

@@ -27,7 +27,7 @@
 #include "app/hack_signals.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_native.h"
-#include "glwindow/egl_context.h"
+#include "glwindow/egl_display.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
 
@@ -45,7 +45,7 @@ int64_t NowUs() {
 
 // One output's surface and its scene.
 struct TScreen {
-  void* surface = nullptr;  // the EGL context's
+  CgWindow::TGlContext gl;  // on the output's surface
   int width = 0, height = 0;
   bool wanted = true;        // the compositor asked for a frame (or has none yet)
   int64_t lastFrameUs = 0;
@@ -60,7 +60,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // Draws until the end; returns the signal that asked for it, or 0.
   int Run() {
     if (std::string error = Wl::Connect(*this); !error.empty()) Hack::Fail(error);
-    if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
+    if (std::string error = egl_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
     if (idle_) {
       if (std::string error = Wl::WatchIdle(idle_); !error.empty()) Hack::Fail(error);
     } else {
@@ -76,7 +76,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     }
     if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
     Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
-    context_.Close();       // EGL's display lets go of the connection
+    egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
     return Hack::CaughtSignal();
   }
@@ -85,8 +85,8 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     auto& screen = screens_[id];
     if (!screen) {
       screen = std::make_unique<TScreen>();
-      screen->surface = context_.CreateSurface(surface, width, height);
-      if (!screen->surface || !context_.MakeCurrent(screen->surface)) {
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(surface, width, height);
+      if (!filler || !screen->gl.Open(std::move(filler), width, height)) {
         failed_ = true;
         return;
       }
@@ -94,8 +94,9 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->host.SetShowFigure(showFps_);
       screen->host.Start(library_, width, height);
     } else if (width != screen->width || height != screen->height) {
-      context_.ResizeSurface(screen->surface, width, height);
+      // The picture follows in the context current on this surface.
       MakeCurrent(id, *screen);
+      screen->gl.Resize(width, height);
       screen->host.Resize(width, height);
     }
     screen->width = width;
@@ -106,7 +107,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   void Gone(int id) override {
     auto it = screens_.find(id);
     if (it == screens_.end()) return;
-    context_.DestroySurface(it->second->surface);
+    it->second->gl.Release();
     screens_.erase(it);
     if (current_ == id) current_ = 0;
   }
@@ -146,7 +147,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // starts or resizes).
   void MakeCurrent(int id, TScreen& screen) {
     if (current_ == id) return;
-    if (!context_.MakeCurrent(screen.surface)) failed_ = true;
+    if (!screen.gl.MakeCurrent()) failed_ = true;
     screen.host.Resize(screen.width, screen.height);
     current_ = id;
   }
@@ -169,7 +170,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->wanted = false;
       screen->lastFrameUs = now;
       Wl::RequestFrame(id);
-      if (!context_.Swap(screen->surface)) failed_ = true;
+      if (!screen->gl.Present()) failed_ = true;
     }
     return timeoutMs;
   }
@@ -178,7 +179,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   uint32_t delay_;
   uint32_t idle_;
   bool showFps_;
-  CgWindow::TEglContext context_;
+  CgWindow::TEglDisplay egl_;
   std::map<int, std::unique_ptr<TScreen>> screens_;
   Wayland::TSurfaceEndRule rule_;
   int current_ = 0;

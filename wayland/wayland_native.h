@@ -8,7 +8,7 @@
 // GNOME's idle monitor on the session bus). The surfaces are named by small
 // numbers; what happens to them is told to one TSurfaceEvents. It is not a
 // forms/ backend: the saver draws on these surfaces with EGL
-// (glwindow/egl_context.h), without forms or messages. Only the Linux tree
+// (glwindow/egl_display.h), without forms or messages. Only the Linux tree
 // with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>

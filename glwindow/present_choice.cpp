@@ -24,7 +24,7 @@ TPresentWay ChoosePresentWay(const TPresentFacts& facts) {
 }
 
 bool WatchesBufferAge(const TPresentFacts& facts) {
-  return facts.Promise == TSwapPromise::BufferAge && ChoosePresentWay(facts) == TPresentWay::Direct &&
+  return facts.Promise == TSwapPromise::BufferAge && facts.Framebuffers != TFramebuffers::Gl11Only &&
          facts.Force == TPresentForce::Auto;
 }
 

@@ -29,3 +29,9 @@ add_test(NAME wayland_mutter
     --drelm $<TARGET_FILE:drelm> --input $<TARGET_FILE:drelm_wayland_mutter_input>
     --shapes-tool $<TARGET_FILE:drelm-shapes>)
 set_tests_properties(wayland_mutter PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
+# The trails under a swap that leaves the back buffer undefined (swap_shim.c).
+add_test(NAME wayland_undefined_swap
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_undefined_swap.sh
+    --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes> --shim $<TARGET_FILE:drelm_swap_shim>)
+set_tests_properties(wayland_undefined_swap PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)

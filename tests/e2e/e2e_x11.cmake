@@ -53,3 +53,13 @@ endif()
 if("WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
   include(${CMAKE_CURRENT_LIST_DIR}/e2e_wayland.cmake)
 endif()
+
+# A swap that leaves the back buffer undefined, as a flipping swap chain may
+# (preloaded into the program by the tests that simulate one).
+add_library(drelm_swap_shim MODULE swap_shim.c)
+target_link_libraries(drelm_swap_shim PRIVATE OpenGL::GL ${CMAKE_DL_LIBS})
+add_test(NAME x11_undefined_swap
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_undefined_swap.sh
+    --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+    --shapes-tool $<TARGET_FILE:drelm-shapes> --shim $<TARGET_FILE:drelm_swap_shim> --wm none)
+set_tests_properties(x11_undefined_swap PROPERTIES TIMEOUT 600 LABELS e2e)

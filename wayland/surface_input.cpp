@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "saver/pointer_slack.h"
+
 namespace Wayland {
 
 bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y) {
@@ -25,7 +27,7 @@ bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y)
         return false;
       }
       if (surface != surface_) return true;
-      return std::fabs(x - x_) > kSurfaceSlack || std::fabs(y - y_) > kSurfaceSlack;
+      return std::fabs(x - x_) > Drelmu::kPointerSlack || std::fabs(y - y_) > Drelmu::kPointerSlack;
   }
   return false;
 }

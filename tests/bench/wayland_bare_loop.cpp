@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "glwindow/owned_picture.h"
 #include "rtl/tick.h"
 #include "saver/library_loader.h"
 #include "saver/scene_host.h"
@@ -40,6 +41,9 @@ struct TOutput {
   bool wanted = true;
   uint32_t frames = 0;
   Drelmu::TSceneHost host;
+  // DRELM_PRESENT=owned: drawn in a picture of its own and copied before
+  // the swap, as the saver presents where it owns its picture.
+  CgWindow::TOwnedPicture picture;
 };
 
 wl_compositor* g_compositor = nullptr;
@@ -148,6 +152,9 @@ int main(int argc, char** argv) {
   EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, profile) : EGL_NO_CONTEXT;
   if (context == EGL_NO_CONTEXT) return Fail("no compatibility profile context");
 
+  const char* present = std::getenv("DRELM_PRESENT");
+  bool owned = present && std::strcmp(present, "owned") == 0;
+  CgWindow::TPresentGl gl;
   for (auto& output : g_outputs) MakeSurface(*output);
   wl_display_roundtrip(wayland);
   for (auto& output : g_outputs) {
@@ -158,6 +165,11 @@ int main(int argc, char** argv) {
     if (output->egl == EGL_NO_SURFACE || !eglMakeCurrent(display, output->egl, output->egl, context))
       return Fail("no EGL window surface");
     eglSwapInterval(display, 0);
+    if (owned) {
+      if (!gl.GetString) CgWindow::LoadPresentGl(gl, [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); });
+      if (gl.Framebuffers == CgWindow::TFramebuffers::Gl11Only || !output->picture.Create(gl, output->width, output->height))
+        return Fail("no picture of its own");
+    }
     output->host.Start(library, output->width, output->height);
   }
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -172,13 +184,16 @@ int main(int argc, char** argv) {
       if (!output->wanted) continue;
       if (current != output.get()) {
         eglMakeCurrent(display, output->egl, output->egl, context);
+        output->picture.Bind();
         output->host.Resize(output->width, output->height);
         current = output.get();
       }
       output->host.Frame();
       output->wanted = false;
       wl_callback_add_listener(wl_surface_frame(output->surface), &kFrameListener, output.get());
+      output->picture.CopyToBackBuffer();
       eglSwapBuffers(display, output->egl);
+      output->picture.Bind();
       if (now - start >= kSettleMs) ++output->frames;
     }
     if (wl_display_dispatch(wayland) < 0) return Fail("the compositor went away");

@@ -17,6 +17,7 @@ foreach(theme modes single_copy demo saver library about taskbar)
   set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 900 LABELS e2e)
 endforeach()
 
+
 # The saver's full screen and the demo's size limit, each once on a bare X
 # server and once under openbox.
 foreach(theme fullscreen size_limit)

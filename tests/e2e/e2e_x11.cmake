@@ -58,6 +58,8 @@ endif()
 # (preloaded into the program by the tests that simulate one).
 add_library(drelm_swap_shim MODULE swap_shim.c)
 target_link_libraries(drelm_swap_shim PRIVATE OpenGL::GL ${CMAKE_DL_LIBS})
+# Beside the executables, where the Windows tree's tests find it too.
+set_target_properties(drelm_swap_shim PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_test(NAME x11_undefined_swap
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_undefined_swap.sh
     --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>

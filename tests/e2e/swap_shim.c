@@ -6,8 +6,9 @@
  *   fill   one colour, magenta, over the whole buffer;
  *   stale  the frame from two swaps before (two frames are kept, the older
  *          drawn back after the swap; magenta until there are two).
- * Wine's winex11 finds GLX through dlopen and dlsym, past the preload's
- * symbols, so dlsym is wrapped too and hands out these wrappers by name.
+ * Wine's winex11 finds GLX through dlopen, dlsym and glXGetProcAddressARB,
+ * past the preload's symbols, so those are wrapped too and hand out these
+ * wrappers by name.
  * Every GL state it touches is pushed and popped around its work.
  * DRELM_SHIM_LOG=FILE gets one line a second while swaps come: the swaps
  * so far, for a test to wait on the program's progress.
@@ -185,6 +186,8 @@ void* dlsym(void* handle, const char* name) {
     real_glx_attrib = (int (*)(Display*, GLXFBConfig, int, int*))entry;
     return (void*)glXGetFBConfigAttrib;
   }
+  if (strcmp(name, "glXGetProcAddressARB") == 0 || strcmp(name, "glXGetProcAddress") == 0)
+    return (void*)glXGetProcAddressARB;
   return entry;
 }
 
@@ -193,6 +196,27 @@ static int (*real_clock(void))(clockid_t, struct timespec*) {
   if (!real) real = (int (*)(clockid_t, struct timespec*))next(NULL, "clock_gettime");
   return real;
 }
+
+/* The same by glXGetProcAddressARB, as winex11 asks for most of GLX. */
+typedef void (*proc_fn)(void);
+static proc_fn wrapped(const char* name, proc_fn entry) {
+  if (!mode() || !entry) return entry;
+  if (strcmp(name, "glXSwapBuffers") == 0) {
+    real_glx_swap = (void (*)(Display*, GLXDrawable))entry;
+    return (proc_fn)glXSwapBuffers;
+  }
+  if (strcmp(name, "glXGetFBConfigAttrib") == 0) {
+    real_glx_attrib = (int (*)(Display*, GLXFBConfig, int, int*))entry;
+    return (proc_fn)glXGetFBConfigAttrib;
+  }
+  return entry;
+}
+proc_fn glXGetProcAddressARB(const GLubyte* name) {
+  static proc_fn (*real)(const GLubyte*);
+  if (!real) real = (proc_fn(*)(const GLubyte*))next(NULL, "glXGetProcAddressARB");
+  return wrapped((const char*)name, real(name));
+}
+proc_fn glXGetProcAddress(const GLubyte* name) { return glXGetProcAddressARB(name); }
 
 int clock_gettime(clockid_t clock, struct timespec* now) {
   int (*real)(clockid_t, struct timespec*) = real_clock();

@@ -25,6 +25,9 @@
 #                         trail pixels per lit pixel are within TOLERANCE
 #                         (a factor of 4: the picture of a moment varies
 #                         with the frame rate it was drawn at) of BASE's
+#   compare_doors DOOR... each door's runs under fill and stale compared with
+#                         its run without the swap (run_door DOOR SWAP, the
+#                         caller's, prints a run's counts)
 #   keep_shot FILE NAME   a copy in DRELM_E2E_SHOTS, where it is set
 SHIM=$(realpath "${ARG[shim]:?--shim PATH is needed}")
 TOLERANCE=4
@@ -61,6 +64,15 @@ measure_run() {
   done
   keep_shot "$file" "$tag"
   echo "$sum_lit $sum_trail $sum_fill"
+}
+compare_doors() {
+  local door swap base
+  for door; do
+    base=$(run_door "$door" none)
+    for swap in fill stale; do
+      compare_trails "$door, the back buffer $swap after each swap" "$base" "$(run_door "$door" "$swap")"
+    done
+  done
 }
 keep_shot() {
   [[ -n ${DRELM_E2E_SHOTS:-} ]] && mkdir -p "$DRELM_E2E_SHOTS" && cp "$1" "$DRELM_E2E_SHOTS/$2.png"

@@ -35,10 +35,5 @@ run_door() {
   wait_until 10 no_window TMForm
 }
 
-for door in demo saver hack; do
-  base=$(run_door "$door" none)
-  for swap in fill stale; do
-    compare_trails "$door, the back buffer $swap after each swap" "$base" "$(run_door "$door" "$swap")"
-  done
-done
+compare_doors demo saver hack
 finish

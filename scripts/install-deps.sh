@@ -4,15 +4,16 @@
 #   install-deps.sh          everything: the builds of every tree and the tests
 #   install-deps.sh programs only what the Linux programs (drelm, drelm-render,
 #                            drelm-shapes) need to be built and run, for make run
+#                            and make install (a tree configured without tests)
+#   install-deps.sh list programs|rest   the names of either list, one a line
 # Without root, apt-get runs through sudo; without sudo, the script names the
 # missing packages and the command that installs them, and fails.
 set -euo pipefail
 
-# The Linux tree's programs: configuring the tree (which also looks for
-# GoogleTest), compiling, and what make run uses to show the demo.
+# The Linux tree's programs: configuring a tree without tests, compiling, and
+# what make run uses to show the demo.
 programs=(
   cmake ninja-build g++ make pkg-config
-  googletest libgtest-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libx11-dev libxext-dev libxrandr-dev
   libxft-dev fonts-dejavu-core
   libpng-dev libgif-dev libimagequant-dev libassimp-dev libstb-dev
@@ -21,7 +22,7 @@ programs=(
 # The rest: the Windows cross build, the page, the packages, the fuzzers and
 # every test.
 rest=(
-  libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64
   zlib1g-dev
@@ -37,12 +38,22 @@ rest=(
   libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev xkb-data libsystemd-dev
   wayland-protocols plasma-wayland-protocols
   sway swaybg swayidle weston grim wayland-utils mutter
+  # The fresh machine's test: a Debian root of its own
+  mmdebstrap
 )
 
+usage() { echo "usage: $0 [programs|all] | list programs|rest" >&2; exit 2; }
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   all) packages=("${programs[@]}" "${rest[@]}") ;;
-  *) echo "usage: $0 [programs|all]" >&2; exit 2 ;;
+  list)
+    case "${2:-}" in
+      programs) printf '%s\n' "${programs[@]}" ;;
+      rest) printf '%s\n' "${rest[@]}" ;;
+      *) usage ;;
+    esac
+    exit 0 ;;
+  *) usage ;;
 esac
 
 missing=()

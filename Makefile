@@ -91,12 +91,10 @@ fuzz: fuzz-build
 	  bash tests/fuzz/run.sh $(FUZZ) $$t -max_total_time=$(FUZZ_SECONDS) || status=1; \
 	done; exit $$status
 
+# Every tree's tests; the log ends with each tree's summary and the names of
+# the tests that failed.
 test: all asan web fuzz-build
-	@status=0; \
-	for tree in $(LINUX) $(ASAN) $(WINDOWS) $(FUZZ); do \
-	  echo "=== ctest $$tree"; \
-	  (cd $$tree && ctest --output-on-failure -j $(JOBS)) || status=1; \
-	done; exit $$status
+	@bash scripts/run-tests.sh $(JOBS) $(LINUX) $(ASAN) $(WINDOWS) $(FUZZ)
 
 # Renders the about picture, the icon and the README's pictures anew.
 pictures: linux

@@ -305,7 +305,7 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
     std::string err;
   };
   const Case cases[] = {
-      {"missing", Path("missing.obj"), "missing.obj: cannot read the file"},
+      {"missing", Path("missing.obj"), "missing.obj: the file does not exist"},
       {"a folder", dir_.string(), ": is a folder, not a model file"},
       {"not a model", Write("junk.bin", std::string(2000, '\x01')), "junk.bin: not a 3D model Assimp can read"},
       {"nothing in it", Write("junk.obj", std::string(2000, '\x01')), "junk.obj: it holds no geometry"},

@@ -323,7 +323,9 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
                                        StageTimes* times) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-    error = std::filesystem::is_directory(path, ec) ? "is a folder, not a model file" : "cannot read the file";
+    error = !std::filesystem::exists(path, ec)      ? "the file does not exist"
+            : std::filesystem::is_directory(path, ec) ? "is a folder, not a model file"
+                                                      : "cannot read the file";
     return std::nullopt;
   }
   std::string head(kPlyHeadBytes, '\0');

@@ -12,7 +12,7 @@ set(DRELM_WLR_PROTOCOLS_DIR /usr/local/share/wlr-protocols CACHE PATH
 
 find_package(PkgConfig REQUIRED)
 # libsystemd for its bus library: GNOME gives its idle time on the session bus.
-pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
+pkg_check_modules(WAYLAND QUIET IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_file(DRELM_XDG_SHELL_XML xdg-shell.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell NO_DEFAULT_PATH)

@@ -15,6 +15,7 @@ namespace {
 int Chars(std::string_view s) { return static_cast<int>(s.size()); }
 
 struct WrapCase {
+  const char* name;
   const char* line;
   int width;
   std::vector<std::string> rows;
@@ -29,14 +30,15 @@ TEST_P(WrapLineTest, BreaksAsAnEditControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapLineTest,
-    testing::Values(WrapCase{"", 10, {""}},                                      // an empty line keeps its row
-                    WrapCase{"fits exactly", 12, {"fits exactly"}},              // no break when it fits
-                    WrapCase{"one two three", 8, {"one two", "three"}},          // after the last blank that fits
-                    WrapCase{"one two three", 7, {"one two", "three"}},          // the blank at the edge breaks
-                    WrapCase{"abcdefghij", 4, {"abcd", "efgh", "ij"}},           // a long word is cut
-                    WrapCase{"a   b", 2, {"a", "b"}},                            // blanks at a break vanish
-                    WrapCase{"         http://x.org/", 12, {"         htt", "p://x.org/"}},  // only blanks before: cut
-                    WrapCase{"x", 0, {"x"}}));                                   // at least one character a row
+    testing::Values(WrapCase{"EmptyLineKeepsItsRow", "", 10, {""}},
+                    WrapCase{"NoBreakWhenItFits", "fits exactly", 12, {"fits exactly"}},
+                    WrapCase{"AfterTheLastBlankThatFits", "one two three", 8, {"one two", "three"}},
+                    WrapCase{"BlankAtTheEdgeBreaks", "one two three", 7, {"one two", "three"}},
+                    WrapCase{"LongWordIsCut", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+                    WrapCase{"BlanksAtABreakVanish", "a   b", 2, {"a", "b"}},
+                    WrapCase{"OnlyBlanksBeforeIsCut", "         http://x.org/", 12, {"         htt", "p://x.org/"}},
+                    WrapCase{"OneCharacterARowAtLeast", "x", 0, {"x"}}),
+    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 // Every UTF-8 character one unit wide; a cut-off sequence measures wider than
 // anything, as a broken glyph would.

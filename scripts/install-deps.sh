@@ -6,7 +6,7 @@
 #                            drelm-shapes) need to be built and run, for make run
 #                            and make install (a tree configured without tests)
 #   install-deps.sh list programs|rest   the names of either list, one a line
-# Without root, apt-get runs through sudo; without sudo, the script names the
+# Without root, apt-get runs through sudo; where it cannot, the script names the
 # missing packages and the command that installs them, and fails.
 set -euo pipefail
 
@@ -61,25 +61,28 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-# Installs what is missing, through sudo without root; without sudo it says
-# what to install and fails.
+# Installs what is missing, through sudo without root. Where it cannot (no
+# sudo, or one that needs a password with no terminal to ask on) it names the
+# packages and the line that installs them, and fails before anything is
+# built.
+not_installed() {
+  echo "Drelm needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  echo "Install them as root ($1), then run make again:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+}
 install_missing() {
   apt=(apt-get)
   if [[ $(id -u) -ne 0 ]]; then
-    if ! command -v sudo >/dev/null; then
-      echo "Drelm needs these Debian packages, which are not installed: ${missing[*]}" >&2
-      echo "Install them as root (there is no sudo here to do it):" >&2
-      echo "  apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
+    command -v sudo >/dev/null || not_installed "there is no sudo here to do it"
+    sudo -n true 2>/dev/null || [[ -t 0 ]] ||
+      not_installed "sudo needs a password, and there is no terminal to ask for it on"
     apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
   fi
   echo "installing: ${missing[*]}"
-  if ! { "${apt[@]}" update -qq &&
-         DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; }; then
-    echo "Could not install: ${missing[*]}; as root: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
+  { "${apt[@]}" update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; } ||
+    not_installed "apt-get could not install them"
 }
 ((${#missing[@]} == 0)) || install_missing
 # The programs need nothing more; the Wayland saver's protocols come with the rest.

@@ -7,14 +7,7 @@
 # download and the time of the install.
 #   fresh_deb.sh --deb PATH --cache DIR
 set -uo pipefail
-# In a mount namespace of its own the root's mounts go with the test, however
-# it ends.
-if [[ -z ${DRELM_FRESH_NS:-} ]] && unshare --mount --propagation private true 2>/dev/null; then
-  DRELM_FRESH_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
-fi
-source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/fresh_lib.sh"
-fresh_can_run
 
 DEB=${ARG[deb]:?--deb PATH is needed}
 [[ -f $DEB ]] || { say "not ok - $DEB is not there (make package builds it)"; exit 1; }

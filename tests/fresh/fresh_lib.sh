@@ -1,7 +1,10 @@
 # The fresh-machine tests' Debian roots: this machine has every package the
 # suite ever installed, so only a root that has none of them shows what a
-# newcomer's machine does. Sourced after tests/e2e/lib.sh (its checks, WORK
-# and on_cleanup, which undoes the mounts even when the test is killed).
+# newcomer's machine does. A test sources this file first: it runs the test
+# in a mount namespace of its own where it can (the roots' mounts go with it,
+# however it ends), takes tests/e2e/lib.sh's checks, WORK and on_cleanup
+# (which undoes the mounts even when the test is killed), and skips the test
+# where no root can be made.
 #
 # Arguments (lib.sh's ARG): --cache DIR, where the roots are made and kept:
 #   DIR/base-KEY.tar   a root made by mmdebstrap from this machine's apt
@@ -12,9 +15,8 @@
 #                      next root so that each is downloaded once
 #   DIR/roots/         the roots of the tests that run, removed at their end
 #
-#   fresh_can_run                 skips the test (77, with the reason) where
-#                                 no root can be made: not root, no
-#                                 mmdebstrap, no archive reachable, no mounts
+# Skipped (77, with the reason) where no root can be made: not root, no
+# mmdebstrap, no archive reachable, no mounts.
 #   fresh_root NAME               extracts the base (made first if it is not
 #                                 there) into FRESH_ROOT, with /proc and /dev
 #                                 mounted until the test ends
@@ -26,9 +28,16 @@
 #                                 and take its new ones back
 #   apt_figures LOG               "N packages, SIZE to download" from apt's
 #                                 own lines in LOG
-#   rest_packages                 the test packages (install-deps.sh's rest)
+#   installed_packages, manual_packages
+#                                 FRESH_ROOT's packages, and those of them
+#                                 installed by name
 
-FRESH_CACHE=$(mkdir -p "${ARG[cache]:?--cache DIR is needed}" && cd "${ARG[cache]}" && pwd)
+if [[ -z ${DRELM_FRESH_NS:-} ]] && unshare --mount --propagation private true 2>/dev/null; then
+  DRELM_FRESH_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+FRESH_CACHE=$(realpath -m "${ARG[cache]:?--cache DIR is needed}")
 FRESH_SOURCES=/etc/apt/sources.list.d/debian.sources
 FRESH_INCLUDE=git,make,sudo,ca-certificates
 FRESH_ROOT=
@@ -166,9 +175,9 @@ apt_figures() {
   printf '%s packages, %s to download\n' "$count" "${size:-nothing}"
 }
 
-rest_packages() { bash "$ROOT/scripts/install-deps.sh" list rest; }
-
 # The packages installed in the root, and those asked for by name (not
 # pulled in by another).
 installed_packages() { chroot "$FRESH_ROOT" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }'; }
 manual_packages() { chroot "$FRESH_ROOT" apt-mark showmanual; }
+
+fresh_can_run

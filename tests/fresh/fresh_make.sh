@@ -8,14 +8,7 @@
 # prints the packages, the download and the time of `make run`.
 #   fresh_make.sh --source DIR --cache DIR
 set -uo pipefail
-# In a mount namespace of its own the roots' mounts go with the test, however
-# it ends.
-if [[ -z ${DRELM_FRESH_NS:-} ]] && unshare --mount --propagation private true 2>/dev/null; then
-  DRELM_FRESH_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
-fi
-source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/fresh_lib.sh"
-fresh_can_run
 
 SOURCE=${ARG[source]:?--source DIR is needed}
 commit=$(git -C "$SOURCE" rev-parse HEAD) || exit 1

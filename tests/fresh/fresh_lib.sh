@@ -38,7 +38,12 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 FRESH_CACHE=$(realpath -m "${ARG[cache]:?--cache DIR is needed}")
-FRESH_SOURCES=/etc/apt/sources.list.d/debian.sources
+# The machine's apt sources, in either format (debian.sources on an installed
+# Debian 12; a root made by mmdebstrap has them as 0000debian.sources).
+FRESH_SOURCES=()
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [[ -f $list ]] && grep -qE '^[[:space:]]*(deb[[:space:]]|Types:)' "$list" && FRESH_SOURCES+=("$list")
+done
 FRESH_INCLUDE=git,make,sudo,ca-certificates
 FRESH_ROOT=
 # The apt settings of this machine that reach its archive (proxies, checks
@@ -54,19 +59,19 @@ fresh_skip() {
   exit 77
 }
 
-# The first archive and suite of the sources, as mmdebstrap reads them.
-fresh_first() { awk -v key="$1:" '$1 == key { print $2; exit }' "$FRESH_SOURCES"; }
-
 fresh_can_run() {
   (($(id -u) == 0)) || fresh_skip "making a Debian root (mmdebstrap, chroot, mounts) needs root; this is uid $(id -u)"
   command -v mmdebstrap >/dev/null || fresh_skip "mmdebstrap is not installed (Debian's mmdebstrap)"
-  [[ -f $FRESH_SOURCES ]] || fresh_skip "$FRESH_SOURCES, the apt sources a root is made from, is not there"
-  local uri suite
-  uri=$(fresh_first URIs) suite=$(fresh_first Suites)
-  [[ -n $uri && -n $suite ]] || fresh_skip "$FRESH_SOURCES names no archive (URIs:) or no suite (Suites:)"
-  FRESH_SUITE=$suite
+  ((${#FRESH_SOURCES[@]})) || fresh_skip "there are no apt sources to make a root from (/etc/apt/sources.list.d/)"
+  # The suite of this machine, and the first archive apt fetches it from.
+  local uri
+  FRESH_SUITE=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  uri=$(apt-get indextargets --no-release-info --format '$(RELEASE) $(REPO_URI)' 2>/dev/null |
+    awk -v suite="$FRESH_SUITE" '$1 == suite { print $2; exit }')
+  [[ -n $FRESH_SUITE && -n $uri ]] ||
+    fresh_skip "no apt source names this machine's suite (${FRESH_SUITE:-none in /etc/os-release})"
   # apt's own downloader, with this machine's apt settings (a proxy among them).
-  if ! /usr/lib/apt/apt-helper -o APT::Sandbox::User=root download-file "$uri/dists/$suite/InRelease" \
+  if ! /usr/lib/apt/apt-helper -o APT::Sandbox::User=root download-file "${uri%/}/dists/$FRESH_SUITE/InRelease" \
     "$WORK/InRelease" >"$WORK/reach.log" 2>&1; then
     fresh_skip "the package archive $uri is not reachable: $(grep -E '^(Err|E):' "$WORK/reach.log" | tail -n 2 |
       tr '\n' ' ')"
@@ -81,7 +86,7 @@ fresh_can_run() {
 # settings; two tests that want it at once make it once (the lock).
 fresh_base() {
   local key tarball part
-  key=$({ cat "$FRESH_SOURCES"; for conf in "${FRESH_APT_CONF[@]}"; do echo "== $conf"; cat "$conf"; done
+  key=$({ cat "${FRESH_SOURCES[@]}"; for conf in "${FRESH_APT_CONF[@]}"; do echo "== $conf"; cat "$conf"; done
           echo "$FRESH_INCLUDE $FRESH_SUITE"; mmdebstrap --version; } | sha256sum | cut -c1-16)
   tarball=$FRESH_CACHE/base-$key.tar part=$FRESH_CACHE/making-$key.tar
   mkdir -p "$FRESH_CACHE/archives"
@@ -99,7 +104,7 @@ fresh_base() {
       --setup-hook='mkdir -p "$1"/var/cache/apt/archives/' \
       --setup-hook="sync-in $FRESH_CACHE/archives /var/cache/apt/archives/" \
       --customize-hook="sync-out /var/cache/apt/archives $FRESH_CACHE/archives" \
-      "$FRESH_SUITE" "$part" "$FRESH_SOURCES" >"$WORK/mmdebstrap.log" 2>&1 ||
+      "$FRESH_SUITE" "$part" "${FRESH_SOURCES[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
       { say "mmdebstrap failed:"; tail -n 20 "$WORK/mmdebstrap.log"; rm -f "$part"; exit 1; }
     mv "$part" "$tarball"
     say "# the base root took $((SECONDS - started)) s"

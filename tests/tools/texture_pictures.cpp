@@ -118,4 +118,15 @@ std::string TgaHeader(uint16_t width, uint16_t height) {
   return tga;
 }
 
+std::string SquaresObj(int squares, const std::string& library) {
+  std::string obj = "mtllib " + library + "\nvt 0.5 0.5\n";
+  for (int k = 0; k <= squares; ++k) obj += "v " + std::to_string(k) + " 0 0\nv " + std::to_string(k) + " 1 0\n";
+  for (int k = 0; k < squares; ++k) {
+    const int a = 2 * k + 1;
+    obj += "usemtl m" + std::to_string(k) + "\nf " + std::to_string(a) + "/1 " + std::to_string(a + 2) + "/1 " +
+           std::to_string(a + 3) + "/1 " + std::to_string(a + 1) + "/1\n";
+  }
+  return obj;
+}
+
 }  // namespace TexturePictures

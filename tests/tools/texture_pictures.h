@@ -1,6 +1,7 @@
 // Small pictures for the tests of models' textures, as the bytes of a file
 // in each format the texture decoder reads, written without it: PNG through
-// libpng, JPEG through stb_image_write, TGA and BMP laid out by hand.
+// libpng, JPEG through stb_image_write, TGA and BMP laid out by hand; and a
+// model of many materials to wear them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,5 +28,9 @@ std::string PngChunk(const std::string& type_and_data);
 // The 18 bytes of a TGA's header claiming width x height pixels of RGB,
 // with no pixels after it.
 std::string TgaHeader(uint16_t width, uint16_t height);
+
+// An OBJ of a row of squares, square k in the material "m<k>" of the
+// library named, all mapped to the middle of their textures.
+std::string SquaresObj(int squares, const std::string& library);
 
 }  // namespace TexturePictures

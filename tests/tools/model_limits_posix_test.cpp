@@ -76,8 +76,8 @@ TEST_F(ModelLimitsTest, TexturesAreDecodedOneAtATimeEachFileOnce) {
   const std::vector<std::vector<uint8_t>> colours = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}, {250, 250, 0}};
   std::filesystem::create_directories(Path("maps/sub"));
   for (size_t k = 0; k < colours.size(); ++k) {
-    std::vector<uint8_t> pixels;
-    for (int p = 0; p < 2048 * 2048; ++p) pixels.insert(pixels.end(), colours[k].begin(), colours[k].end());
+    std::vector<uint8_t> pixels(size_t{2048} * 2048 * 3);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = colours[k][p % 3];
     Write("maps/t" + std::to_string(k) + ".png", TexturePictures::Picture("png", 2048, 2048, pixels));
   }
   std::filesystem::create_symlink("t0.png", Path("maps/link.png"));
@@ -100,10 +100,12 @@ TEST_F(ModelLimitsTest, TexturesAreDecodedOneAtATimeEachFileOnce) {
   for (const auto& p : written->Shapes[0].Points) seen.insert({uint8_t(p.R), uint8_t(p.G), uint8_t(p.B)});
   EXPECT_EQ(seen, std::set<std::vector<uint8_t>>(colours.begin(), colours.end()));
 
-  // Within less than one texture needs, the model is refused for memory,
-  // naming the limit, and no picture is called damaged.
+  // Within less than a texture needs (one of 8192 x 8192 pixels, 200 MB
+  // decoded, within 64 MiB), the model is refused for memory, naming the
+  // limit, and the picture is not called damaged.
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer ends a process whose allocation fails";
-  o = RunLimited(RLIMIT_AS, rlim_t{16} << 20, {"from-mesh", model, model, Path("tight.dat")});
+  Write("maps/t1.png", TexturePictures::SolidPng(8192, 8192, colours[1]));
+  o = RunLimited(RLIMIT_AS, rlim_t{64} << 20, {"from-mesh", model, model, Path("tight.dat")});
   EXPECT_EQ(o.code, 1);
   EXPECT_TRUE(std::regex_search(o.err, std::regex("^" + model + ": reading it needs more memory than the address-space "
                                                                 "limit of [0-9]+ MiB \\(ulimit -v\\) allows\n$")))

@@ -22,6 +22,10 @@ extern const std::vector<uint8_t> kHalves;
 // this large is refused from its header.
 std::string PngHeader(uint32_t width, uint32_t height);
 
+// A PNG of width x height pixels all of one colour, compressed row by row,
+// so that one of hundreds of megabytes of pixels costs no such memory here.
+std::string SolidPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb);
+
 // A PNG chunk of this type and data, with its length and checksum.
 std::string PngChunk(const std::string& type_and_data);
 

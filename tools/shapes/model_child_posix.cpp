@@ -8,10 +8,10 @@
 // capped, so a file that claims gigabytes fails at once rather than taking
 // the machine's memory, and so is its processor time, so a file that sends
 // Assimp down a slow path (of the square of something the file holds) ends
-// in seconds rather than hours; either limit reached is named in the
-// message, as the user's own is where it is tighter. It asks Linux to end it when from-mesh ends
-// (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both, and from-mesh
-// always waits for it, so none is left a zombie.
+// in seconds rather than hours; the limit reached is named in the message,
+// the user's own where it is the tighter. It asks Linux to end it when
+// from-mesh ends (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both,
+// and from-mesh always waits for it, so none is left a zombie.
 #include <errno.h>
 #include <signal.h>
 #include <string.h>

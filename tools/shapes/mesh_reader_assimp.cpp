@@ -178,9 +178,8 @@ class SideFiles : public Assimp::DefaultIOSystem {
 class Reader {
  public:
   // folder: where textures named by the model lie; empty for none.
-  Reader(const aiScene& scene, const std::filesystem::path& folder, bool materials_known,
-         std::vector<std::string>& notes)
-      : scene_(scene), folder_(folder), materials_known_(materials_known), notes_(notes) {}
+  Reader(const aiScene& scene, const std::filesystem::path& folder, bool materials_known)
+      : scene_(scene), folder_(folder), materials_known_(materials_known) {}
 
   Model Read() {
     if (scene_.mRootNode) {
@@ -329,7 +328,6 @@ class Reader {
   const aiScene& scene_;
   std::filesystem::path folder_;
   bool materials_known_;
-  std::vector<std::string>& notes_;
   Model model_;
   std::map<std::string, int> by_name_, by_file_;  // into model_.Textures
 };
@@ -374,7 +372,7 @@ struct ModelReader::State {
       notes.push_back("the model names \"" + missing + "\", which is not beside it" +
                       (materials_known ? "" : ": its materials' colours are unknown"));
     StageClock copy(Stage(times, &StageTimes::CopyMs));
-    Model model = Reader(*scene, folder, materials_known, notes).Read();
+    Model model = Reader(*scene, folder, materials_known).Read();
     copy.Stop();
     StageClock freeing(Stage(times, &StageTimes::ReadMs));  // as much a part of the read
     importer.FreeScene();

@@ -1,6 +1,7 @@
 // The yardstick of the Wayland benchmark: the saver's frame on a layer-shell
-// overlay of every output, through one EGL context in the compatibility
-// profile with an exact 8-bit config, as drelm --wayland draws it, each
+// overlay of every output, each through an EGL context of its own in the
+// compatibility profile with an exact 8-bit config, as drelm --wayland draws
+// it, each
 // surface drawn when its frame callback asks for the next frame; no
 // framework, no input, no idle watch, no delay.
 //   drelm_wayland_bare_loop LIBRARY SECONDS
@@ -36,6 +37,7 @@ struct TOutput {
   zwlr_layer_surface_v1* layer = nullptr;
   wl_egl_window* window = nullptr;
   EGLSurface egl = EGL_NO_SURFACE;
+  EGLContext context = EGL_NO_CONTEXT;
   int width = 0, height = 0;
   bool wanted = true;
   uint32_t frames = 0;
@@ -144,9 +146,8 @@ int main(int argc, char** argv) {
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_API))
     return Fail("no EGL with desktop OpenGL");
   EGLConfig config = Exact888(display);
+  if (!config) return Fail("no 8-bit config");
   const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, profile) : EGL_NO_CONTEXT;
-  if (context == EGL_NO_CONTEXT) return Fail("no compatibility profile context");
 
   for (auto& output : g_outputs) MakeSurface(*output);
   wl_display_roundtrip(wayland);
@@ -155,15 +156,17 @@ int main(int argc, char** argv) {
     output->window = wl_egl_window_create(output->surface, output->width, output->height);
     output->egl =
         eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(output->window), nullptr);
-    if (output->egl == EGL_NO_SURFACE || !eglMakeCurrent(display, output->egl, output->egl, context))
+    output->context = eglCreateContext(display, config, EGL_NO_CONTEXT, profile);
+    if (output->context == EGL_NO_CONTEXT) return Fail("no compatibility profile context");
+    if (output->egl == EGL_NO_SURFACE || !eglMakeCurrent(display, output->egl, output->egl, output->context))
       return Fail("no EGL window surface");
     eglSwapInterval(display, 0);
     output->host.Start(library, output->width, output->height);
   }
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-  // The scenes share the context: each sets its projection again when its
-  // surface becomes current, as the saver does.
+  // Each scene's state lives in its own context: making its surface current
+  // sets nothing again, as in the saver.
   TOutput* current = g_outputs.back().get();
   constexpr uint32_t kSettleMs = 1000;
   uint32_t start = Rtl::GetTickCount(), now = start, measured = start + kSettleMs;
@@ -171,8 +174,7 @@ int main(int argc, char** argv) {
     for (auto& output : g_outputs) {
       if (!output->wanted) continue;
       if (current != output.get()) {
-        eglMakeCurrent(display, output->egl, output->egl, context);
-        output->host.Resize(output->width, output->height);
+        eglMakeCurrent(display, output->egl, output->egl, output->context);
         current = output.get();
       }
       output->host.Frame();
@@ -189,11 +191,11 @@ int main(int argc, char** argv) {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   for (auto& output : g_outputs) {
     eglDestroySurface(display, output->egl);
+    eglDestroyContext(display, output->context);
     wl_egl_window_destroy(output->window);
     zwlr_layer_surface_v1_destroy(output->layer);
     wl_surface_destroy(output->surface);
   }
-  eglDestroyContext(display, context);
   eglTerminate(display);
   wl_display_disconnect(wayland);
   return 0;

@@ -4,9 +4,11 @@
 // surface runs its own scene at its own size, as a host runs one hack per
 // screen, each surface with its own GL context (glwindow/egl_context.h), so
 // that making one current never disturbs another's picture: only a new size
-// clears it. Each surface draws when the compositor's frame callback asks for its next
-// frame and --delay has passed since its last one, so a hidden or blanked
-// output costs nothing. The first input that TSurfaceEndRule counts ends it
+// clears it. Sizes are its buffers' pixels, the output's physical ones at any
+// scale (the backend turns the compositor's surface size into them); input
+// stays in the surface's coordinates. Each surface draws when the
+// compositor's frame callback asks for its next frame and --delay has passed
+// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
 // with 0, and so does the last surface going; the compositor going away
 // ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the

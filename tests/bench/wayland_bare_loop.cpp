@@ -3,7 +3,9 @@
 // compatibility profile with an exact 8-bit config, as drelm --wayland draws
 // it, each
 // surface drawn when its frame callback asks for the next frame; no
-// framework, no input, no idle watch, no delay.
+// framework, no input, no idle watch, no delay. Its buffers have the
+// output's physical pixels (the output's scale as the buffer scale), as the
+// saver's do where the compositor has no fractional scales.
 //   drelm_wayland_bare_loop LIBRARY SECONDS
 // prints the frames per second of each output over SECONDS after a second to
 // settle, one line each in the order the compositor announced the outputs,
@@ -38,7 +40,8 @@ struct TOutput {
   wl_egl_window* window = nullptr;
   EGLSurface egl = EGL_NO_SURFACE;
   EGLContext context = EGL_NO_CONTEXT;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // surface coordinates
+  int scale = 1;
   bool wanted = true;
   uint32_t frames = 0;
   Drelmu::TSceneHost host;
@@ -48,14 +51,22 @@ wl_compositor* g_compositor = nullptr;
 zwlr_layer_shell_v1* g_layerShell = nullptr;
 std::vector<std::unique_ptr<TOutput>> g_outputs;
 
-void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t) {}
+void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OutputDone(void*, wl_output*) {}
+void OutputScale(void* data, wl_output*, int32_t factor) { static_cast<TOutput*>(data)->scale = factor > 0 ? factor : 1; }
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+
+void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   if (!std::strcmp(interface, wl_compositor_interface.name)) {
     g_compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
   } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
     g_layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
   } else if (!std::strcmp(interface, wl_output_interface.name)) {
     auto output = std::make_unique<TOutput>();
-    output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+    output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, version < 2 ? 1 : 2));
+    wl_output_add_listener(output->output, &kOutputListener, output.get());
     g_outputs.push_back(std::move(output));
   }
 }
@@ -136,6 +147,7 @@ int main(int argc, char** argv) {
   wl_registry* registry = wl_display_get_registry(wayland);
   wl_registry_add_listener(registry, &kRegistryListener, nullptr);
   wl_display_roundtrip(wayland);
+  wl_display_roundtrip(wayland);  // what the outputs say of themselves
   if (!g_compositor || !g_layerShell || g_outputs.empty()) return Fail("no compositor, layer shell or output");
 
   auto getPlatformDisplay =
@@ -153,6 +165,9 @@ int main(int argc, char** argv) {
   wl_display_roundtrip(wayland);
   for (auto& output : g_outputs) {
     if (output->width <= 0 || output->height <= 0) return Fail("a surface was not configured");
+    wl_surface_set_buffer_scale(output->surface, output->scale);
+    output->width *= output->scale;
+    output->height *= output->scale;
     output->window = wl_egl_window_create(output->surface, output->width, output->height);
     output->egl =
         eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(output->window), nullptr);

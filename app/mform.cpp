@@ -107,7 +107,7 @@ void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
   // context; its GL calls do nothing. A height of 0 gives an infinite or
   // undefined aspect, which raises nothing; the next resize mends it.
-  Host.Resize(ClientWidth(), ClientHeight());
+  Host.ResizeAndClear(ClientWidth(), ClientHeight());
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {

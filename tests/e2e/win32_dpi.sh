@@ -77,13 +77,20 @@ grown=$((designed * iw * ih / (256 * 256)))
 check "the picture is scaled with its control" test "$shown" -ge $((grown * 4 / 5)) -a "$shown" -le $((grown * 6 / 5))
 shot about-"$DPI" "$x" "$y" "$w" "$h" >/dev/null
 
-# The end of the text: scrolled there, its last line stands whole in the
-# memo's bottom row, dark on white above the lower edge.
+# The end of the text: Ctrl+End scrolls there, and its last line stands
+# in the memo's bottom rows, dark on white above the lower edge.
 read -r mx my mw mh < <(control_rect "$memo")
+memo_geometry="${mw}x${mh}+$mx+$my"
+top=$(shot memo-top)
 xdotool key ctrl+End
-row=$(at_dpi 13)  # about a row of the scaled font
-last_row() { at_least "$(count_pixels "$(shot memo-end "$((mx + 4))" "$((my + mh - row - 6))" "$((mw / 2))" "$row")" 'r + g + b < 200')" 20; }
-check "scrolled to the end, the last line of the text shows" wait_until "$E2E_PATIENCE" last_row
+rows=$(at_dpi 26)  # about two rows of the scaled font
+last_rows() {
+  local end
+  end=$(shot memo-end)
+  at_least "$(changed_pixels "$top" "$end" "$memo_geometry")" 201 &&
+    at_least "$(count_pixels "$end" 'r + g + b < 200' "$((mw / 2))x$rows+$((mx + 4))+$((my + mh - rows - 6))")" 20
+}
+check "scrolled to the end, the last line of the text shows" wait_until "$E2E_PATIENCE" last_rows
 shot about-"$DPI"-end "$x" "$y" "$w" "$h" >/dev/null
 
 # The monitor's DPI changes (a dialog dragged to another monitor): the

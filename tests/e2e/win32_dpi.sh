@@ -10,8 +10,7 @@
 # --shots DIR keeps the dialog's screenshots there.
 source "$(dirname "$0")/adapter_wine.sh"
 DPI=${ARG[dpi]:?--dpi N is needed}
-# The design's pixels at a DPI, rounded as MulDiv rounds (halves up here).
-at_dpi() { echo $((($1 * ${2:-$DPI} + 48) / 96)); }
+scaled() { at_dpi "$1" "$DPI"; }
 # The probe's line of a control: "X Y W H" of its rectangle on the screen.
 control_rect() { sed -E 's/.*\trect=(-?[0-9]+),(-?[0-9]+),([0-9]+)x([0-9]+).*/\1 \2 \3 \4/' <<<"$1"; }
 # rect_at X Y L T W H [DPI]: the rectangle of a control designed at L,T,WxH,
@@ -42,7 +41,7 @@ check "with the older per-monitor setting for Windows 8.1" contains "$manifest" 
 
 start about "$dir" /c
 id=$(window '^Drelm Screensaver About$')
-cw=$(at_dpi 501) ch=$(at_dpi 263)
+cw=$(scaled 501) ch=$(scaled 263)
 line=$(probe_window TConfigFrm)
 say "# $line"
 check "Windows lays the dialog out at $DPI DPI, aware of the monitor's DPI" matches "$line" $'\tdpi='"$DPI"$'\taware=2$'
@@ -68,29 +67,18 @@ check "the widest line fits with room to spare" test $((widest + 4)) -le "$forma
 read -r ix iy iw ih < <(control_rect "$image")
 shot picture "$ix" "$iy" "$iw" "$ih" >/dev/null
 convert "$ROOT/resources/about.bmp" "$WORK/about.png"
-lit() { count_pixels "$1" 'r + g + b > 150'; }
-designed=$(lit "$WORK/about.png") shown=$(lit "$WORK/picture.png")
-say "# lit pixels: $designed in the 256 x 256 picture, $shown in the $iw x $ih control"
-# The picture fills its control as it fills it at 96 DPI: the lit area
-# grows by the square of the scale, within a fifth for the resampling.
-grown=$((designed * iw * ih / (256 * 256)))
-check "the picture is scaled with its control" test "$shown" -ge $((grown * 4 / 5)) -a "$shown" -le $((grown * 6 / 5))
+# The picture fills its control as it fills it at 96 DPI.
+check "the picture is scaled with its control" lit_in_proportion "$WORK/about.png" "$WORK/picture.png"
 shot about-"$DPI" "$x" "$y" "$w" "$h" >/dev/null
 
 # The end of the text: Ctrl+End scrolls there, and its last line stands
 # in the memo's bottom rows, dark on white above the lower edge.
 read -r mx my mw mh < <(control_rect "$memo")
-memo_geometry="${mw}x${mh}+$mx+$my"
 top=$(shot memo-top)
 xdotool key ctrl+End
-rows=$(at_dpi 26)  # about two rows of the scaled font
-last_rows() {
-  local end
-  end=$(shot memo-end)
-  at_least "$(changed_pixels "$top" "$end" "$memo_geometry")" 201 &&
-    at_least "$(count_pixels "$end" 'r + g + b < 200' "$((mw / 2))x$rows+$((mx + 4))+$((my + mh - rows - 6))")" 20
-}
-check "scrolled to the end, the last line of the text shows" wait_until "$E2E_PATIENCE" last_rows
+# About two rows of the scaled font.
+check "scrolled to the end, the last line of the text shows" \
+  wait_until "$E2E_PATIENCE" scrolled_to_end "$top" "${mw}x${mh}+$mx+$my" "$(scaled 26)"
 shot about-"$DPI"-end "$x" "$y" "$w" "$h" >/dev/null
 
 # The monitor's DPI changes (a dialog dragged to another monitor): the
@@ -122,7 +110,7 @@ box_window 'Drelm 2 Screensaver'
 button=$(probe_controls TMessageForm | awk -F'\t' '$2 == "Button"')
 read -r _ _ bw bh < <(control_rect "$button")
 say "# $(probe_window TMessageForm)"
-check "the information box's OK button grows with its font: $bw x $bh" test "$bh" -ge "$(at_dpi 21)"
+check "the information box's OK button grows with its font: $bw x $bh" test "$bh" -ge "$(scaled 21)"
 xdotool key Return
 box_gone
 

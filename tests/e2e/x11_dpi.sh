@@ -7,7 +7,7 @@
 # 512 x 384.
 source "$(dirname "$0")/adapter_linux.sh"
 DPI=${ARG[dpi]:?--dpi N is needed}
-at_dpi() { echo $((($1 * DPI + 48) / 96)); }
+scaled() { at_dpi "$1" "$DPI"; }
 # The window's child of that size: "X Y" of its place in the window.
 child_at() { xwininfo -children -id "$1" | sed -nE "s/.* ${2}x${3}\+([0-9]+)\+([0-9]+) .*/\1 \2/p" | head -1; }
 # box_size: opens the demo's information box and closes it again, then
@@ -39,35 +39,25 @@ start about "$dir" /c
 win=$(wait_window TConfigFrm --visible)
 check "the about dialog opens" test -n "$win" || finish
 read -r x y w h < <(geometry "$win")
-expect_eq "the client area is 501 x 263 times $DPI / 96" "$w $h" "$(at_dpi 501) $(at_dpi 263)"
-iw=$(($(at_dpi 260) - $(at_dpi 4)))
-mw=$(($(at_dpi 501) - $(at_dpi 264))) mh=$(($(at_dpi 261) - $(at_dpi 4)))
-expect_eq "the memo is ${mw} x ${mh} at its scaled place" "$(child_at "$win" "$mw" "$mh")" "$(at_dpi 264) $(at_dpi 4)"
+expect_eq "the client area is 501 x 263 times $DPI / 96" "$w $h" "$(scaled 501) $(scaled 263)"
+iw=$(($(scaled 260) - $(scaled 4)))
+mw=$(($(scaled 501) - $(scaled 264))) mh=$(($(scaled 261) - $(scaled 4)))
+expect_eq "the memo is ${mw} x ${mh} at its scaled place" "$(child_at "$win" "$mw" "$mh")" "$(scaled 264) $(scaled 4)"
 
-shot picture $((x + $(at_dpi 4))) $((y + $(at_dpi 4))) "$iw" "$iw" >/dev/null
+shot picture $((x + $(scaled 4))) $((y + $(scaled 4))) "$iw" "$iw" >/dev/null
 convert "$ROOT/resources/about.bmp" "$WORK/about.png"
-lit() { count_pixels "$1" 'r + g + b > 150'; }
-designed=$(lit "$WORK/about.png") shown=$(lit "$WORK/picture.png")
-say "# lit pixels: $designed in the 256 x 256 picture, $shown in the $iw x $iw control"
-grown=$((designed * iw * iw / (256 * 256)))
-check "the picture is scaled with its control" test "$shown" -ge $((grown * 4 / 5)) -a "$shown" -le $((grown * 6 / 5))
+check "the picture is scaled with its control" lit_in_proportion "$WORK/about.png" "$WORK/picture.png"
 
 # Every line whole: the widest rows, thirty hyphens, fit beside the scroll
 # bar, so the text has 32 rows; Ctrl+End scrolls it, and its last line
 # stands in the memo's bottom rows, dark on white.
-mx=$((x + $(at_dpi 264))) my=$((y + $(at_dpi 4)))
-memo_geometry="${mw}x${mh}+$mx+$my"
+mx=$((x + $(scaled 264))) my=$((y + $(scaled 4)))
 top=$(shot memo-top)
 xdotool windowfocus "$win" 2>/dev/null
 xdotool key ctrl+End
-rows=$(at_dpi 26)  # about two rows of the scaled font
-last_rows() {
-  local end
-  end=$(shot memo-end)
-  at_least "$(changed_pixels "$top" "$end" "$memo_geometry")" 201 &&
-    at_least "$(count_pixels "$end" 'r + g + b < 200' "$((mw / 2))x$rows+$((mx + 4))+$((my + mh - rows - 4))")" 20
-}
-check "scrolled to the end, the last line of the text shows" wait_until "$E2E_PATIENCE" last_rows
+# About two rows of the scaled font.
+check "scrolled to the end, the last line of the text shows" \
+  wait_until "$E2E_PATIENCE" scrolled_to_end "$top" "${mw}x${mh}+$mx+$my" "$(scaled 26)"
 text=$(copied_from "$win" ctrl+a ctrl+c)
 expect_eq "the memo holds its 32 lines" "$(wc -l <<<"$text")" 32
 xdotool key alt+F4

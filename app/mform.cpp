@@ -18,7 +18,7 @@
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/random.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace Drelmu {
 

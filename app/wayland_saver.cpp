@@ -25,8 +25,8 @@
 #include "app/hack_library.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
-#include "forms/surface_input.h"
-#include "forms/wayland_native.h"
+#include "wayland/surface_input.h"
+#include "wayland/wayland_native.h"
 #include "glwindow/egl_context.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
@@ -35,7 +35,7 @@ namespace Drelm {
 
 namespace {
 
-namespace Wl = Forms::Wayland;
+namespace Wl = Wayland;
 
 int64_t NowUs() {
   timespec now{};
@@ -116,7 +116,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (it != screens_.end()) it->second->wanted = true;
   }
 
-  void Input(Forms::TSurfaceInput input, int id, double x, double y) override {
+  void Input(Wayland::TSurfaceInput input, int id, double x, double y) override {
     if (showing_ && rule_.Ends(input, id, x, y)) ended_ = true;
   }
 
@@ -129,7 +129,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
  private:
   void Show() {
-    rule_ = Forms::TSurfaceEndRule{};
+    rule_ = Wayland::TSurfaceEndRule{};
     ended_ = false;
     showing_ = true;
     Wl::CoverOutputs();
@@ -180,7 +180,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   bool showFps_;
   CgWindow::TEglContext context_;
   std::map<int, std::unique_ptr<TScreen>> screens_;
-  Forms::TSurfaceEndRule rule_;
+  Wayland::TSurfaceEndRule rule_;
   int current_ = 0;
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;

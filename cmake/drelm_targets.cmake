@@ -1,7 +1,7 @@
 # The two helpers every folder builds its targets with, so that each folder
-# says in one place what it builds on every platform (the way GLFW's
-# src/CMakeLists.txt lists the shared and the per-platform files of one
-# target together).
+# says in one place what it builds on every platform: a target's shared files
+# and its per-platform files stand together in one call, and a reader sees
+# at a glance which files a tree leaves out.
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
 # run time, X11 for the window system (none in the platform-neutral tree and

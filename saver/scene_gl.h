@@ -1,6 +1,6 @@
-// The OpenGL state the scene needs before its first frame, in the saver
-// form's order: the scene's start (scene.h) and the host's resize use it,
-// and the render tests set up their own frames with it.
+// The OpenGL state the scene needs before its first frame: the scene's start
+// (scene.h) and the host's resize use it, and the render tests set up their
+// own frames with it.
 #pragma once
 
 namespace Drelmu {
@@ -17,9 +17,9 @@ void SetupBlending();
 // The first clear, of colour and depth.
 void ClearAll();
 
-// All of it: blending, the projection, the first clear. (The form starts its
-// frame-rate meter and timeline between the projection and the clear;
-// neither touches OpenGL.)
+// All of it: blending, the projection, the first clear. (A scene's start
+// resets its timeline between the projection and the clear, and the host
+// starts its meter beside it; neither touches OpenGL.)
 void SetupSceneGL(int width, int height);
 
 }  // namespace Drelmu

@@ -1,7 +1,7 @@
 // The one host of the scene that every front door uses (the saver form, hack
 // mode, drelm-render, the page, the benchmarks): it owns the scene and its
-// frame-rate meter, starts both in the saver's order, and draws one frame as
-// meter, timeline, draw. The front door keeps only what is its own: the
+// frame-rate meter, starts both from one tick, and draws one frame as meter,
+// timeline, draw. The front door keeps only what is its own: the
 // window or surface and its GL context, the input, and the presentation
 // after each frame. For rendering offline it runs the scene on a simulated
 // clock instead of the system's tick counter.

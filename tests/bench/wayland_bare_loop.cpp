@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "rtl/tick.h"
+#include "saver/library_loader.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 // The layer-shell header names an argument "namespace".
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"

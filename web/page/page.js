@@ -234,5 +234,5 @@
     document.getElementById('note').style.display = 'none';
   });
 
-  window.Module = { canvas: canvas, showMessage: show, onRuntimeInitialized: begin };
+  window.Module = { canvas: canvas, onRuntimeInitialized: begin };
 })();

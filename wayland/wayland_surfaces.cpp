@@ -7,13 +7,13 @@
 // working while the saver shows.
 #include <climits>
 
-#include "forms/wayland_backend.h"
+#include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -124,4 +124,4 @@ void RequestFrame(int id) {
   wl_callback_add_listener(output->frame, &kFrameListener, output);
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -1,7 +1,7 @@
 // What the Wayland backend's files share: the connection's globals, the
 // outputs each with its saver surface, and the calls between the files
 // (wayland_display.cpp the connection and outputs, wayland_surfaces.cpp the
-// shells' surfaces, wayland_seat.cpp the input). Internal to forms/.
+// shells' surfaces, wayland_seat.cpp the input). Internal to wayland/.
 #pragma once
 #include <wayland-client.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "forms/output_cover.h"
-#include "forms/wayland_native.h"
+#include "wayland/output_cover.h"
+#include "wayland/wayland_native.h"
 
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
@@ -20,7 +20,7 @@ struct xdg_toplevel;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 struct TOutput {
   uint32_t global = 0;
@@ -82,4 +82,4 @@ void ReleaseGnomeIdle();
 void BindSeat(uint32_t global, uint32_t version);
 void ReleaseSeat();
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

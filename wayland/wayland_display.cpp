@@ -1,7 +1,7 @@
 // The connection to the compositor and its outputs: the globals the saver
 // needs are bound as they are announced, and the outputs' comings, goings
 // and done events are told to TOutputCover, which decides which of them get
-// a saver surface (forms/output_cover.h). The loop's wait is one poll on the connection and the
+// a saver surface (wayland/output_cover.h). The loop's wait is one poll on the connection and the
 // front door's wake-up descriptor (and the session bus for GNOME's idle
 // watch), reading the connection the way libwayland
 // asks of a client that polls itself.
@@ -14,14 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "forms/wayland_backend.h"
+#include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
 // The layer-shell header names an argument "namespace".
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -195,4 +195,4 @@ void Disconnect() {
   g_state = TState{};
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -1,20 +1,24 @@
-// The Wayland backend as the saver's front door (app/wayland_saver.cpp)
-// uses it: the connection to the compositor, one saver surface on each of
-// its outputs (a layer-shell overlay where the compositor has layer shell,
-// else an xdg-shell toplevel made fullscreen on that output), the outputs
-// that come and go, the seat's input and the cursor hidden over the saver.
-// The surfaces are named by small numbers; what happens to them is told to
-// one TSurfaceEvents. Only the Linux tree with the Wayland libraries builds
-// it (wayland_*.cpp).
+// The Wayland saver's backend, for its one user, the front door
+// app/wayland_saver.cpp. It offers the connection to the compositor; one
+// saver surface on each of its outputs (a layer-shell overlay where the
+// compositor has layer shell, else an xdg-shell toplevel made fullscreen on
+// that output), covering the outputs that come and go; the seat's input,
+// with the cursor hidden over the saver; and the idle sources that tell when
+// the seat has been idle so long (ext-idle-notify-v1, KDE's idle protocol,
+// GNOME's idle monitor on the session bus). The surfaces are named by small
+// numbers; what happens to them is told to one TSurfaceEvents. It is not a
+// forms/ backend: the saver draws on these surfaces with EGL
+// (glwindow/egl_context.h), without forms or messages. Only the Linux tree
+// with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>
 
-#include "forms/surface_input.h"
+#include "wayland/surface_input.h"
 
 struct wl_display;
 struct wl_surface;
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 class TSurfaceEvents {
  public:
@@ -61,4 +65,4 @@ void ReleaseSurfaces();
 // Closes the connection; after EGL has let go of it.
 void Disconnect();
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -110,7 +110,7 @@ class THackLoop {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
         context_.Resize(width_, height_);
-        host_.Resize(width_, height_);
+        host_.ResizeAndClear(width_, height_);
       }
     }
     if (g_target_error && !gone_) {

@@ -110,7 +110,7 @@ void TMForm::SetupProjection() {
   // picture the frames are drawn in takes the new size first, so that the
   // scene's clear finds it.
   ResizeGL(ClientWidth(), ClientHeight());
-  Host.Resize(ClientWidth(), ClientHeight());
+  Host.ResizeAndClear(ClientWidth(), ClientHeight());
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {

@@ -2,10 +2,13 @@
 // hack mode's conventions (errors one line on stderr and exit 1; --shapes,
 // --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
 // surface runs its own scene at its own size, as a host runs one hack per
-// screen, all through one EGL context made current in each surface's turn;
-// each surface draws when the compositor's frame callback asks for its next
-// frame and --delay has passed since its last one, so a hidden or blanked
-// output costs nothing. The first input that TSurfaceEndRule counts ends it
+// screen, each surface with its own GL context (glwindow/egl_display.h), so
+// that making one current never disturbs another's picture: only a new size
+// clears it. Sizes are its buffers' pixels, the output's physical ones at any
+// scale (the backend turns the compositor's surface size into them); input
+// stays in the surface's coordinates. Each surface draws when the
+// compositor's frame callback asks for its next frame and --delay has passed
+// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
 // with 0, and so does the last surface going; the compositor going away
 // ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
@@ -45,8 +48,8 @@ int64_t NowUs() {
 
 // One output's surface and its scene.
 struct TScreen {
-  CgWindow::TGlContext gl;  // on the output's surface
-  int width = 0, height = 0;
+  CgWindow::TGlContext gl;  // on the output's surface, with the scene's own GL context
+  int width = 0, height = 0;  // its buffers' pixels
   bool wanted = true;        // the compositor asked for a frame (or has none yet)
   int64_t lastFrameUs = 0;
   Drelmu::TSceneHost host;
@@ -94,10 +97,10 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->host.SetShowFigure(showFps_);
       screen->host.Start(library_, width, height);
     } else if (width != screen->width || height != screen->height) {
-      // The picture follows in the context current on this surface.
+      // A black picture of the new size, as a resize gives on every platform.
       MakeCurrent(id, *screen);
       screen->gl.Resize(width, height);
-      screen->host.Resize(width, height);
+      screen->host.ResizeAndClear(width, height);
     }
     screen->width = width;
     screen->height = height;
@@ -109,7 +112,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (it == screens_.end()) return;
     it->second->gl.Release();
     screens_.erase(it);
-    if (current_ == id) current_ = 0;
+    current_ = 0;  // EGL has nothing current now, whichever surface went
   }
 
   void FrameDone(int id) override {
@@ -142,13 +145,12 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     ended_ = false;
   }
 
-  // One surface's context current, its projection for its own size (the
-  // scenes share one context, and each sets its projection only when it
-  // starts or resizes).
+  // One surface and its own context current. Its projection and viewport
+  // live in that context, set when its scene started or last resized:
+  // nothing is set again and nothing cleared, so its trails go on.
   void MakeCurrent(int id, TScreen& screen) {
     if (current_ == id) return;
     if (!screen.gl.MakeCurrent()) failed_ = true;
-    screen.host.Resize(screen.width, screen.height);
     current_ = id;
   }
 

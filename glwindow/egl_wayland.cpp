@@ -1,10 +1,10 @@
-// EGL on a Wayland connection (egl_display.h). Each surface's filler pairs a
-// wl_egl_window with its EGL window surface. A preserved back buffer is
-// asked of each surface and believed only when read back; otherwise EGL's
-// buffer age, where it has one, speaks for each frame. The context is asked
-// for the compatibility profile by name and refused without it, so a driver
-// that would give only a core context ends the run with one line instead of
-// a scene that draws nothing.
+// EGL on a Wayland connection (egl_display.h). Each surface's filler holds a
+// wl_egl_window, its EGL window surface and its own context. A preserved
+// back buffer is asked of each surface and believed only when read back;
+// otherwise EGL's buffer age, where it has one, speaks for each frame. The
+// context is asked for the compatibility profile by name and refused without
+// it, so a driver that would give only a core context ends the run with one
+// line (at Open, which tries one) instead of a scene that draws nothing.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
@@ -32,6 +32,11 @@ bool CanPreserve(EGLDisplay display, EGLConfig config) {
   return (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0;
 }
 
+EGLContext CompatibilityContext(EGLDisplay display, EGLConfig config) {
+  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  return eglCreateContext(display, config, EGL_NO_CONTEXT, profile);
+}
+
 class TEglSurfaceFiller final : public TContextFiller {
  public:
   TEglSurfaceFiller(EGLDisplay display, EGLContext context, wl_egl_window* window, EGLSurface surface,
@@ -44,6 +49,7 @@ class TEglSurfaceFiller final : public TContextFiller {
   void Release() override {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(display_, surface_);
+    eglDestroyContext(display_, context_);
     wl_egl_window_destroy(window_);
   }
   void* ProcAddress(const char* name) override {
@@ -94,21 +100,25 @@ std::string TEglDisplay::Open(wl_display* wayland) {
     preservable_ = CanPreserve(display, configs[i]);
   }
   if (!config_) return noEgl + ": it has no 8-bit OpenGL config for windows";
-  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config_, EGL_NO_CONTEXT, profile);
+  // Each surface makes its own; this one only shows that they can be had.
+  EGLContext context = CompatibilityContext(display, config_);
   if (context == EGL_NO_CONTEXT) return "EGL gives no OpenGL context in the compatibility profile";
-  context_ = context;
+  eglDestroyContext(display, context);
   bufferAge_ = HasGlExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_EXT_buffer_age");
   return "";
 }
 
 std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, int width, int height) {
-  wl_egl_window* window = wl_egl_window_create(surface, width, height);
-  if (!window) return nullptr;
   EGLDisplay display = Dpy(display_);
-  EGLSurface egl = eglCreateWindowSurface(display, config_, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
+  EGLContext context = CompatibilityContext(display, config_);
+  if (context == EGL_NO_CONTEXT) return nullptr;
+  wl_egl_window* window = wl_egl_window_create(surface, width, height);
+  EGLSurface egl = window ? eglCreateWindowSurface(display, config_, reinterpret_cast<EGLNativeWindowType>(window),
+                                                   nullptr)
+                          : EGL_NO_SURFACE;
   if (egl == EGL_NO_SURFACE) {
-    wl_egl_window_destroy(window);
+    if (window) wl_egl_window_destroy(window);
+    eglDestroyContext(display, context);
     return nullptr;
   }
   TSwapPromise promise = bufferAge_ ? TSwapPromise::BufferAge : TSwapPromise::Undefined;
@@ -116,7 +126,7 @@ std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, 
   EGLint behaviour = 0;
   if (eglQuerySurface(display, egl, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
     promise = TSwapPromise::Preserved;
-  auto filler = std::make_unique<TEglSurfaceFiller>(display, static_cast<EGLContext>(context_), window, egl, promise);
+  auto filler = std::make_unique<TEglSurfaceFiller>(display, context, window, egl, promise);
   if (filler->MakeCurrent()) eglSwapInterval(display, 0);
   return filler;
 }
@@ -124,9 +134,8 @@ std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, 
 void TEglDisplay::Close() {
   if (!display_) return;
   eglMakeCurrent(Dpy(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (context_) eglDestroyContext(Dpy(display_), static_cast<EGLContext>(context_));
   eglTerminate(Dpy(display_));
-  display_ = config_ = context_ = nullptr;
+  display_ = config_ = nullptr;
   preservable_ = bufferAge_ = false;
 }
 

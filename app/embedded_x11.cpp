@@ -71,7 +71,7 @@ bool Watch(Display* dpy, Window window, XWindowAttributes& attrs) {
 // window asks for.
 class THackLoop {
  public:
-  THackLoop(Display* dpy, Window window, CgWindow::TWindowContext& context, int width, int height,
+  THackLoop(Display* dpy, Window window, CgWindow::TGlContext& context, int width, int height,
             const Hack::TOptions& options)
       : dpy_(dpy), window_(window), context_(context), width_(width), height_(height), delay_(options.Delay) {
     host_.SetShowFigure(options.ShowFps);
@@ -82,7 +82,7 @@ class THackLoop {
     host_.Start(std::move(library), width_, height_);
     while (Going()) {
       host_.Frame();
-      context_.PageFlip();
+      context_.Present();
       Rest();
     }
     return Hack::CaughtSignal();
@@ -102,7 +102,8 @@ class THackLoop {
           (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
-        host_.Resize(width_, height_);
+        context_.Resize(width_, height_);
+        host_.ResizeAndClear(width_, height_);
       }
     }
     if (g_target_error && !gone_) {
@@ -129,7 +130,7 @@ class THackLoop {
 
   Display* dpy_;
   Window window_;
-  CgWindow::TWindowContext& context_;
+  CgWindow::TGlContext& context_;
   int width_, height_;
   uint32_t delay_;
   bool gone_ = false;
@@ -147,8 +148,8 @@ int DrawInHostWindow(const Hack::TOptions& options, std::vector<Drelmu::TShape> 
   XWindowAttributes attrs{};
   if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
   g_target = window;
-  CgWindow::TWindowContext context;
-  if (!context.Create(window)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+  CgWindow::TGlContext context;
+  if (!CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
 
   Hack::TidyUpOnSignals();
   THackLoop loop(dpy, window, context, attrs.width, attrs.height, options);

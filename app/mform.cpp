@@ -106,8 +106,11 @@ void TMForm::FormResize(Forms::TObject*) {
 void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
   // context; its GL calls do nothing. A height of 0 gives an infinite or
-  // undefined aspect, which raises nothing; the next resize mends it.
-  Host.Resize(ClientWidth(), ClientHeight());
+  // undefined aspect, which raises nothing; the next resize mends it. The
+  // picture the frames are drawn in takes the new size first, so that the
+  // scene's clear finds it.
+  ResizeGL(ClientWidth(), ClientHeight());
+  Host.ResizeAndClear(ClientWidth(), ClientHeight());
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {

@@ -2,10 +2,13 @@
 // hack mode's conventions (errors one line on stderr and exit 1; --shapes,
 // --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
 // surface runs its own scene at its own size, as a host runs one hack per
-// screen, all through one EGL context made current in each surface's turn;
-// each surface draws when the compositor's frame callback asks for its next
-// frame and --delay has passed since its last one, so a hidden or blanked
-// output costs nothing. The first input that TSurfaceEndRule counts ends it
+// screen, each surface with its own GL context (glwindow/egl_display.h), so
+// that making one current never disturbs another's picture: only a new size
+// clears it. Sizes are its buffers' pixels, the output's physical ones at any
+// scale (the backend turns the compositor's surface size into them); input
+// stays in the surface's coordinates. Each surface draws when the
+// compositor's frame callback asks for its next frame and --delay has passed
+// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
 // with 0, and so does the last surface going; the compositor going away
 // ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
@@ -24,7 +27,7 @@
 #include "app/hack_signals.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_native.h"
-#include "glwindow/egl_context.h"
+#include "glwindow/egl_display.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
 
@@ -36,8 +39,8 @@ namespace Wl = Wayland;
 
 // One output's surface and its scene.
 struct TOutputScene {
-  void* surface = nullptr;  // the EGL context's
-  int width = 0, height = 0;
+  CgWindow::TGlContext gl;  // on the output's surface, with the scene's own GL context
+  int width = 0, height = 0;  // its buffers' pixels
   bool wanted = true;        // the compositor asked for a frame (or has none yet)
   int64_t lastFrameUs = 0;
   Drelmu::TSceneHost host;
@@ -51,7 +54,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // Draws until the end; returns the signal that asked for it, or 0.
   int Run() {
     if (std::string error = Wl::Connect(*this, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
-    if (std::string error = context_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
+    if (std::string error = egl_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
     if (idle_) {
       if (std::string error = Wl::WatchIdle(idle_, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
     } else {
@@ -67,7 +70,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     }
     if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
     Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
-    context_.Close();       // EGL's display lets go of the connection
+    egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
     return Hack::CaughtSignal();
   }
@@ -76,8 +79,8 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     auto& screen = screens_[id];
     if (!screen) {
       screen = std::make_unique<TOutputScene>();
-      screen->surface = context_.CreateSurface(surface, width, height);
-      if (!screen->surface || !context_.MakeCurrent(screen->surface)) {
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(surface, width, height);
+      if (!filler || !screen->gl.Open(std::move(filler), width, height)) {
         failed_ = true;
         return;
       }
@@ -85,9 +88,10 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->host.SetShowFigure(showFps_);
       screen->host.Start(library_, width, height);
     } else if (width != screen->width || height != screen->height) {
-      context_.ResizeSurface(screen->surface, width, height);
+      // A black picture of the new size, as a resize gives on every platform.
       MakeCurrent(id, *screen);
-      screen->host.Resize(width, height);
+      screen->gl.Resize(width, height);
+      screen->host.ResizeAndClear(width, height);
     }
     screen->width = width;
     screen->height = height;
@@ -97,9 +101,9 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   void Gone(int id) override {
     auto it = screens_.find(id);
     if (it == screens_.end()) return;
-    context_.DestroySurface(it->second->surface);
+    it->second->gl.Release();
     screens_.erase(it);
-    if (current_ == id) current_ = 0;
+    current_ = 0;  // EGL has nothing current now, whichever surface went
   }
 
   void FrameDone(int id) override {
@@ -132,13 +136,12 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     ended_ = false;
   }
 
-  // One surface's context current, its projection for its own size (the
-  // scenes share one context, and each sets its projection only when it
-  // starts or resizes).
+  // One surface and its own context current. Its projection and viewport
+  // live in that context, set when its scene started or last resized:
+  // nothing is set again and nothing cleared, so its trails go on.
   void MakeCurrent(int id, TOutputScene& screen) {
     if (current_ == id) return;
-    if (!context_.MakeCurrent(screen.surface)) failed_ = true;
-    screen.host.Resize(screen.width, screen.height);
+    if (!screen.gl.MakeCurrent()) failed_ = true;
     current_ = id;
   }
 
@@ -168,7 +171,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->wanted = false;
       screen->lastFrameUs = now;
       Wl::RequestFrame(id);
-      if (!context_.Swap(screen->surface)) failed_ = true;
+      if (!screen->gl.Present()) failed_ = true;
       if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
     return timeoutMs;
@@ -178,7 +181,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   uint32_t delay_;
   uint32_t idle_;
   bool showFps_;
-  CgWindow::TEglContext context_;
+  CgWindow::TEglDisplay egl_;
   std::map<int, std::unique_ptr<TOutputScene>> screens_;
   Wayland::TSurfaceEndRule rule_;
   int current_ = 0;

@@ -57,7 +57,8 @@ endfunction()
 # Registers a GoogleTest executable with CTest in either tree: each test case
 # on its own natively, the whole executable under Wine in the Windows tree
 # (listing the cases would start Wine once more for every build), named
-# without the drelm_ prefix.
+# without the drelm_ prefix. A value-parameterised case is named by its
+# suite's name generator, not by the bytes of its parameter.
 function(drelm_add_gtest target)
   cmake_parse_arguments(arg "" "WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
   if(NOT arg_WORKING_DIRECTORY)
@@ -75,6 +76,6 @@ function(drelm_add_gtest target)
       set(properties PROPERTIES ${arg_PROPERTIES})
     endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY}
-      DISCOVERY_TIMEOUT 60 ${properties})
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${properties})
   endif()
 endfunction()

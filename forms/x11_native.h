@@ -1,6 +1,6 @@
 // The X11 backend's native interface for code outside the framework that
 // speaks Xlib itself: the GL context code (glwindow/glx.cpp,
-// glwindow/window_context_x11.cpp) and hack mode (app/embedded_x11.cpp),
+// glwindow/glx_window_context.cpp) and hack mode (app/embedded_x11.cpp),
 // which draws in its host's window without a form. Everything else of the
 // backend stays behind forms/platform.h and forms/x11_display.h.
 #pragma once

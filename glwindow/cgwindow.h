@@ -1,12 +1,16 @@
 // TCGForm: a form whose window carries an OpenGL rendering context. It sets
 // the window's pixel format, builds a palette when the format needs one,
 // creates the context and makes it current, presents frames and releases it
-// all when destroyed. It draws nothing itself. The context work is the
-// platform's (wgl.cpp, glx.cpp); the request and the palette are shared.
+// all when destroyed. It draws nothing itself. The handles are the
+// platform's (wgl.cpp, glx.cpp); making current, presenting and releasing go
+// through the context seam (gl_context.h) that every front door shares; the
+// request and the palette are shared too.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "forms/forms.h"
+#include "glwindow/gl_context.h"
 
 namespace CgWindow {
 
@@ -28,6 +32,9 @@ class TCGForm : public Forms::TForm {
   void InitGL();
   void MakeCurrent();
   void PageFlip();
+  // The client area's new size, for the picture the frames are drawn in
+  // (before the scene's projection follows it).
+  void ResizeGL(int width, int height);
   // Asks the driver to wait for interval refreshes in each swap (0: none),
   // where it has a swap control; false where it has none.
   bool SetSwapInterval(int interval);
@@ -35,11 +42,18 @@ class TCGForm : public Forms::TForm {
   THandle FDC = 0;
   THandle FRC = 0;
   THandle FPalette = 0;
+  // The seam every frame goes through, open while FRC is.
+  TGlContext FContext;
 
   TNativeVisual WindowVisual() const override { return FVisual; }
 
  private:
   void FreeGL();
+  // The platform's part: the DC, pixel format, palette and rendering
+  // context (InitGL's steps 1 to 3), and their context for the seam (null
+  // when none was made); then the palette and the DC after the context.
+  std::unique_ptr<TContextFiller> CreateContext();
+  void ReleaseHandles();
   // Chosen by InitGL for the window it is about to have made.
   TNativeVisual FVisual;
 };

@@ -1,22 +1,20 @@
-// EGL on a Wayland connection (egl_context.h). Each surface pairs a
-// wl_egl_window with its EGL window surface; the handle the caller holds is
-// that pair. The context is asked for the compatibility profile by name and
-// refused without it, so a driver that would give only a core context ends
-// the run with one line instead of a scene that draws nothing.
+// EGL on a Wayland connection (egl_display.h). Each surface's filler holds a
+// wl_egl_window, its EGL window surface and its own context. A preserved
+// back buffer is asked of each surface and believed only when read back;
+// otherwise EGL's buffer age, where it has one, speaks for each frame. The
+// context is asked for the compatibility profile by name and refused without
+// it, so a driver that would give only a core context ends the run with one
+// line (at Open, which tries one) instead of a scene that draws nothing.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
 #include <wayland-egl.h>
 
-#include "glwindow/egl_context.h"
+#include "glwindow/egl_display.h"
 
 namespace CgWindow {
 
 namespace {
-
-struct TSurface {
-  wl_egl_window* window;
-  EGLSurface surface;
-};
 
 EGLDisplay Dpy(void* display) { return static_cast<EGLDisplay>(display); }
 
@@ -28,11 +26,58 @@ bool IsExact888(EGLDisplay display, EGLConfig config) {
   return r == 8 && g == 8 && b == 8;
 }
 
+bool CanPreserve(EGLDisplay display, EGLConfig config) {
+  EGLint type = 0;
+  eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &type);
+  return (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0;
+}
+
+EGLContext CompatibilityContext(EGLDisplay display, EGLConfig config) {
+  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  return eglCreateContext(display, config, EGL_NO_CONTEXT, profile);
+}
+
+class TEglSurfaceFiller final : public TContextFiller {
+ public:
+  TEglSurfaceFiller(EGLDisplay display, EGLContext context, wl_egl_window* window, EGLSurface surface,
+                    TSwapPromise promise)
+      : display_(display), context_(context), window_(window), surface_(surface), promise_(promise) {}
+
+  bool MakeCurrent() override { return eglMakeCurrent(display_, surface_, surface_, context_); }
+  bool Swap() override { return eglSwapBuffers(display_, surface_); }
+  void Resize(int width, int height) override { wl_egl_window_resize(window_, width, height, 0, 0); }
+  void Release() override {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroySurface(display_, surface_);
+    eglDestroyContext(display_, context_);
+    wl_egl_window_destroy(window_);
+  }
+  void* ProcAddress(const char* name) override {
+    // Core entry points too where EGL_KHR_get_all_proc_addresses holds;
+    // elsewhere GL 1.1's are the linked library's own.
+    if (auto entry = reinterpret_cast<void*>(eglGetProcAddress(name))) return entry;
+    return dlsym(RTLD_DEFAULT, name);
+  }
+  TSwapPromise Promise() override { return promise_; }
+  int BufferAge() override {
+    EGLint age = 0;
+    eglQuerySurface(display_, surface_, EGL_BUFFER_AGE_EXT, &age);
+    return age;
+  }
+
+ private:
+  EGLDisplay display_;
+  EGLContext context_;
+  wl_egl_window* window_;
+  EGLSurface surface_;
+  TSwapPromise promise_;
+};
+
 }  // namespace
 
-TEglContext::~TEglContext() { Close(); }
+TEglDisplay::~TEglDisplay() { Close(); }
 
-std::string TEglContext::Open(wl_display* wayland) {
+std::string TEglDisplay::Open(wl_display* wayland) {
   const std::string noEgl = "Can not use EGL on the Wayland display";
   EGLDisplay display = EGL_NO_DISPLAY;
   auto getPlatformDisplay =
@@ -49,58 +94,49 @@ std::string TEglContext::Open(wl_display* wayland) {
   EGLConfig configs[64];
   EGLint count = 0;
   if (!eglChooseConfig(display, attributes, configs, 64, &count)) count = 0;
-  for (EGLint i = 0; i < count && !config_; ++i)
-    if (IsExact888(display, configs[i])) config_ = configs[i];
+  for (EGLint i = 0; i < count && !preservable_; ++i) {
+    if (!IsExact888(display, configs[i])) continue;
+    if (!config_ || CanPreserve(display, configs[i])) config_ = configs[i];
+    preservable_ = CanPreserve(display, configs[i]);
+  }
   if (!config_) return noEgl + ": it has no 8-bit OpenGL config for windows";
-  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config_, EGL_NO_CONTEXT, profile);
+  // Each surface makes its own; this one only shows that they can be had.
+  EGLContext context = CompatibilityContext(display, config_);
   if (context == EGL_NO_CONTEXT) return "EGL gives no OpenGL context in the compatibility profile";
-  context_ = context;
+  eglDestroyContext(display, context);
+  bufferAge_ = HasGlExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_EXT_buffer_age");
   return "";
 }
 
-void* TEglContext::CreateSurface(wl_surface* surface, int width, int height) {
+std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, int width, int height) {
+  EGLDisplay display = Dpy(display_);
+  EGLContext context = CompatibilityContext(display, config_);
+  if (context == EGL_NO_CONTEXT) return nullptr;
   wl_egl_window* window = wl_egl_window_create(surface, width, height);
-  if (!window) return nullptr;
-  EGLSurface egl = eglCreateWindowSurface(Dpy(display_), config_, reinterpret_cast<EGLNativeWindowType>(window),
-                                          nullptr);
+  EGLSurface egl = window ? eglCreateWindowSurface(display, config_, reinterpret_cast<EGLNativeWindowType>(window),
+                                                   nullptr)
+                          : EGL_NO_SURFACE;
   if (egl == EGL_NO_SURFACE) {
-    wl_egl_window_destroy(window);
+    if (window) wl_egl_window_destroy(window);
+    eglDestroyContext(display, context);
     return nullptr;
   }
-  auto* pair = new TSurface{window, egl};
-  if (MakeCurrent(pair)) eglSwapInterval(Dpy(display_), 0);
-  return pair;
+  TSwapPromise promise = bufferAge_ ? TSwapPromise::BufferAge : TSwapPromise::Undefined;
+  if (preservable_) eglSurfaceAttrib(display, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+  EGLint behaviour = 0;
+  if (eglQuerySurface(display, egl, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+    promise = TSwapPromise::Preserved;
+  auto filler = std::make_unique<TEglSurfaceFiller>(display, context, window, egl, promise);
+  if (filler->MakeCurrent()) eglSwapInterval(display, 0);
+  return filler;
 }
 
-void TEglContext::ResizeSurface(void* surface, int width, int height) {
-  wl_egl_window_resize(static_cast<TSurface*>(surface)->window, width, height, 0, 0);
-}
-
-bool TEglContext::MakeCurrent(void* surface) {
-  EGLSurface egl = static_cast<TSurface*>(surface)->surface;
-  return eglMakeCurrent(Dpy(display_), egl, egl, static_cast<EGLContext>(context_));
-}
-
-bool TEglContext::Swap(void* surface) {
-  return eglSwapBuffers(Dpy(display_), static_cast<TSurface*>(surface)->surface);
-}
-
-void TEglContext::DestroySurface(void* surface) {
-  auto* pair = static_cast<TSurface*>(surface);
-  if (!pair) return;
-  eglMakeCurrent(Dpy(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroySurface(Dpy(display_), pair->surface);
-  wl_egl_window_destroy(pair->window);
-  delete pair;
-}
-
-void TEglContext::Close() {
+void TEglDisplay::Close() {
   if (!display_) return;
   eglMakeCurrent(Dpy(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (context_) eglDestroyContext(Dpy(display_), static_cast<EGLContext>(context_));
   eglTerminate(Dpy(display_));
-  display_ = config_ = context_ = nullptr;
+  display_ = config_ = nullptr;
+  preservable_ = bufferAge_ = false;
 }
 
 }  // namespace CgWindow

@@ -1,17 +1,19 @@
 // TCGForm on GLX. A window's visual is fixed when the window is made, so
 // InitGL picks the visual from the pixel-format request first and has the
 // window made with it; SetupPixelFormat then describes what the window got
-// and gives a palette-based visual its colormap. On a display without GLX
-// no context is made: the window stays black and everything else runs on.
-// The swap interval goes through GLX_EXT_swap_control or, failing that,
-// GLX_MESA_swap_control.
+// and gives a palette-based visual its colormap. The request asks for a
+// swap that copies (GLX_OML_swap_method) where the server has one, so that
+// the back buffer keeps the last frame and the scene can draw in it. On a
+// display without GLX no context is made: the window stays black and
+// everything else runs on. The context itself is the GLX filler's
+// (glx_context.cpp).
 #include "glwindow/cgwindow.h"
 #include "forms/x11_native.h"
+#include "glwindow/glx_context.h"
 #include "glwindow/pixel_format.h"
 
 #include <GL/glx.h>
 
-#include <cstring>
 #include <vector>
 
 namespace CgWindow {
@@ -28,7 +30,25 @@ bool HasGlx() {
 // The visual nearest the request: every size asked for as a minimum, then
 // without stencil, with a smaller depth buffer, and finally any colour, as
 // the system's own format choice settles for the closest it has.
+// The request's double-buffered RGBA visual whose swap copies, or null.
+XVisualInfo* ChooseCopyingVisual(const TPixelFormatRequest& request) {
+  if (request.PixelType != kPfdTypeRgba || !(request.Flags & kPfdDoubleBuffer)) return nullptr;
+  if (!HasGlxExtension(Dpy(), Forms::X11::ScreenNumber(), "GLX_OML_swap_method")) return nullptr;
+  int channel = request.ColorBits / 3;
+  const int attrs[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                       GLX_RED_SIZE, channel, GLX_GREEN_SIZE, channel, GLX_BLUE_SIZE, channel,
+                       GLX_DOUBLEBUFFER, True, GLX_DEPTH_SIZE, request.DepthBits, GLX_STENCIL_SIZE, request.StencilBits,
+                       kGlxSwapMethodOml, kGlxSwapCopyOml, None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(Dpy(), Forms::X11::ScreenNumber(), attrs, &count);
+  XVisualInfo* info = nullptr;
+  for (int i = 0; i < count && !info; ++i) info = glXGetVisualFromFBConfig(Dpy(), configs[i]);
+  if (configs) XFree(configs);
+  return info;
+}
+
 XVisualInfo* ChooseVisual(const TPixelFormatRequest& request) {
+  if (XVisualInfo* info = ChooseCopyingVisual(request)) return info;
   bool rgba = request.PixelType == kPfdTypeRgba;
   int channel = request.ColorBits / 3;
   struct {
@@ -75,7 +95,7 @@ bool NeedsPalette(const XVisualInfo& info) {
 
 }  // namespace
 
-void TCGForm::InitGL() {
+std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
   bool glx = HasGlx();
   if (glx && !HandleAllocated()) {
     if (XVisualInfo* info = ChooseVisual(PeekPixelFormatRequest())) {
@@ -87,71 +107,20 @@ void TCGForm::InitGL() {
   FVisual = {};               // asked for by that window only
   SetupPixelFormat(window, FPalette);
   // GL draws in a child of the window that stays within the size limit
-  // below, whatever another client makes of the window itself.
+  // InitGL sets, whatever another client makes of the window itself.
   FDC = glx ? Forms::X11::DrawingWindow(static_cast<Window>(window)) : window;
-  if (glx) {
-    if (XVisualInfo* info = DrawableVisual(FDC)) {
-      if (Config(info, GLX_USE_GL)) FRC = reinterpret_cast<THandle>(glXCreateContext(Dpy(), info, nullptr, True));
-      XFree(info);
-    }
-  }
-  MakeCurrent();
-  // A window larger than the implementation can draw makes it fail its
-  // frame buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
-  if (FRC) {
-    GLint dims[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-    if (dims[0] > 0 && dims[1] > 0) SetMaxClientSize(dims[0], dims[1]);
-  }
+  if (!glx) return nullptr;
+  XVisualInfo* info = DrawableVisual(FDC);
+  if (!info) return nullptr;
+  if (Config(info, GLX_USE_GL)) FRC = reinterpret_cast<THandle>(glXCreateContext(Dpy(), info, nullptr, True));
+  VisualID visual = info->visualid;
+  XFree(info);
+  if (!FRC) return nullptr;
+  return MakeGlxFiller(Dpy(), Forms::X11::ScreenNumber(), visual, static_cast<GLXDrawable>(FDC),
+                       reinterpret_cast<GLXContext>(FRC));
 }
 
-void TCGForm::MakeCurrent() {
-  if (FDC && FRC) glXMakeCurrent(Dpy(), static_cast<GLXDrawable>(FDC), reinterpret_cast<GLXContext>(FRC));
-}
-
-void TCGForm::PageFlip() {
-  // Without a context there is nothing to present (and, without GLX, no one
-  // to present it to).
-  if (FRC) glXSwapBuffers(Dpy(), static_cast<GLXDrawable>(FDC));
-}
-
-namespace {
-
-bool HasExtension(const char* name) {
-  const char* list = glXQueryExtensionsString(Dpy(), Forms::X11::ScreenNumber());
-  if (!list) return false;
-  size_t length = std::strlen(name);
-  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name))
-    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
-  return false;
-}
-
-}  // namespace
-
-bool TCGForm::SetSwapInterval(int interval) {
-  if (!FRC) return false;
-  using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
-  using SwapIntervalMesa = int (*)(unsigned);
-  if (HasExtension("GLX_EXT_swap_control")) {
-    auto set = reinterpret_cast<SwapIntervalExt>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
-    if (set) {
-      set(Dpy(), static_cast<GLXDrawable>(FDC), interval);
-      return true;
-    }
-  }
-  if (HasExtension("GLX_MESA_swap_control")) {
-    auto set = reinterpret_cast<SwapIntervalMesa>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
-    // For the context current on this thread, which MakeCurrent made ours.
-    if (set && set(static_cast<unsigned>(interval)) == 0) return true;
-  }
-  return false;
-}
-
-void TCGForm::FreeGL() {
-  if (FRC) {
-    glXMakeCurrent(Dpy(), None, nullptr);
-    glXDestroyContext(Dpy(), reinterpret_cast<GLXContext>(FRC));
-  }
+void TCGForm::ReleaseHandles() {
   if (FPalette) XFreeColormap(Dpy(), static_cast<Colormap>(FPalette));
   // The drawable is the form's window or its child, released with it.
 }

@@ -1,11 +1,13 @@
 // TCGForm on WGL: the window's DC, its pixel format and (for a palette-based
-// format) a logical palette, the rendering context, SwapBuffers and its
-// interval (WGL_EXT_swap_control). No result is
-// tested: without a context the window simply stays without a picture.
+// format) a logical palette, and the rendering context; making it current,
+// the swap and its interval are the WGL filler's (wgl_context.cpp). No
+// result is tested: without a context the window simply stays without a
+// picture.
 // The framework's headers first: <windows.h> has macros named like some of
 // their enumerators.
 #include "glwindow/cgwindow.h"
 #include "glwindow/pixel_format.h"
+#include "glwindow/wgl_context.h"
 
 #include <windows.h>
 #include <GL/gl.h>
@@ -72,41 +74,16 @@ void SetupPixelFormat(THandle dcHandle, THandle& palette) {
   if (pfd.dwFlags & PFD_NEED_PALETTE) BuildFormatPalette(dc, pfd, palette);
 }
 
-void TCGForm::InitGL() {
+std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
   // Asking for the handle makes the window, with the styles set before.
   FDC = H(::GetDC(reinterpret_cast<HWND>(Handle())));
   SetupPixelFormat(FDC, FPalette);
   FRC = H(::wglCreateContext(Dc(FDC)));
-  MakeCurrent();
-  // A window larger than the implementation can draw makes it fail its
-  // frame buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
-  if (FRC) {
-    GLint dims[2] = {0, 0};
-    ::glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-    if (dims[0] > 0 && dims[1] > 0) SetMaxClientSize(dims[0], dims[1]);
-  }
+  if (!FRC) return nullptr;
+  return MakeWglFiller(Dc(FDC), Rc(FRC));
 }
 
-void TCGForm::MakeCurrent() {
-  if (FDC && FRC) ::wglMakeCurrent(Dc(FDC), Rc(FRC));
-}
-
-void TCGForm::PageFlip() { ::SwapBuffers(Dc(FDC)); }
-
-bool TCGForm::SetSwapInterval(int interval) {
-  // WGL_EXT_swap_control's entry exists only where the driver has it; it
-  // sets the interval of the context current on this thread, ours.
-  if (!FRC) return false;
-  using SwapIntervalExt = BOOL(WINAPI*)(int);
-  auto set = reinterpret_cast<SwapIntervalExt>(reinterpret_cast<void*>(::wglGetProcAddress("wglSwapIntervalEXT")));
-  return set && set(interval);
-}
-
-void TCGForm::FreeGL() {
-  if (FRC) {
-    ::wglMakeCurrent(nullptr, nullptr);
-    ::wglDeleteContext(Rc(FRC));
-  }
+void TCGForm::ReleaseHandles() {
   if (FPalette) ::DeleteObject(reinterpret_cast<HGDIOBJ>(FPalette));
   // Never makes a window: a form whose InitGL never ran has no DC to give.
   ::ReleaseDC(HandleAllocated() ? reinterpret_cast<HWND>(Handle()) : nullptr, Dc(FDC));

@@ -7,7 +7,13 @@ namespace Drelmu {
 
 // The projection for a client area of width x height: a 90-degree vertical
 // field of view, near plane 0.1, far 3000; then the modelview, left current
-// and at the identity; the viewport; and a clear of the colour buffer.
+// and at the identity; and the viewport. Nothing is cleared.
+void SetProjection(int width, int height);
+
+// A clear of the colour buffer: the picture goes black (its trails with it).
+void ClearPicture();
+
+// The saver form's set-up for a new size: SetProjection, then ClearPicture.
 void SetupProjection(int width, int height);
 
 // Clear colour black and transparent, and blending SRC_ALPHA /

@@ -51,8 +51,11 @@ class TSceneHost {
   // options hide it); holds for this scene and every one started later.
   void SetShowFigure(bool show);
 
-  // The client area changed size: the projection and viewport follow.
-  void Resize(int width, int height);
+  // The client area changed size: the projection and viewport follow, and
+  // the picture is cleared to black (its trails were drawn for the old
+  // size). The front door calls it only for a new size, never to make its
+  // surface current again: that would cost the picture its trails.
+  void ResizeAndClear(int width, int height);
 
   // Another library in place of the scene's: the scene holds on its first
   // shape from now, keeping the pace it has measured (a start replaces it

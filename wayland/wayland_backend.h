@@ -21,6 +21,10 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
+struct wp_viewporter;
+struct wp_viewport;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
 
 namespace Wayland {
 
@@ -29,12 +33,17 @@ struct TOutput {
   wl_output* output = nullptr;
   int id = 0;  // the surface's name for the front door, new for each surface
   int modeWidth = 0, modeHeight = 0;
+  int scale = 1, pendingScale = 1;  // wl_output.scale, as of its last done event
   wl_surface* surface = nullptr;
+  wp_viewport* viewport = nullptr;               // with wp_fractional_scale_v1 only
+  wp_fractional_scale_v1* fractional = nullptr;
+  int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   wl_callback* frame = nullptr;
-  int width = 0, height = 0;  // as last configured
+  int width = 0, height = 0;  // as last configured, in surface coordinates
+  int bufferWidth = 0, bufferHeight = 0;  // its buffers' pixels, as told to the front door
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
 };
 
@@ -53,6 +62,8 @@ struct TState {
   wl_pointer* pointer = nullptr;
   ext_idle_notifier_v1* idleNotifier = nullptr;
   org_kde_kwin_idle* kdeIdle = nullptr;
+  wp_viewporter* viewporter = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs;
   // Which outputs have a surface, and when the saver has ended.
   TOutputCover cover{&CoverSurfaces()};
@@ -66,6 +77,9 @@ void CreateSurface(TOutput& output, int id);
 // Tells the front door first, so that its EGL surface goes before the
 // Wayland surface under it.
 void DestroySurface(TOutput& output);
+// The output's scale or the surface's preferred one changed: a configured
+// surface gets buffers at the new scale.
+void Rescaled(TOutput& output);
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.

@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE void drelm_show_figure(int show) { g_host.SetShowFigure(sho
 
 // The canvas changed size: the projection and viewport follow.
 EMSCRIPTEN_KEEPALIVE void drelm_resize(int width, int height) {
-  g_host.Resize(width, height);
+  g_host.ResizeAndClear(width, height);
   g_batch.Flush();
 }
 

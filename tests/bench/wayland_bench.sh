@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Wayland saver's figures on headless sway (the end-to-end tests'
 # compositor, wayland_lib.sh: pixman renderer, run as nobody): the frames per
-# second on each output with one and with three outputs, drelm --wayland
-# beside a bare EGL loop of the same GL calls on the same compositor
-# (drelm_wayland_bare_loop), both paced by nothing but the outputs' frame
+# second on each output with one output (at scale 1 and 2) and with three
+# outputs, drelm --wayland beside a bare EGL loop of the same GL calls on the
+# same compositor at the same buffer size (drelm_wayland_bare_loop), both paced by nothing but the outputs' frame
 # callbacks (the saver with --delay 0); and how long after the idle timeout
 # of --idle 1 the saver's first frame comes, against swayidle's timeout of
-# the same second on the same compositor. The saver's frames are counted by
+# the same second on the same compositor. Each way of presenting is measured
+# (BENCH_PRESENT: "direct owned"; DRELM_PRESENT for the saver and the bare
+# loop alike). The saver's frames are counted by
 # its swaps (a preloaded counter). Prints, asserts nothing; skips where sway
 # or what it needs is not installed.
 #   tests/bench/wayland_bench.sh [TREE]   (BENCH_SECONDS: the length of each run)
@@ -65,7 +67,7 @@ measure() {
   local all_saver=0 all_bare=0
   for ((i = 0; i < outputs; i++)); do
     awk -v o="$outputs" -v i=$((i + 1)) -v s="${saver_sum[i]}" -v b="${bare_sum[i]}" -v n="$rounds" \
-      'BEGIN {printf "   %-8s %-7s %8.1f %8.1f %7.3f\n", o, i, s / n, b / n, b ? s / b : 0}'
+      'BEGIN {printf "   %-7s %-8s %-7s %8.1f %8.1f %7.3f\n", ENVIRON["DRELM_PRESENT"], o, i, s / n, b / n, b ? s / b : 0}'
     all_saver=$(awk -v a="$all_saver" -v b="${saver_sum[i]}" 'BEGIN {print a + b}')
     all_bare=$(awk -v a="$all_bare" -v b="${bare_sum[i]}" 'BEGIN {print a + b}')
   done
@@ -73,20 +75,28 @@ measure() {
   # the outputs does not depend on that order.
   if ((outputs > 1)); then
     awk -v o="$outputs" -v s="$all_saver" -v b="$all_bare" -v n=$((rounds * outputs)) \
-      'BEGIN {printf "   %-8s %-7s %8.1f %8.1f %7.3f\n", o, "mean", s / n, b / n, b ? s / b : 0}'
+      'BEGIN {printf "   %-7s %-8s %-7s %8.1f %8.1f %7.3f\n", ENVIRON["DRELM_PRESENT"], o, "mean", s / n, b / n, b ? s / b : 0}'
   fi
 }
 
 echo "== Wayland frame rate of each output: drelm --wayland beside a bare EGL loop of the same frame"
 echo "   (headless sway, pixman, 640x480 outputs, frame callbacks pace both; $rounds alternating rounds"
 echo "   of $seconds s each, means; the ratio is saver / bare)"
-printf '   %-8s %-7s %8s %8s %7s\n' outputs output saver bare ratio
-measure 1
+printf '   %-7s %-8s %-7s %8s %8s %7s\n' present outputs output saver bare ratio
+ways=${BENCH_PRESENT:-direct owned}
+for way in $ways; do DRELM_PRESENT=$way measure 1; done
+echo "   and at scale 2 (a 1280x960 output: the saver's and the bare loop's buffers have its pixels)"
+swaymsg output HEADLESS-1 resolution 1280x960 scale 2 >/dev/null
+scaled() { [[ $(swaymsg -t get_outputs) == *'"scale": 2.0'* ]]; }
+wait_until "$E2E_PATIENCE" scaled || { say "   sway gave no scale of 2"; exit 0; }
+for way in $ways; do DRELM_PRESENT=$way measure 1; done
+swaymsg output HEADLESS-1 resolution 640x480 scale 1 >/dev/null
+wait_until "$E2E_PATIENCE" not scaled
 swaymsg create_output >/dev/null
 swaymsg create_output >/dev/null
 three() { [[ $(swaymsg -t get_outputs | grep -c '"name": "HEADLESS-') == 3 ]]; }
 wait_until "$E2E_PATIENCE" three || { say "   sway made no three outputs"; exit 0; }
-measure 3
+for way in $ways; do DRELM_PRESENT=$way measure 3; done
 echo "   renderer: $(head -1 "$work/renderer")"
 
 # --- The first frame after the idle timeout. -------------------------------

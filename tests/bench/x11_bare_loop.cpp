@@ -1,6 +1,7 @@
 // The yardstick of the X11 benchmark: the frame's GL calls and the swap in a
 // plain Xlib + GLX window, with no framework, no message queue and no meter
-// of the form's, drawn back to back.
+// of the form's, drawn back to back; presented as the program presents
+// (through the context seam, so DRELM_PRESENT=direct or owned holds here too).
 //   drelm_bare_loop LIBRARY WIDTH HEIGHT SECONDS
 // prints the frames per second over SECONDS after a second to settle, and
 // the renderer's name on stderr.
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "glwindow/glx_context.h"
 #include "rtl/tick.h"
 #include "saver/library_loader.h"
 #include "saver/scene_host.h"
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
                              vi->depth, InputOutput, vi->visual, CWColormap | CWOverrideRedirect, &swa);
   XMapWindow(dpy, win);
   GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
-  glXMakeCurrent(dpy, win, ctx);
+  CgWindow::TGlContext context;
+  context.Open(CgWindow::MakeGlxFiller(dpy, DefaultScreen(dpy), vi->visualid, win, ctx), w, h);
   XSync(dpy, False);
 
   uint32_t start = Rtl::GetTickCount();
@@ -53,15 +56,15 @@ int main(int argc, char** argv) {
   while (now - start < kSettleMs + seconds * 1000u) {
     now = Rtl::GetTickCount();
     host.Frame();
-    glXSwapBuffers(dpy, win);
+    context.Present();
     if (now - start < kSettleMs)
       measured = now;
     else
       ++frames;
   }
   std::printf("%.1f\n", frames * 1000.0 / (now - measured));
-  glXMakeCurrent(dpy, None, nullptr);
-  glXDestroyContext(dpy, ctx);
+  std::fprintf(stderr, "%s\n", context.Way() == CgWindow::TPresentWay::Owned ? "owned" : "direct");
+  context.Release();
   XCloseDisplay(dpy);
   return 0;
 }

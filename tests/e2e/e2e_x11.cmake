@@ -18,6 +18,16 @@ foreach(theme ${DRELM_X11_THEMES})
   endforeach()
 endforeach()
 
+# A desktop at 144 and at 192 DPI (Xft.dpi): the about dialog and the boxes
+# laid out for it, under openbox.
+foreach(dpi 144 192)
+  add_test(NAME x11_dpi_${dpi}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_dpi.sh
+      --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+      --shapes-tool $<TARGET_FILE:drelm-shapes> --dpi ${dpi})
+  set_tests_properties(x11_dpi_${dpi} PROPERTIES TIMEOUT 900 LABELS e2e)
+endforeach()
+
 # The backend's text (fonts, UTF-8, the memo's layout) on a real X server.
 add_executable(drelm_x11_text_tests x11_text_test.cpp)
 target_link_libraries(drelm_x11_text_tests PRIVATE drelm_forms drelm_resources GTest::gtest_main)
@@ -58,3 +68,15 @@ endif()
 if("WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
   include(${CMAKE_CURRENT_LIST_DIR}/e2e_wayland.cmake)
 endif()
+
+# A swap that leaves the back buffer undefined, as a flipping swap chain may
+# (preloaded into the program by the tests that simulate one).
+add_library(drelm_swap_shim MODULE swap_shim.c)
+target_link_libraries(drelm_swap_shim PRIVATE OpenGL::GL ${CMAKE_DL_LIBS})
+# Beside the executables, where the Windows tree's tests find it too.
+set_target_properties(drelm_swap_shim PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME x11_undefined_swap
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_undefined_swap.sh
+    --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+    --shapes-tool $<TARGET_FILE:drelm-shapes> --shim $<TARGET_FILE:drelm_swap_shim> --wm none)
+set_tests_properties(x11_undefined_swap PROPERTIES TIMEOUT 600 LABELS e2e)

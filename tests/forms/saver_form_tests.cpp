@@ -12,6 +12,7 @@
 #include "rtl/halt.h"
 #include "saver/library_loader.h"
 #include "tests/support/null_platform.h"
+#include "tests/support/present_gl_fake.h"
 #include "tests/support/scene_state.h"
 
 using namespace Forms;
@@ -108,26 +109,20 @@ int32_t TraceRandom(int32_t n) {
   return n <= 0 ? 0 : static_cast<int32_t>((g_trace_random >> 8) % static_cast<uint32_t>(n));
 }
 
-TEST_F(SaverFormTest, TheDemoDrawsTheSameGlTraceFrameByFrame) {
+// The trace's run: creation, then 400 frames at changing rates with a
+// resize at frame 200; take() is called after the creation and each frame.
+template <class Take>
+void DriveTheTraceRun(Take take) {
   auto shapes = TestScene::MakeShapes(5);
   {
-    std::ofstream out(LibraryPath(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(Drelmu::ShapeLibraryPath(Rtl::ParamStr(0)), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(shapes.data()), static_cast<std::streamsize>(shapes.size() * 5760));
   }
   g_trace_random = 1;
   Rtl::SetRandomSource(TraceRandom);
   TestScene::g_now = 1000;
-  uint64_t digest = 14695981039346656037ull;  // FNV-1a over every call and its arguments
-  auto take = [&digest] {
-    for (const GlRecorder::Call& call : GlRecorder::Calls()) {
-      unsigned char bytes[1 + sizeof call.arg];
-      bytes[0] = static_cast<unsigned char>(call.fn);
-      std::memcpy(bytes + 1, call.arg, sizeof call.arg);
-      for (unsigned char c : bytes) digest = (digest ^ c) * 1099511628211ull;
-    }
-    GlRecorder::Reset();
-  };
-  Create();
+  GlRecorder::Reset();
+  Application->CreateForm(MForm);
   take();
   bool done;
   for (int frame = 1; frame <= 400; ++frame) {
@@ -139,7 +134,69 @@ TEST_F(SaverFormTest, TheDemoDrawsTheSameGlTraceFrameByFrame) {
     MForm->AppIdle(nullptr, done);
     take();
   }
+}
+
+TEST_F(SaverFormTest, TheDemoDrawsTheSameGlTraceFrameByFrame) {
+  uint64_t digest = 14695981039346656037ull;  // FNV-1a over every call and its arguments
+  DriveTheTraceRun([&digest] {
+    for (const GlRecorder::Call& call : GlRecorder::Calls()) {
+      unsigned char bytes[1 + sizeof call.arg];
+      bytes[0] = static_cast<unsigned char>(call.fn);
+      std::memcpy(bytes + 1, call.arg, sizeof call.arg);
+      for (unsigned char c : bytes) digest = (digest ^ c) * 1099511628211ull;
+    }
+    GlRecorder::Reset();
+  });
+  EXPECT_EQ(MForm->FContext.Way(), CgWindow::TPresentWay::Direct);
   EXPECT_EQ(digest, 1896930355120500849ull);
+}
+
+// The same run drawing into the form's own picture (a GL 3.0 driver whose
+// swap promises nothing): the scene's calls are the direct run's, frame by
+// frame; what is added is the picture's making at the start, its new size
+// before the scene's resize, and the copy before each swap and the rebind
+// after it, as the frame's last calls.
+TEST_F(SaverFormTest, OnTheOwnedPathOnlyPresentingAddsCalls) {
+  auto record = [](std::vector<std::vector<std::string>>& scene, std::vector<std::vector<std::string>>& added) {
+    return [&scene, &added] {
+      scene.emplace_back();
+      added.emplace_back();
+      bool sceneAfterAdded = false;
+      for (const GlRecorder::Call& call : GlRecorder::Calls()) {
+        bool ours = call.fn == GlRecorder::Fn::Count;
+        (ours ? added : scene).back().push_back(GlRecorder::ToString(call));
+        if (!ours && !added.back().empty()) sceneAfterAdded = true;
+      }
+      if (sceneAfterAdded) added.back().insert(added.back().begin(), "(before the scene's calls)");
+      GlRecorder::Reset();
+    };
+  };
+  std::vector<std::vector<std::string>> directScene, directAdded, ownedScene, ownedAdded;
+  DriveTheTraceRun(record(directScene, directAdded));
+  TearDown();
+  SetUp();
+  PresentGlFake::Version = "3.0";
+  DriveTheTraceRun(record(ownedScene, ownedAdded));
+  ASSERT_EQ(MForm->FContext.Way(), CgWindow::TPresentWay::Owned);
+  EXPECT_EQ(ownedScene, directScene);
+  const std::vector<std::string> present = {"glBindFramebuffer(36008, 2)", "glBindFramebuffer(36009, 0)",
+                                            "glBlitFramebuffer(0, 0, 496, 345, 0, 0, 496, 345, 16384, 9728)",
+                                            "glBindFramebuffer(36160, 2)"};
+  const std::vector<std::string> presentResized = {"glBindFramebuffer(36008, 2)", "glBindFramebuffer(36009, 0)",
+                                                   "glBlitFramebuffer(0, 0, 320, 240, 0, 0, 320, 240, 16384, 9728)",
+                                                   "glBindFramebuffer(36160, 2)"};
+  ASSERT_EQ(ownedAdded.size(), 401u);
+  EXPECT_EQ(ownedAdded[0].front(), "(before the scene's calls)");
+  EXPECT_EQ(ownedAdded[0].back(), "glClear(16384)");  // made black, before the scene starts
+  for (size_t frame = 1; frame <= 400; ++frame) {
+    std::vector<std::string> expected = frame < 200 ? present : presentResized;
+    if (frame == 200)
+      expected.insert(expected.begin(), {"(before the scene's calls)", "glBindTexture(3553, 1)",
+                                         "glTexImage2D(3553, 0, 32856, 320, 240, 0, 6408, 5121)",
+                                         "glBindTexture(3553, 0)", "glBindFramebuffer(36160, 2)", "glClear(16384)"});
+    ASSERT_EQ(ownedAdded[frame], expected) << frame;
+    EXPECT_TRUE(directAdded[frame].empty()) << frame;
+  }
 }
 
 TEST_F(SaverFormTest, ResizeSetsTheProjectionAnew) {

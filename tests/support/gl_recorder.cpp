@@ -9,12 +9,14 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace GlRecorder {
 
 namespace {
 
 std::vector<Call> g_calls;
+std::vector<std::string> g_other;
 size_t g_counts[static_cast<size_t>(Fn::Count)] = {};
 bool g_recording = true;
 
@@ -49,8 +51,15 @@ void Record(A... args) {
   RecordValues(fn, values);
 }
 
+void RecordOther(std::string text) {
+  if (!g_recording) return;
+  g_calls.push_back(Call{Fn::Count, {static_cast<double>(g_other.size()), 0, 0, 0}});
+  g_other.push_back(std::move(text));
+}
+
 void Reset() {
   g_calls.clear();
+  g_other.clear();
   g_recording = true;
   for (auto& c : g_counts) c = 0;
 }
@@ -62,6 +71,7 @@ const std::vector<Call>& Calls() { return g_calls; }
 size_t CountOf(Fn fn) { return g_counts[static_cast<size_t>(fn)]; }
 
 std::string ToString(const Call& call) {
+  if (call.fn == Fn::Count) return g_other.at(static_cast<size_t>(call.arg[0]));
   const Signature& sig = kSignatures[static_cast<size_t>(call.fn)];
   std::string text = std::string(sig.name) + "(";
   char buf[64];

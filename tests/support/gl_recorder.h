@@ -15,6 +15,8 @@ enum class Fn {
   Count
 };
 
+// fn is Fn::Count for a call outside the list (RecordOther), arg[0] the
+// index of its text.
 struct Call {
   Fn fn;
   double arg[4];
@@ -24,6 +26,10 @@ struct Call {
 void Reset();
 // While off, calls are only counted (no allocation); on by default.
 void SetRecording(bool on);
+
+// A call outside the scene's functions (the context seam's, which it looks
+// up by name: present_gl_fake.h), kept as its text among the others.
+void RecordOther(std::string text);
 
 const std::vector<Call>& Calls();
 size_t CountOf(Fn fn);

@@ -7,6 +7,7 @@
 #include "forms/platform.h"
 #include "glwindow/cgwindow.h"
 #include "glwindow/pixel_format.h"
+#include "tests/support/present_gl_fake.h"
 
 namespace NullPlatform {
 
@@ -17,6 +18,8 @@ std::vector<std::string> Log;
 bool CursorHidden = false;
 Forms::TPoint CursorPos{};
 size_t PageFlips = 0;
+CgWindow::TSwapPromise GlPromise = CgWindow::TSwapPromise::Undefined;
+int GlBufferAge = 0;
 int64_t PaceMicroseconds = 0;
 std::vector<Forms::TMonitor> MonitorList{{{0, 0, 1024, 768}, true}};
 std::function<void(Box&)> OnBox;
@@ -30,6 +33,9 @@ void Reset() {
   CursorHidden = false;
   CursorPos = {};
   PageFlips = 0;
+  GlPromise = CgWindow::TSwapPromise::Undefined;
+  GlBufferAge = 0;
+  PresentGlFake::Reset();
   PaceMicroseconds = 0;
   MonitorList = {{{0, 0, 1024, 768}, true}};
   OnBox = nullptr;
@@ -165,23 +171,36 @@ void SetupPixelFormat(THandle, THandle&) {
   Log.push_back("pixel format " + std::to_string(request.Flags));
 }
 
-void TCGForm::InitGL() {
+namespace {
+
+// The context of a window in memory: its events go to the log, its GL is
+// the seam's fake (present_gl_fake.h).
+class TNullFiller final : public TContextFiller {
+ public:
+  bool MakeCurrent() override {
+    Log.push_back("make current");
+    return true;
+  }
+  bool Swap() override {
+    ++PageFlips;
+    return true;
+  }
+  void Release() override { Log.push_back("free context"); }
+  void* ProcAddress(const char* name) override { return PresentGlFake::Lookup(name); }
+  TSwapPromise Promise() override { return GlPromise; }
+  int BufferAge() override { return GlBufferAge; }
+};
+
+}  // namespace
+
+std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
   FDC = Handle();
   SetupPixelFormat(FDC, FPalette);
   FRC = 1;
-  MakeCurrent();
+  return std::make_unique<TNullFiller>();
 }
 
-void TCGForm::MakeCurrent() {
-  if (FDC && FRC) Log.push_back("make current");
-}
-
-void TCGForm::PageFlip() { ++PageFlips; }
-
-bool TCGForm::SetSwapInterval(int) { return false; }
-
-void TCGForm::FreeGL() {
-  if (FRC) Log.push_back("free context");
+void TCGForm::ReleaseHandles() {
   if (FDC) Log.push_back("release dc");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "glwindow/present_choice.h"
 
 namespace NullPlatform {
 
@@ -41,7 +42,11 @@ extern std::deque<Forms::TMsg> Queue;
 extern std::vector<std::string> Log;  // window, box and GL-context events in order
 extern bool CursorHidden;
 extern Forms::TPoint CursorPos;
-extern size_t PageFlips;
+extern size_t PageFlips;  // swaps
+// What the windows' contexts promise of a swap, and the age each swap
+// leaves (Reset: no promise, age 0); their GL is present_gl_fake.h's.
+extern CgWindow::TSwapPromise GlPromise;
+extern int GlBufferAge;
 // The frames' pace clock, moved on by the waits only.
 extern int64_t PaceMicroseconds;
 // The monitors the window system lists (Reset: one, 1024 x 768, primary).

@@ -1,14 +1,14 @@
-// TWindowContext on GLX: the visual is looked up from the window's own
-// attributes, so a host that made its window for GL gets a context in it.
+// A host's window's context on GLX (window_context.h): the visual is looked
+// up from the window's own attributes, so a host that made its window for GL
+// gets a context in it; the rest is the GLX filler's (glx_context.cpp).
 #include "glwindow/window_context.h"
 
-#include <GL/glx.h>
-
 #include "forms/x11_native.h"
+#include "glwindow/glx_context.h"
 
 namespace CgWindow {
 
-bool TWindowContext::Create(uintptr_t windowHandle) {
+bool OpenWindowContext(uintptr_t windowHandle, int width, int height, TGlContext& into) {
   Display* dpy = Forms::X11::Dpy();
   auto window = static_cast<Window>(windowHandle);
   int errorBase, eventBase;
@@ -30,21 +30,8 @@ bool TWindowContext::Create(uintptr_t windowHandle) {
     context = nullptr;
   }
   if (!context) return false;
-  window_ = windowHandle;
-  context_ = context;
+  into.Open(MakeGlxFiller(dpy, templ.screen, templ.visualid, window, context), width, height);
   return true;
-}
-
-void TWindowContext::PageFlip() {
-  if (context_) glXSwapBuffers(Forms::X11::Dpy(), static_cast<Window>(window_));
-}
-
-void TWindowContext::Release() {
-  if (!context_) return;
-  Display* dpy = Forms::X11::Dpy();
-  glXMakeCurrent(dpy, None, nullptr);
-  glXDestroyContext(dpy, static_cast<GLXContext>(context_));
-  context_ = nullptr;
 }
 
 }  // namespace CgWindow

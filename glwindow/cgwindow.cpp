@@ -1,0 +1,33 @@
+// TCGForm's shared part: the platform makes the handles (CreateContext), the
+// seam makes the context current and presents. The window is kept within
+// what the implementation can draw: a larger one makes it fail its frame
+// buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
+#include "glwindow/cgwindow.h"
+
+namespace CgWindow {
+
+void TCGForm::InitGL() {
+  std::unique_ptr<TContextFiller> filler = CreateContext();
+  if (!filler) return;
+  // Asks for the client size only now: CreateContext has made the window.
+  FContext.Open(std::move(filler), ClientWidth(), ClientHeight());
+  int maxWidth = 0, maxHeight = 0;
+  if (FContext.MaxViewport(maxWidth, maxHeight)) SetMaxClientSize(maxWidth, maxHeight);
+}
+
+void TCGForm::MakeCurrent() {
+  if (FDC && FRC) FContext.MakeCurrent();
+}
+
+void TCGForm::PageFlip() { FContext.Present(); }
+
+void TCGForm::ResizeGL(int width, int height) { FContext.Resize(width, height); }
+
+bool TCGForm::SetSwapInterval(int interval) { return FContext.SetSwapInterval(interval); }
+
+void TCGForm::FreeGL() {
+  FContext.Release();
+  ReleaseHandles();
+}
+
+}  // namespace CgWindow

@@ -1,0 +1,93 @@
+// The GLX filler (glx_context.h). A copying swap is read from the frame
+// buffer configuration of the window's visual; buffer age is asked of the
+// drawable after each swap, which Mesa answers without a round trip. The
+// swap interval goes through GLX_EXT_swap_control or, failing that,
+// GLX_MESA_swap_control.
+#include "glwindow/glx_context.h"
+
+
+namespace CgWindow {
+
+bool HasGlxExtension(Display* dpy, int screen, const char* name) {
+  return HasGlExtension(glXQueryExtensionsString(dpy, screen), name);
+}
+
+namespace {
+
+bool CopiesOnSwap(Display* dpy, int screen, VisualID visualId) {
+  if (!HasGlxExtension(dpy, screen, "GLX_OML_swap_method")) return false;
+  int count = 0;
+  GLXFBConfig* configs = glXGetFBConfigs(dpy, screen, &count);
+  bool copies = false;
+  for (int i = 0; i < count; ++i) {
+    int visual = 0, method = 0;
+    glXGetFBConfigAttrib(dpy, configs[i], GLX_VISUAL_ID, &visual);
+    if (static_cast<VisualID>(visual) != visualId) continue;
+    glXGetFBConfigAttrib(dpy, configs[i], kGlxSwapMethodOml, &method);
+    copies = method == kGlxSwapCopyOml;
+    break;
+  }
+  if (configs) XFree(configs);
+  return copies;
+}
+
+class TGlxFiller final : public TContextFiller {
+ public:
+  TGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable, GLXContext context)
+      : dpy_(dpy), screen_(screen), visualId_(visualId), drawable_(drawable), context_(context) {}
+
+  bool MakeCurrent() override { return glXMakeCurrent(dpy_, drawable_, context_); }
+  bool Swap() override {
+    glXSwapBuffers(dpy_, drawable_);
+    return true;
+  }
+  void Release() override {
+    glXMakeCurrent(dpy_, None, nullptr);
+    glXDestroyContext(dpy_, context_);
+  }
+  void* ProcAddress(const char* name) override {
+    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+  }
+  TSwapPromise Promise() override {
+    if (CopiesOnSwap(dpy_, screen_, visualId_)) return TSwapPromise::CopyFormat;
+    if (HasGlxExtension(dpy_, screen_, "GLX_EXT_buffer_age")) return TSwapPromise::BufferAge;
+    return TSwapPromise::Undefined;
+  }
+  int BufferAge() override {
+    unsigned age = 0;
+    glXQueryDrawable(dpy_, drawable_, kGlxBackBufferAgeExt, &age);
+    return static_cast<int>(age);
+  }
+  bool SetSwapInterval(int interval) override {
+    using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+    using SwapIntervalMesa = int (*)(unsigned);
+    if (HasGlxExtension(dpy_, screen_, "GLX_EXT_swap_control")) {
+      if (auto set = reinterpret_cast<SwapIntervalExt>(ProcAddress("glXSwapIntervalEXT"))) {
+        set(dpy_, drawable_, interval);
+        return true;
+      }
+    }
+    if (HasGlxExtension(dpy_, screen_, "GLX_MESA_swap_control")) {
+      auto set = reinterpret_cast<SwapIntervalMesa>(ProcAddress("glXSwapIntervalMESA"));
+      // For the context current on this thread, which MakeCurrent made ours.
+      if (set && set(static_cast<unsigned>(interval)) == 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  Display* dpy_;
+  int screen_;
+  VisualID visualId_;
+  GLXDrawable drawable_;
+  GLXContext context_;
+};
+
+}  // namespace
+
+std::unique_ptr<TContextFiller> MakeGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable,
+                                              GLXContext context) {
+  return std::make_unique<TGlxFiller>(dpy, screen, visualId, drawable, context);
+}
+
+}  // namespace CgWindow

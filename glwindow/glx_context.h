@@ -1,0 +1,27 @@
+// The GLX filler of the context seam, for a TCGForm's drawing window and for
+// a host's window alike: a context on one drawable, what its visual's frame
+// buffer configuration promises of a swap (GLX_OML_swap_method's copy, or
+// GLX_EXT_buffer_age), and the swap interval.
+#pragma once
+#include <GL/glx.h>
+
+#include <memory>
+
+#include "glwindow/gl_context.h"
+
+namespace CgWindow {
+
+// GLX_OML_swap_method's and GLX_EXT_buffer_age's names, as their headers
+// (not always installed) give them.
+constexpr int kGlxSwapMethodOml = 0x8060;
+constexpr int kGlxSwapCopyOml = 0x8062;
+constexpr int kGlxBackBufferAgeExt = 0x20F4;
+
+bool HasGlxExtension(Display* dpy, int screen, const char* name);
+
+// The filler for context on drawable, whose window has the visual visualId
+// on screen. The filler destroys the context when released.
+std::unique_ptr<TContextFiller> MakeGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable,
+                                              GLXContext context);
+
+}  // namespace CgWindow

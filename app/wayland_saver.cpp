@@ -147,25 +147,36 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   // Draws each surface whose frame is asked for and whose delay is over;
   // returns how long the loop may wait (-1: until the compositor speaks).
-  // Between two surfaces' frames what the compositor has sent is read: a
+  // While it draws, the backend's thread reads what the compositor sends: a
   // round over many large outputs takes long enough for a burst of input to
   // fill the socket, and a compositor drops a client it cannot write to.
-  // What is read may take a surface away or add one, so the round goes on
-  // from the next id rather than from an iterator.
+  // What was read is dispatched between two surfaces' frames (input ends
+  // the round early); it may take a surface away or add one, so the round
+  // goes on from the next id rather than from an iterator.
   int DrawWhatIsDue() {
+    Wl::StartReading();
+    DrawRound();
+    Wl::StopReading();
+    // After the round: what was dispatched in it may ask for a frame too.
     int timeoutMs = -1;
+    int64_t now = Hack::Clock();
+    for (auto& [id, screen] : screens_) {
+      if (!screen->wanted) continue;
+      int64_t due = screen->lastFrameUs + delay_;
+      int ms = screen->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
+      if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
+    }
+    return timeoutMs;
+  }
+
+  void DrawRound() {
     int64_t now = Hack::Clock();
     int id = 0;
     for (auto it = screens_.begin(); it != screens_.end() && !ended_; it = screens_.upper_bound(id)) {
       id = it->first;
       TOutputScene* screen = it->second.get();
       if (!screen->wanted) continue;
-      int64_t due = screen->lastFrameUs + delay_;
-      if (screen->lastFrameUs != 0 && now < due) {
-        int ms = static_cast<int>((due - now + 999) / 1000);
-        if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
-        continue;
-      }
+      if (screen->lastFrameUs != 0 && now < screen->lastFrameUs + delay_) continue;
       MakeCurrent(id, *screen);
       screen->host.Frame();
       screen->wanted = false;
@@ -174,7 +185,6 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       if (!screen->gl.Present()) failed_ = true;
       if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
-    return timeoutMs;
   }
 
   std::vector<Drelmu::TShape> library_;

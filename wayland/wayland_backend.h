@@ -99,6 +99,11 @@ int GnomeIdleWaitMs(int timeoutMs);
 std::string ProcessGnomeIdle();
 void ReleaseGnomeIdle();
 
+// wayland_reader.cpp: the thread that reads the socket while the front
+// door draws (StartReading, StopReading in wayland_native.h); ended before
+// the connection closes.
+void EndReading();
+
 // wayland_seat.cpp
 void BindSeat(uint32_t global, uint32_t version);
 void ReleaseSeat();

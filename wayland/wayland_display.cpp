@@ -173,11 +173,6 @@ std::string WithReason(const std::string& line, const std::string& reason) {
 // sends what no compositor would) ends the run with a line, not never.
 constexpr int kAnswerSeconds = 10;
 
-// The most reads of the socket between two surfaces' frames: a few
-// megabytes of events, far more than any burst of input sends while a frame
-// is drawn, and a bound on the time taken from drawing.
-constexpr int kReadsAtOnce = 1024;
-
 // What woke the wait is read, so that the next wait is woken only anew.
 void DrainWake(int fd) {
   char bytes[64];
@@ -189,8 +184,15 @@ void DrainWake(int fd) {
 // connection is lost.
 bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   wl_display* display = g_state.display;
-  while (wl_display_prepare_read(display) != 0)
+  // Events read before the wait (by the reading thread, or by EGL's swap)
+  // may ask for a frame: dispatched, they end this round at once, so the
+  // loop draws before it waits again.
+  bool dispatched = false;
+  while (wl_display_prepare_read(display) != 0) {
     if (wl_display_dispatch_pending(display) < 0) return false;
+    dispatched = true;
+  }
+  if (dispatched) timeoutMs = 0;
   // What the socket does not take now waits for it to take more (POLLOUT),
   // then goes.
   bool unsent = false;
@@ -299,22 +301,13 @@ std::string Pump(int timeoutMs, int wakeFd) {
   return ProcessGnomeIdle();
 }
 
-bool DispatchWaiting() {
-  // libwayland reads at most its buffer's few kilobytes at a time: the
-  // socket is read until it is empty, or a burst's share of it for now.
-  bool woken = false;
-  for (int reads = 0; reads < kReadsAtOnce; ++reads) {
-    if (!Wait(0, -1, woken)) return false;
-    pollfd more{wl_display_get_fd(g_state.display), POLLIN, 0};
-    if (poll(&more, 1, 0) <= 0) break;
-  }
-  return true;
-}
+bool DispatchWaiting() { return wl_display_dispatch_pending(g_state.display) >= 0; }
 
 void ReleaseSurfaces() { g_state.cover.Hide(); }
 
 void Disconnect() {
   if (!g_state.display) return;
+  EndReading();
   ReleaseSurfaces();
   ReleaseIdle();
   ReleaseSeat();

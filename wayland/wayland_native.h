@@ -66,9 +66,14 @@ bool Ended();
 // came; wakeFd is read empty when it woke the wait. "" or, once the
 // connection or the idle watch is lost, the error line's text.
 std::string Pump(int timeoutMs, int wakeFd);
-// Reads and dispatches what the compositor has sent so far, without
-// waiting: between surfaces' frames, so that its socket never fills. False
-// once the connection is lost.
+// From StartReading to StopReading, while the front door draws, a thread
+// reads what the compositor sends, so that its socket never fills however
+// long the frames take; nothing is dispatched by it. StopReading returns
+// once the thread has let go of the connection.
+void StartReading();
+void StopReading();
+// Dispatches what has been read so far, without waiting: between surfaces'
+// frames. False once the connection is lost.
 bool DispatchWaiting();
 // Lets every surface go (Gone for each) and covers no output that comes.
 void ReleaseSurfaces();

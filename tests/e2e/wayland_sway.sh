@@ -210,8 +210,8 @@ expect_eq "stdin and stderr closed: SIGTERM ends it" "$(exit_code closed)" 143
 # --- A burst of input while it draws on eight large outputs. ----------------
 # 10,000 motions within the slack in a few milliseconds, more than the
 # socket holds, while each round of drawing takes long: the socket is read
-# between surfaces, so the compositor never finds it full and drops the
-# saver. The outputs beside the first are switched off again afterwards.
+# while the saver draws, so the compositor never finds it full and drops
+# the saver. The outputs beside the first are switched off again afterwards.
 for n in 4 5 6 7 8; do swaymsg create_output >/dev/null; done
 for n in 1 2 3 4 5 6 7 8; do
   swaymsg output "HEADLESS-$n" resolution 1920x1080 position $(((n - 1) * 1920)) 0 >/dev/null

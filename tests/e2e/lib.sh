@@ -94,7 +94,8 @@
 #                                   windows take ("ID NAME" lines); returns once
 #                                   it is watching
 #   names_of ID FILE [COUNT]        the names that window took, repeats dropped,
-#                                   once it has taken COUNT (1) or after 5 s
+#                                   once it has taken COUNT (1) or after the
+#                                   patience
 #   plain_window W H [unmapped]     a mapped black window of another client (a
 #                                   host's), kept to the end; prints its id;
 #                                   unmapped, a marker no window manager frames
@@ -418,7 +419,7 @@ copied_from() {
   printf '' | xclip -selection clipboard -i >/dev/null 2>&1
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool key "$@"
-  local end=$((SECONDS + 5)) text=
+  local end=$((SECONDS + E2E_PATIENCE)) text=
   while ((SECONDS <= end)); do
     text=$(clipboard)
     [[ -n $text ]] && break
@@ -436,21 +437,23 @@ cursor_is() { [[ $(cursor) == "$1 "* ]]; }
 autorepeat() { x_probe autorepeat "$1"; }
 input_grabbed() { [[ $(x_probe grabbed) == "pointer grabbed keyboard grabbed" ]]; }
 watch_names() {
-  x_probe names "$2" >"$1" 2>/dev/null &
+  x_probe names "$2" >"$1" &
   track $!
-  wait_until 10 grep -q '^watching$' "$1"
+  wait_until "$E2E_PATIENCE" grep -q '^watching$' "$1"
 }
 names_taken() { awk -v id="$1" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$2" | uniq; }
 names_of() {
-  local end=$((SECONDS + 5))
+  local end=$((SECONDS + E2E_PATIENCE))
   while (($(names_taken "$1" "$2" | wc -l) < ${3:-1} && SECONDS <= end)); do sleep 0.1; done
   names_taken "$1" "$2"
 }
 plain_window() {
-  local out=$WORK/plain_window.$RANDOM
+  # A file of its own: a name that came up before would hold the old id.
+  local out
+  out=$(mktemp "$WORK/plain_window.XXXXXX")
   x_probe window "$@" >"$out" &
   track $!
-  wait_until 10 test -s "$out" && cat "$out"
+  wait_until "$E2E_PATIENCE" test -s "$out" && cat "$out"
 }
 
 # --- screenshots and pixels ----------------------------------------------------------

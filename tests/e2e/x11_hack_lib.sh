@@ -29,10 +29,10 @@ start_hack() {
   track "$HACK_PID"
 }
 
-# "signal TERM", "exit 0"... once the hack in DIR ends within SECONDS, else
-# "running".
+# "signal TERM", "exit 0"... once the hack in DIR ends within SECONDS (the
+# patience unless given), else "running".
 hack_status() {
-  local dir=$1 seconds=${2:-10} how n
+  local dir=$1 seconds=${2:-$E2E_PATIENCE} how n
   wait_until "$seconds" test -s "$dir/status" || { echo running; return; }
   read -r how n _ <"$dir/status"
   [[ $how == signal ]] && n=$(kill -l "$n")

@@ -37,7 +37,7 @@ foreach(host xscreensaver mate)
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
         --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
         --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
-    set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e)
+    set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e SKIP_RETURN_CODE 77)
   endforeach()
 endforeach()
 

@@ -38,6 +38,9 @@
 #   expect_eq WHAT ACTUAL EXPECTED
 #                             both also return whether they passed
 #   finish
+#   skip REASON               ends the test as skipped (exit 77, ctest's
+#                             SKIP_RETURN_CODE): for what the machine lacks,
+#                             said precisely, never for what the program does
 #   equals A B, matches TEXT REGEX, contains TEXT PART, at_least N MIN,
 #   not COMMAND...            small predicates for check
 # Waiting: on conditions, never on a fixed time. Waits without SECONDS give
@@ -252,6 +255,10 @@ finish() {
   say "$PASSED passed, $FAILED failed"
   ((FAILED == 0 && PASSED > 0))
   exit
+}
+skip() {
+  say "# skipped: $*"
+  exit 77
 }
 equals() { [[ $1 == "$2" ]]; }
 matches() { [[ $1 =~ $2 ]]; }

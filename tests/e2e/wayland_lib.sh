@@ -24,7 +24,7 @@ BACKGROUND_PIXEL='r == 32 && g == 64 && b == 160'
 needs_program() {
   local p
   for p in "$@"; do
-    command -v "$p" >/dev/null || { say "# skipped: $p is not installed"; exit 77; }
+    command -v "$p" >/dev/null || skip "$p is not installed"
   done
 }
 

@@ -5,6 +5,7 @@
 # X-side checks of what it draws and which windows appear.
 
 now() { perl -MTime::HiRes=time -e 'printf "%.3f\n", time'; }
+ms_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%d\n", (b - a) * 1000 }'; }
 
 # Starts DIR/drelm ARGS... in DIR: HACK_PID; its stderr in DIR/err, its
 # swaps per second in DIR/swaps, and at its end DIR/status ("signal 15 T" or

@@ -101,11 +101,14 @@ start_vinput() {
   wait_until "$E2E_PATIENCE" grep -q ready "$WORK/vinput.out" ||
     { say "the virtual devices were not made"; cat "$WORK/vinput.out"; exit 1; }
 }
+# answers_past FILE N: FILE holds more than N "done" answers. A function, so
+# that each try of a wait counts anew.
+answers_past() { (($(grep -c '^done' "$1") > $2)); }
 vin() {
   local before
   before=$(grep -c '^done' "$WORK/vinput.out")
   echo "$*" >&7
-  wait_until "$E2E_PATIENCE" test "$(grep -c '^done' "$WORK/vinput.out")" -gt "$before"
+  wait_until "$E2E_PATIENCE" answers_past "$WORK/vinput.out" "$before"
 }
 
 wl_shot() {

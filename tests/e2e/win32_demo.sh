@@ -10,6 +10,7 @@ start_display
 start_wine
 dir=$(app demo shipped)
 caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
+caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
 
 watch_names "$WORK/names" 60
 start demo "$dir"
@@ -23,9 +24,11 @@ check "a 512 x 384 window of class TMForm in the middle of the screen" \
 # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise.
 check "sizeable, with caption, system menu, minimise and maximise buttons" has_style "$line" 0x00cf0000
 check "the desktop shows its 32 x 32 icon" has_icon "$id"
-rate=$(title_of "$id" | sed -E 's/.* - ([0-9]+) Fps$/\1/')
-say "# the demo draws $rate frames per second"
-check "a frame rate above 10 (motion blur on)" at_least "$rate" 11
+# The first measurement also holds the start's slow frames, and a busy
+# machine's rate moves from one half second to the next: it waits for one.
+above_ten() { at_least "$(caption_rate "$id")" 11; }
+check "a frame rate above 10 (motion blur on)" wait_until "$E2E_PATIENCE" above_ten
+say "# the demo draws $(caption_rate "$id") frames per second"
 
 read -r x y w h < <(geometry "$id")
 # Below the figure's corner: only the cloud lights pixels there.
@@ -91,7 +94,6 @@ check "closing the window ends the demo with 0" ends_with 0 demo
 # paced frames many times fewer than unpaced ones however busy the machine is.
 refresh=10
 export DRELM_REFRESH_HZ=$refresh
-caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
 rate_between() { local r; r=$(caption_rate "$1"); [[ -n $r ]] && (($2 <= r && r <= $3)); }
 start paced "$dir"
 id=$(window "$caption_re")

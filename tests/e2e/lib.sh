@@ -41,6 +41,7 @@
 #   skip REASON               ends the test as skipped (exit 77, ctest's
 #                             SKIP_RETURN_CODE): for what the machine lacks,
 #                             said precisely, never for what the program does
+#   skip_showing FILE REASON  the same, with the tool's own words from FILE
 #   equals A B, matches TEXT REGEX, contains TEXT PART, at_least N MIN,
 #   not COMMAND...            small predicates for check
 # Waiting: on conditions, never on a fixed time. Waits without SECONDS give
@@ -198,19 +199,21 @@ start_display() {
     esac
   done
   E2E_SCREEN=$screen E2E_WM=$wm
+  command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+  [[ $wm != openbox ]] || command -v openbox >/dev/null || skip "openbox is not installed"
   rm -f "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset "${XVFB_ARGS[@]}" 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   DISPLAY_PIDS=($!)
   track $!
-  wait_until "$E2E_PATIENCE" test -s "$WORK/display" || { say "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+  wait_until "$E2E_PATIENCE" test -s "$WORK/display" || skip_showing "$WORK/xvfb.log" "Xvfb does not start here; it said:"
   export DISPLAY=:$(head -n1 "$WORK/display")
   say "# display $DISPLAY, $screen, window manager: $wm"
   if [[ $wm == openbox ]]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     DISPLAY_PIDS=($! "${DISPLAY_PIDS[@]}")
     track $!
-    wait_until "$E2E_PATIENCE" wm_running || { say "openbox did not start"; exit 1; }
+    wait_until "$E2E_PATIENCE" wm_running || skip_showing "$WORK/openbox.log" "openbox does not start here; it said:"
   fi
   # Every case starts with the pointer at a known place.
   xdotool mousemove 100 100
@@ -258,6 +261,13 @@ finish() {
 }
 skip() {
   say "# skipped: $*"
+  exit 77
+}
+skip_showing() {
+  local file=$1
+  shift
+  say "# skipped: $*"
+  [[ -s $file ]] && sed 's/^/#   /' "$file"
   exit 77
 }
 equals() { [[ $1 == "$2" ]]; }

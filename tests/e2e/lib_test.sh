@@ -22,6 +22,8 @@ check one true; check two false; finish|1|ok - one/not ok - two/1 passed, 1 fail
 expect_eq same a a; expect_eq differ a b; finish|1|ok - same/not ok - differ/#   got 'a', expected 'b'/1 passed, 1 failed/
 check one true; check two at_least 7 7; finish|0|ok - one/ok - two/2 passed, 0 failed/
 finish|1|0 passed, 0 failed/
+check one true; skip the machine has no frobnicator; check two true; finish|77|ok - one/# skipped: the machine has no frobnicator/
+printf 'a\nb\n' >"$WORK/said"; skip_showing "$WORK/said" it said:; finish|77|# skipped: it said:/#   a/#   b/
 check fails not true; check numbers at_least x 1; finish|1|not ok - fails/not ok - numbers/0 passed, 2 failed/
 EOF
 

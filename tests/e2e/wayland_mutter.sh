@@ -18,12 +18,13 @@ run=$WORK/mutter-run
 mkdir -p "$run" && chmod 700 "$run"
 export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-m
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$WORK/bus" 2>"$WORK/bus.log" ||
-  skip "no session bus of its own: dbus-daemon --session: $(cat "$WORK/bus.log")"
+  skip_showing "$WORK/bus.log" "no session bus of its own here; dbus-daemon --session said:"
 on_cleanup kill "$(sed -n 2p "$WORK/bus")"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
 mutter --headless --wayland --no-x11 --virtual-monitor 640x480 --wayland-display wayland-m >"$WORK/mutter.log" 2>&1 &
 track $!
-wait_until "$E2E_PATIENCE" test -S "$run/wayland-m" || { say "mutter did not start"; cat "$WORK/mutter.log"; exit 1; }
+wait_until "$E2E_PATIENCE" test -S "$run/wayland-m" ||
+  skip_showing "$WORK/mutter.log" "headless mutter does not start here; it said:"
 # Asked of the bus itself: busctl's status of the name would also ask for
 # its owner's credentials, which a root without /sys/fs/cgroup has none of.
 idle_monitor_named() {

@@ -150,8 +150,13 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/drelm-e2e.XXXXXX")
 # up: the test's own exit runs it backwards, and so does the watchdog when
 # the test is killed without a chance to run its traps. undo.sh does it.
 cat >"$WORK/undo.sh" <<'UNDO'
-# Ends a process: TERM, a second to go, then KILL. A zombie has gone.
+# Ends a process: TERM, a second to go, then KILL. A zombie has gone. Only
+# the process that had the number when it was tracked (its start time, in
+# clock ticks since boot, says so): process numbers come round again within
+# minutes on a busy machine, and the number may be another test's process.
+started() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
 end_process() {
+  [[ -z ${2:-} || $(started "$1") == "$2" ]] || return 0
   kill "$1" 2>/dev/null || return 0
   local i state
   for ((i = 0; i < 20; i++)); do
@@ -167,7 +172,11 @@ rm -f "$1/cleanup"
 UNDO
 : >"$WORK/cleanup"
 on_cleanup() { printf '%q ' "$@" >>"$WORK/cleanup" && echo >>"$WORK/cleanup"; }
-track() { [[ $1 =~ ^[0-9]+$ ]] && echo "end_process $1" >>"$WORK/cleanup"; }
+started() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
+track() {
+  local start
+  [[ $1 =~ ^[0-9]+$ ]] && start=$(started "$1") && [[ -n $start ]] && echo "end_process $1 $start" >>"$WORK/cleanup"
+}
 run_cleanup() { bash "$WORK/undo.sh" "$WORK" >/dev/null 2>&1; }
 cleanup() {
   run_cleanup
@@ -183,9 +192,11 @@ trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 # The watchdog leaves the test's process tree (a timeout may kill the whole
 # tree at once) and cleans up once the test's shell is gone.
-(setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+# It knows the shell by its start time too, as its number may come round.
+(setsid bash -c 'started() { sed -E "s/.*\\) //" "/proc/$1/stat" 2>/dev/null | cut -d" " -f20; }
+  while [[ $(started "$1") == "$4" ]]; do sleep 1; done
   [[ -f $2/undo.sh ]] && bash "$2/undo.sh" "$2"
-  [[ -n $3 ]] || rm -rf "$2"' watchdog $$ "$WORK" "${DRELM_E2E_KEEP:-}" </dev/null >/dev/null 2>&1 &)
+  [[ -n $3 ]] || rm -rf "$2"' watchdog $$ "$WORK" "${DRELM_E2E_KEEP:-}" "$(started $$)" </dev/null >/dev/null 2>&1 &)
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 

@@ -95,11 +95,21 @@ for signal in TERM KILL; do
   script=$(child "left-$signal" "$body")
   bash "$script" "$WORK/left-$signal" >/dev/null 2>&1 &
   victim=$!
-  wait_until 60 test -s "$WORK/left-$signal"
+  wait_until "$E2E_PATIENCE" test -s "$WORK/left-$signal"
   read -r -a left <"$WORK/left-$signal"
   check "SIG$signal: the child had a display, a window manager and a run" test "${#left[@]}" -eq 5
   kill -s "$signal" "$victim"
   wait "$victim" 2>/dev/null
-  check "SIG$signal: nothing of it is left" wait_until 20 all_gone "${left[@]}"
+  check "SIG$signal: nothing of it is left" wait_until "$E2E_PATIENCE" all_gone "${left[@]}"
 done
-finish
+
+# A tracked number that has come round to a process started at another
+# time (here: the tracked start time made another) is someone else's
+# process, and the end leaves it alone.
+sleep 300 &
+stranger=$!
+track "$stranger"
+script=$(child stranger 'track $1 && sed -i "s/^end_process $1 .*/end_process $1 1/" "$WORK/cleanup"
+check tracked true; finish')
+bash "$script" "$stranger" >/dev/null 2>&1
+check "a process that now has a tracked number is left running" kill -0 "$stranger"

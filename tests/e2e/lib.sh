@@ -79,6 +79,8 @@
 #   gone REGEX [SECONDS]            waits until no shown window's name matches
 #   title_of ID, title_matches ID REGEX
 #   geometry ID                     "X Y W H" of its client area on the screen
+#   xwininfo_of ID [ARGS]           xwininfo of that window; none for an empty
+#                                   id (xwininfo would wait for a click)
 #   centred X Y W H                 the rectangle stands mid-screen
 #   focused ID [SECONDS]            waits until it has the keyboard focus
 #   has_icon ID                     it carries a 32 x 32 icon for the desktop
@@ -406,8 +408,9 @@ gone() {
 }
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 title_matches() { [[ $(title_of "$1") =~ $2 ]]; }
+xwininfo_of() { [[ -n $1 ]] && xwininfo -id "$@"; }
 geometry() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+  xwininfo_of "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print x, y, w, h}'
 }
 centred() {

@@ -155,7 +155,7 @@ check "--delay 250000: it draws" wait_until "$E2E_PATIENCE" drawn_in "$target"
 check "--delay 250000: and goes on drawing, second after second" wait_until "$E2E_PATIENCE" seconds_reported "$dir" 3
 # The counter's first second also counts the swap it starts from: five.
 frames=$(swaps_of "$dir")
-check "--delay 250000: at most 4 frames a second (at most $frames)" test "$frames" -le 5
+check "--delay 250000: at most 4 frames a second (its busiest second: $frames)" test "$frames" -le 5
 kill -s TERM "$HACK_PID"
 expect_eq "--delay 250000: SIGTERM ends it by the signal" "$(hack_status "$dir")" "signal TERM"
 start_hack "$dir" --window-id "$target" --delay 0

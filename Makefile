@@ -7,7 +7,8 @@
 #   make pictures  render the about picture, the icon and the README pictures anew
 #   make run     the demo on the current display: installs and builds only the
 #                Linux programs (drelm, drelm-render, drelm-shapes), no tests
-#   make install install the Linux build (PREFIX=/usr/local, DESTDIR honoured)
+#   make install install the Linux programs (PREFIX=/usr/local, DESTDIR honoured),
+#                built as make run builds them
 #   make package build/drelm_<version>_amd64.deb, build/drelm-<version>-win64.zip
 #                and build/drelm-<version>-setup.exe
 SHELL := /bin/bash
@@ -33,16 +34,22 @@ deps:
 deps-programs:
 	@bash scripts/install-deps.sh programs
 
-CONFIGURE_LINUX := [ -f $(LINUX)/build.ninja ] || cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# One Linux tree for the programs and their tests. make run and make install
+# configure a new tree without the tests (DRELM_TESTS=OFF), which the
+# programs' packages suffice for; make and make test configure the same tree
+# again with them, and the programs built already are not built anew.
+CONFIGURE_LINUX_AS := cmake -S . -B $(LINUX) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRELM_TESTS
+CONFIGURE_LINUX := grep -qs '^DRELM_TESTS:BOOL=ON$$' $(LINUX)/CMakeCache.txt && [ -f $(LINUX)/build.ninja ] || \
+  $(CONFIGURE_LINUX_AS)=ON
 linux: deps
 	@$(CONFIGURE_LINUX)
 	cmake --build $(LINUX) -j $(JOBS)
 
 # The Linux tree's programs and the shape library beside them, nothing else:
-# what make run needs, with only the packages they need.
+# what make run and make install need, with only the packages they need.
 PROGRAMS := drelm drelm-render drelm-shapes drelm_shape_library
 programs: deps-programs
-	@$(CONFIGURE_LINUX)
+	@[ -f $(LINUX)/build.ninja ] || $(CONFIGURE_LINUX_AS)=OFF
 	cmake --build $(LINUX) -j $(JOBS) --target $(PROGRAMS)
 
 # The Windows tree runs the native tools of the Linux tree at build time
@@ -84,12 +91,10 @@ fuzz: fuzz-build
 	  bash tests/fuzz/run.sh $(FUZZ) $$t -max_total_time=$(FUZZ_SECONDS) || status=1; \
 	done; exit $$status
 
+# Every tree's tests; the log ends with each tree's summary and the names of
+# the tests that failed.
 test: all asan web fuzz-build
-	@status=0; \
-	for tree in $(LINUX) $(ASAN) $(WINDOWS) $(FUZZ); do \
-	  echo "=== ctest $$tree"; \
-	  (cd $$tree && ctest --output-on-failure -j $(JOBS)) || status=1; \
-	done; exit $$status
+	@bash scripts/run-tests.sh $(JOBS) $(LINUX) $(ASAN) $(WINDOWS) $(FUZZ)
 
 # Renders the about picture, the icon and the README's pictures anew.
 pictures: linux
@@ -112,10 +117,11 @@ run: programs
 	  echo "No X display to show the demo on, and no $(LINUX)/drelm-render to draw $(PREVIEW) instead."; \
 	fi
 
-# The Linux build where XScreenSaver and mate-screensaver find it (under
-# PREFIX, inside DESTDIR if given), executables stripped.
+# The Linux programs where XScreenSaver and mate-screensaver find them (under
+# PREFIX, inside DESTDIR if given), executables stripped; built as make run
+# builds them, with the programs' packages only.
 PREFIX ?= /usr/local
-install: linux
+install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(LINUX) --prefix "$(PREFIX)"
 
 # The packages are made in their trees and copied up to build/.

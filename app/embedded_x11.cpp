@@ -109,7 +109,7 @@ class THackLoop {
           (ev.xconfigure.width != width_ || ev.xconfigure.height != height_)) {
         width_ = ev.xconfigure.width;
         height_ = ev.xconfigure.height;
-        host_.Resize(width_, height_);
+        host_.ResizeAndClear(width_, height_);
       }
     }
     if (g_target_error && !gone_) {

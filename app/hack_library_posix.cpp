@@ -9,7 +9,7 @@
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/inout_error.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace Drelm::Hack {
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "saver/pointer_slack.h"
+
 namespace Drelmu {
 
 bool EndsSaver(const Forms::TMsg& msg, Forms::TPoint start) {
@@ -14,7 +16,7 @@ bool EndsSaver(const Forms::TMsg& msg, Forms::TPoint start) {
       // start rather than the previous move, so small moves add up.
       auto lp = static_cast<uintptr_t>(msg.lParam);
       int64_t x = Forms::LowWord(lp), y = Forms::HighWord(lp);
-      return std::llabs(x - start.X) > kMouseSlack || std::llabs(y - start.Y) > kMouseSlack;
+      return std::llabs(x - start.X) > kPointerSlack || std::llabs(y - start.Y) > kPointerSlack;
     }
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -19,7 +19,7 @@
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/random.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace Drelmu {
 
@@ -122,7 +122,7 @@ void TMForm::SetupProjection() {
   // A resize that comes while InitGL makes the window finds no current
   // context; its GL calls do nothing. A height of 0 gives an infinite or
   // undefined aspect, which raises nothing; the next resize mends it.
-  Host.Resize(ClientWidth(), ClientHeight());
+  Host.ResizeAndClear(ClientWidth(), ClientHeight());
 }
 
 void TMForm::AppIdle(Forms::TObject*, bool& done) {

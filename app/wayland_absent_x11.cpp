@@ -1,6 +1,7 @@
 // The Linux tree built without the Wayland libraries (they are optional, so
 // that an X11-only machine builds the rest): --wayland says so in one line
-// and ends with 1 instead of falling through to the saver form's modes.
+// and ends with 1 instead of falling through to the saver form's modes,
+// naming the packages a build with Wayland needs.
 #include "app/embedded.h"
 #include "app/hack_library.h"
 #include "rtl/command_line.h"
@@ -9,7 +10,10 @@ namespace Drelm {
 
 bool RunWaylandIfRequested() {
   if (!Hack::IsWaylandCommandLine(Rtl::Arguments())) return false;
-  Hack::Fail("This drelm was built without Wayland");
+  Hack::Fail(
+      "This drelm was built without Wayland: Debian's libwayland-dev, libwayland-bin, libegl-dev, libsystemd-dev, "
+      "wayland-protocols and plasma-wayland-protocols bring it (scripts/install-deps.sh installs them and the "
+      "wlroots protocols), then build drelm again");
 }
 
 }  // namespace Drelm

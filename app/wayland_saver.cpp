@@ -2,10 +2,13 @@
 // hack mode's conventions (errors one line on stderr and exit 1; --shapes,
 // --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
 // surface runs its own scene at its own size, as a host runs one hack per
-// screen, all through one EGL context made current in each surface's turn;
-// each surface draws when the compositor's frame callback asks for its next
-// frame and --delay has passed since its last one, so a hidden or blanked
-// output costs nothing. The first input that TSurfaceEndRule counts ends it
+// screen, each surface with its own GL context (glwindow/egl_context.h), so
+// that making one current never disturbs another's picture: only a new size
+// clears it. Sizes are its buffers' pixels, the output's physical ones at any
+// scale (the backend turns the compositor's surface size into them); input
+// stays in the surface's coordinates. Each surface draws when the
+// compositor's frame callback asks for its next frame and --delay has passed
+// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
 // with 0, and so does the last surface going; the compositor going away
 // ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
@@ -25,8 +28,8 @@
 #include "app/hack_library.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
-#include "forms/surface_input.h"
-#include "forms/wayland_native.h"
+#include "wayland/surface_input.h"
+#include "wayland/wayland_native.h"
 #include "glwindow/egl_context.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
@@ -35,7 +38,7 @@ namespace Drelm {
 
 namespace {
 
-namespace Wl = Forms::Wayland;
+namespace Wl = Wayland;
 
 int64_t NowUs() {
   timespec now{};
@@ -45,8 +48,8 @@ int64_t NowUs() {
 
 // One output's surface and its scene.
 struct TScreen {
-  void* surface = nullptr;  // the EGL context's
-  int width = 0, height = 0;
+  void* surface = nullptr;  // the EGL context's, with the scene's own GL context
+  int width = 0, height = 0;  // its buffers' pixels
   bool wanted = true;        // the compositor asked for a frame (or has none yet)
   int64_t lastFrameUs = 0;
   Drelmu::TSceneHost host;
@@ -94,9 +97,10 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       screen->host.SetShowFigure(showFps_);
       screen->host.Start(library_, width, height);
     } else if (width != screen->width || height != screen->height) {
+      // A black picture of the new size, as a resize gives on every platform.
       context_.ResizeSurface(screen->surface, width, height);
       MakeCurrent(id, *screen);
-      screen->host.Resize(width, height);
+      screen->host.ResizeAndClear(width, height);
     }
     screen->width = width;
     screen->height = height;
@@ -108,7 +112,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (it == screens_.end()) return;
     context_.DestroySurface(it->second->surface);
     screens_.erase(it);
-    if (current_ == id) current_ = 0;
+    current_ = 0;  // EGL has nothing current now, whichever surface went
   }
 
   void FrameDone(int id) override {
@@ -116,7 +120,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (it != screens_.end()) it->second->wanted = true;
   }
 
-  void Input(Forms::TSurfaceInput input, int id, double x, double y) override {
+  void Input(Wayland::TSurfaceInput input, int id, double x, double y) override {
     if (showing_ && rule_.Ends(input, id, x, y)) ended_ = true;
   }
 
@@ -129,7 +133,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
  private:
   void Show() {
-    rule_ = Forms::TSurfaceEndRule{};
+    rule_ = Wayland::TSurfaceEndRule{};
     ended_ = false;
     showing_ = true;
     Wl::CoverOutputs();
@@ -141,13 +145,12 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     ended_ = false;
   }
 
-  // One surface's context current, its projection for its own size (the
-  // scenes share one context, and each sets its projection only when it
-  // starts or resizes).
+  // One surface and its own context current. Its projection and viewport
+  // live in that context, set when its scene started or last resized:
+  // nothing is set again and nothing cleared, so its trails go on.
   void MakeCurrent(int id, TScreen& screen) {
     if (current_ == id) return;
     if (!context_.MakeCurrent(screen.surface)) failed_ = true;
-    screen.host.Resize(screen.width, screen.height);
     current_ = id;
   }
 
@@ -180,7 +183,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   bool showFps_;
   CgWindow::TEglContext context_;
   std::map<int, std::unique_ptr<TScreen>> screens_;
-  Forms::TSurfaceEndRule rule_;
+  Wayland::TSurfaceEndRule rule_;
   int current_ = 0;
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;

@@ -1,7 +1,7 @@
 # The two helpers every folder builds its targets with, so that each folder
-# says in one place what it builds on every platform (the way GLFW's
-# src/CMakeLists.txt lists the shared and the per-platform files of one
-# target together).
+# says in one place what it builds on every platform: a target's shared files
+# and its per-platform files stand together in one call, and a reader sees
+# at a glance which files a tree leaves out.
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
 # run time, X11 for the window system (none in the platform-neutral tree and
@@ -57,7 +57,8 @@ endfunction()
 # Registers a GoogleTest executable with CTest in either tree: each test case
 # on its own natively, the whole executable under Wine in the Windows tree
 # (listing the cases would start Wine once more for every build), named
-# without the drelm_ prefix.
+# without the drelm_ prefix. A value-parameterised case is named by its
+# suite's name generator, not by the bytes of its parameter.
 function(drelm_add_gtest target)
   cmake_parse_arguments(arg "" "WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
   if(NOT arg_WORKING_DIRECTORY)
@@ -75,6 +76,6 @@ function(drelm_add_gtest target)
       set(properties PROPERTIES ${arg_PROPERTIES})
     endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY}
-      DISCOVERY_TIMEOUT 60 ${properties})
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${properties})
   endif()
 endfunction()

@@ -1,8 +1,9 @@
 # The Wayland backend's libraries and protocols, found for the Linux tree:
 # wayland-client, wayland-egl and EGL from their packages, the protocol
 # descriptions from the packages that ship them (wayland-protocols for
-# xdg-shell and ext-idle-notify-v1, plasma-wayland-protocols for KDE's idle
-# protocol, and the wlroots protocols, layer shell and the tests' virtual
+# xdg-shell, ext-idle-notify-v1, and wp_viewporter with wp_fractional_scale_v1
+# for buffers at an output's scale; plasma-wayland-protocols for KDE's idle
+# protocol; and the wlroots protocols, layer shell and the tests' virtual
 # pointer, unpacked by scripts/install-deps.sh into DRELM_WLR_PROTOCOLS_DIR).
 # wayland-scanner turns each into a header and its code in the build tree.
 # Found or not, the other trees and the rest of this one build the same: only
@@ -12,11 +13,14 @@ set(DRELM_WLR_PROTOCOLS_DIR /usr/local/share/wlr-protocols CACHE PATH
 
 find_package(PkgConfig REQUIRED)
 # libsystemd for its bus library: GNOME gives its idle time on the session bus.
-pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
+pkg_check_modules(WAYLAND QUIET IMPORTED_TARGET wayland-client wayland-egl egl libsystemd)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_file(DRELM_XDG_SHELL_XML xdg-shell.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell NO_DEFAULT_PATH)
 find_file(DRELM_IDLE_NOTIFY_XML ext-idle-notify-v1.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify
+  NO_DEFAULT_PATH)
+find_file(DRELM_VIEWPORTER_XML viewporter.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter NO_DEFAULT_PATH)
+find_file(DRELM_FRACTIONAL_SCALE_XML fractional-scale-v1.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale
   NO_DEFAULT_PATH)
 find_file(DRELM_KDE_IDLE_XML idle.xml PATHS /usr/share/plasma-wayland-protocols NO_DEFAULT_PATH)
 find_file(DRELM_LAYER_SHELL_XML wlr-layer-shell-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable NO_DEFAULT_PATH)
@@ -24,12 +28,12 @@ find_file(DRELM_VIRTUAL_POINTER_XML wlr-virtual-pointer-unstable-v1.xml PATHS ${
   NO_DEFAULT_PATH)
 
 if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHELL_XML AND DRELM_IDLE_NOTIFY_XML
-   AND DRELM_KDE_IDLE_XML)
+   AND DRELM_KDE_IDLE_XML AND DRELM_VIEWPORTER_XML AND DRELM_FRACTIONAL_SCALE_XML)
   list(APPEND DRELM_PLATFORM_KEYS WAYLAND)
   message(STATUS "Wayland backend: built")
 else()
   message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, libsystemd, wayland-scanner, "
-    "wayland-protocols, plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
+    "wayland-protocols (1.31 or later), plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
 endif()
 
 #   drelm_wayland_protocol(<library> <xml>...)

@@ -56,6 +56,10 @@ struct TFormDefinition {
   int Width, Height;
   bool SizeIsClientArea;
   TPosition Position;
+  // Laid out for the density of the screen it stands on as a design at 96
+  // pixels per inch (forms/dpi_scale.h): its client area, its controls and
+  // their fonts. Not scaled, its size is in the screen's own pixels.
+  bool Scaled = false;
   TBorderStyle BorderStyle;
   TColor Color;
   TFontDefinition Font;

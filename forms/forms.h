@@ -1,7 +1,9 @@
 // Our small form framework: the application object with its message loop,
 // forms built from definitions, the screen's cursor, the error box. Shared
 // code only; the window system lives behind forms/platform.h, implemented by
-// win32_*.cpp or x11_*.cpp.
+// win32_*.cpp or x11_*.cpp (or the tests' in-memory backend). The Wayland
+// saver draws on a compositor's surfaces without forms: its backend is
+// wayland/.
 #pragma once
 #include <exception>
 #include <functional>

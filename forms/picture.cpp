@@ -4,6 +4,8 @@
 // opaque, and an icon's AND mask clears the pixels it marks.
 #include "forms/picture.h"
 
+#include <algorithm>
+
 namespace Forms {
 
 namespace {
@@ -93,6 +95,50 @@ TPicture DecodeIconFile(std::span<const uint8_t> data) {
   uint32_t size = U32(data, 6 + 8), offset = U32(data, 6 + 12);
   if (offset >= data.size() || size > data.size() - offset) return {};
   return DecodeDib(data.subspan(offset, size), 0, true);
+}
+
+namespace {
+
+// Along one axis: new pixel d of n covers old pixels [d * from, (d + 1) * from)
+// in units of 1 / n of an old pixel, and old pixel s spans [s * n, (s + 1) * n).
+// Each tap is an old pixel and its overlap; a new pixel's taps add up to from.
+struct TTap {
+  int Source;
+  int64_t Weight;
+};
+std::vector<std::vector<TTap>> Taps(int from, int to) {
+  std::vector<std::vector<TTap>> taps(static_cast<size_t>(to));
+  for (int d = 0; d < to; ++d) {
+    int64_t begin = int64_t(d) * from, end = begin + from;
+    for (int64_t s = begin / to; s < from && s * to < end; ++s) {
+      int64_t overlap = std::min(end, (s + 1) * to) - std::max(begin, s * to);
+      if (overlap > 0) taps[size_t(d)].push_back({static_cast<int>(s), overlap});
+    }
+  }
+  return taps;
+}
+
+}  // namespace
+
+TPicture ScalePicture(const TPicture& picture, int width, int height) {
+  if (width <= 0 || height <= 0 || picture.Empty()) return {};
+  if (width == picture.Width && height == picture.Height) return picture;
+  auto across = Taps(picture.Width, width), down = Taps(picture.Height, height);
+  int64_t total = int64_t(picture.Width) * picture.Height;
+  TPicture scaled{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int64_t sum[4] = {};
+      for (const TTap& v : down[size_t(y)])
+        for (const TTap& h : across[size_t(x)]) {
+          uint32_t p = picture.Pixels[size_t(v.Source) * size_t(picture.Width) + size_t(h.Source)];
+          for (int c = 0; c < 4; ++c) sum[c] += int64_t(p >> (8 * c) & 0xFF) * v.Weight * h.Weight;
+        }
+      uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) out |= uint32_t((sum[c] + total / 2) / total) << (8 * c);
+      scaled.Pixels[size_t(y) * size_t(width) + size_t(x)] = out;
+    }
+  return scaled;
 }
 
 }  // namespace Forms

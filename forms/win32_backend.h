@@ -1,6 +1,6 @@
 // What the Win32 backend's files share among themselves: the module handle,
 // text conversion, the application's cursor, the form windows and their
-// controls, and the open message boxes. Included by win32_*.cpp only.
+// controls, the open message boxes, and DPI. Included by win32_*.cpp only.
 #pragma once
 #include <windows.h>
 
@@ -29,9 +29,12 @@ bool HideCursorFor(UINT message);
 // framework learns the handle only when that returns); null when none.
 HWND WindowOf(TForm& form);
 
-// The native parts of a form's controls, made with its window; destroyed,
-// with their fonts and bitmaps, just before it.
-void CreateControls(TForm& form, HWND parent);
+// The native parts of a form's controls, made with its window and laid out
+// at dpi (see forms/dpi_scale.h; 96 for the design itself); destroyed, with
+// their fonts and bitmaps, just before it. LayOutControls places them anew
+// at another DPI, with fonts and pictures of that size.
+void CreateControls(TForm& form, HWND parent, int dpi);
+void LayOutControls(TForm& form, int dpi);
 void DestroyControls(TForm& form);
 // Gives focus to the control first in tab order, if any takes focus.
 void FocusFirstControl(TForm& form);
@@ -42,5 +45,16 @@ HBRUSH ControlColor(TForm& form, HWND control, HDC dc);
 // When msg is for the innermost open box or one of its children, lets the
 // box handle its dialog keys (Enter, Escape, Space on OK). True when handled.
 bool BoxDialogMessage(MSG& msg);
+
+// DPI (win32_dpi.cpp): the system's, a monitor's, that of the monitor
+// nearest a rectangle, a window's; and at a DPI the system metric, the
+// outer rectangle of a client rectangle, the fonts of captions and boxes.
+UINT SystemDpi();
+UINT MonitorDpi(HMONITOR monitor);
+UINT DpiAt(const RECT& rect);
+UINT WindowDpi(HWND window);
+int MetricForDpi(int index, UINT dpi);
+void AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
+NONCLIENTMETRICSW NonClientMetricsForDpi(UINT dpi);
 
 }  // namespace Forms::Win32

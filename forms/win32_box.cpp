@@ -3,6 +3,8 @@
 // box only says when it is closed, and the application's own loop runs
 // meanwhile, so OnMessage and OnIdle go on behind it. The rest of the
 // application's windows are disabled while it is open, as a modal box does.
+// It is laid out for the DPI of the monitor it stands on, its font, icon and
+// caption width taken at that DPI, and anew when it reaches another.
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace Forms::Platform {
 
 struct TBox {
   HWND window = nullptr;
+  HWND icon = nullptr, text = nullptr, button = nullptr;
+  std::wstring title, body;
   bool closed = false;
   HFONT font = nullptr;
   HWND previousActive = nullptr;
@@ -26,6 +30,8 @@ namespace Forms::Win32 {
 namespace {
 
 using Platform::TBox;
+
+void LayOutBox(TBox& box, UINT dpi, const POINT* at);
 
 constexpr wchar_t kBoxClass[] = L"TMessageForm";
 // Open boxes, innermost last (an error box may open over the information box).
@@ -49,6 +55,14 @@ LRESULT CALLBACK BoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case DM_GETDEFID:
       return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_DPICHANGED:
+      // Laid out anew for the new DPI where the system puts it.
+      if (box) {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        POINT at{suggested.left, suggested.top};
+        LayOutBox(*box, HIWORD(wParam), &at);
+      }
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
         LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
@@ -74,21 +88,14 @@ void RegisterBoxClass() {
   ::RegisterClassExW(&wc);
 }
 
-NONCLIENTMETRICSW Metrics() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return metrics;
-}
-
-HFONT MessageFont() {
-  NONCLIENTMETRICSW metrics = Metrics();
+HFONT MessageFont(UINT dpi) {
+  NONCLIENTMETRICSW metrics = NonClientMetricsForDpi(dpi);
   return metrics.lfMessageFont.lfHeight ? ::CreateFontIndirectW(&metrics.lfMessageFont) : nullptr;
 }
 
 // Wide enough for the whole caption beside the caption's icon and buttons.
-int CaptionWidth(const std::wstring& title) {
-  NONCLIENTMETRICSW metrics = Metrics();
+int CaptionWidth(const std::wstring& title, UINT dpi) {
+  NONCLIENTMETRICSW metrics = NonClientMetricsForDpi(dpi);
   HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
@@ -97,7 +104,7 @@ int CaptionWidth(const std::wstring& title) {
   ::SelectObject(dc, old);
   ::ReleaseDC(nullptr, dc);
   if (font) ::DeleteObject(font);
-  return extent.cx + 4 * ::GetSystemMetrics(SM_CXSIZE);
+  return extent.cx + 4 * MetricForDpi(SM_CXSIZE, dpi);
 }
 
 // Line feeds become the system's line breaks.
@@ -118,7 +125,7 @@ struct TLayout {
 // The message dialog's proportions in dialog units of the message font:
 // margins of 8, spacing of 10, a 50 by 14 button, text at most half the
 // screen wide.
-TLayout LayOut(HFONT font, const std::wstring& title, const std::wstring& text, bool withIcon) {
+TLayout LayOut(HFONT font, const std::wstring& title, const std::wstring& text, bool withIcon, UINT dpi) {
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW tm{};
@@ -132,13 +139,13 @@ TLayout LayOut(HFONT font, const std::wstring& title, const std::wstring& text, 
   int horzMargin = ::MulDiv(8, unitX, 4), vertMargin = ::MulDiv(8, unitY, 8);
   int horzSpacing = ::MulDiv(10, unitX, 4), vertSpacing = ::MulDiv(10, unitY, 8);
   int buttonWidth = ::MulDiv(50, unitX, 4), buttonHeight = ::MulDiv(14, unitY, 8);
-  int iconSize = withIcon ? ::GetSystemMetrics(SM_CXICON) : 0;
+  int iconSize = withIcon ? MetricForDpi(SM_CXICON, dpi) : 0;
   int textLeft = horzMargin + (withIcon ? iconSize + horzSpacing : 0);
   int textWidth = textRect.right, textHeight = textRect.bottom;
   int contentHeight = std::max(iconSize, textHeight);
 
   TLayout l{};
-  l.client.cx = std::max({textLeft + textWidth + horzMargin, buttonWidth + 2 * horzMargin, CaptionWidth(title)});
+  l.client.cx = std::max({textLeft + textWidth + horzMargin, buttonWidth + 2 * horzMargin, CaptionWidth(title, dpi)});
   l.client.cy = vertMargin + contentHeight + vertSpacing + buttonHeight + vertMargin;
   l.icon = {horzMargin, vertMargin, horzMargin + iconSize, vertMargin + iconSize};
   l.text = {textLeft, vertMargin, textLeft + textWidth, vertMargin + textHeight};
@@ -147,12 +154,49 @@ TLayout LayOut(HFONT font, const std::wstring& title, const std::wstring& text, 
   return l;
 }
 
-HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& r, int id, HFONT font) {
-  HWND child = ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                                 r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 Instance(), nullptr);
-  if (child && font) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return child;
+// Placed and given its font by LayOutBox.
+HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
+  return ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+}
+
+void Place(HWND child, const RECT& r) {
+  if (child)
+    ::SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU, kBoxExStyle = WS_EX_DLGMODALFRAME;
+
+// Font, icon, text and button for dpi, and the window's size around them;
+// at the given top left, or centred on the screen.
+void LayOutBox(TBox& box, UINT dpi, const POINT* at) {
+  HFONT font = MessageFont(dpi);
+  TLayout layout = LayOut(font, box.title, box.body, box.icon != nullptr, dpi);
+  if (box.icon) {
+    int size = layout.icon.right - layout.icon.left;
+    ::SendMessageW(box.icon, STM_SETICON,
+                   reinterpret_cast<WPARAM>(::LoadImageW(nullptr, IDI_ERROR, IMAGE_ICON, size, size, LR_SHARED)), 0);
+    Place(box.icon, layout.icon);
+  }
+  for (HWND child : {box.text, box.button})
+    if (child) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  Place(box.text, layout.text);
+  Place(box.button, layout.button);
+  if (box.font) ::DeleteObject(box.font);
+  box.font = font;
+
+  RECT outer{0, 0, layout.client.cx, layout.client.cy};
+  AdjustForDpi(outer, kBoxStyle, kBoxExStyle, dpi);
+  int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  POINT place = at ? *at
+                   : POINT{(::GetSystemMetrics(SM_CXSCREEN) - width) / 2, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2};
+  ::SetWindowPos(box.window, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The DPI of the monitor under the screen's middle, where a box opens.
+UINT BoxDpi() {
+  int x = ::GetSystemMetrics(SM_CXSCREEN) / 2, y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  return DpiAt(RECT{x, y, x + 1, y + 1});
 }
 
 BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
@@ -182,29 +226,20 @@ using namespace Win32;
 TBox* CreateBox(const std::string& title, const std::string& text, TBoxIcon icon) {
   RegisterBoxClass();
   auto* box = new TBox;
-  box->font = MessageFont();
-  std::wstring wideText = BoxText(text);
-  bool withIcon = icon == TBoxIcon::biError;
-  std::wstring wideTitle = Wide(title);
-  TLayout layout = LayOut(box->font, wideTitle, wideText, withIcon);
-
-  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle = WS_EX_DLGMODALFRAME;
-  RECT outer{0, 0, layout.client.cx, layout.client.cy};
-  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  box->body = BoxText(text);
+  box->title = Wide(title);
 
   // Owned by the window that was active, so it stays above it, a topmost
-  // saver window included.
+  // saver window included. Made first in the screen's middle, on the
+  // monitor it will stand on, then laid out with its children.
   box->previousActive = ::GetActiveWindow();
-  box->window = ::CreateWindowExW(exStyle, kBoxClass, wideTitle.c_str(), style, x, y, width, height,
+  box->window = ::CreateWindowExW(kBoxExStyle, kBoxClass, box->title.c_str(), kBoxStyle,
+                                  ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1, 1,
                                   box->previousActive, nullptr, Instance(), box);
-  if (withIcon) {
-    if (HWND picture = Child(box->window, L"STATIC", nullptr, SS_ICON, layout.icon, -1, nullptr))
-      ::SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_ERROR)), 0);
-  }
-  Child(box->window, L"STATIC", wideText.c_str(), SS_LEFT | SS_NOPREFIX, layout.text, -1, box->font);
-  Child(box->window, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, layout.button, IDOK, box->font);
+  if (icon == TBoxIcon::biError) box->icon = Child(box->window, L"STATIC", nullptr, SS_ICON, -1);
+  box->text = Child(box->window, L"STATIC", box->body.c_str(), SS_LEFT | SS_NOPREFIX, -1);
+  box->button = Child(box->window, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+  LayOutBox(*box, BoxDpi(), nullptr);
 
   ::EnumThreadWindows(::GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(box));
   g_boxes.push_back(box);

@@ -1,8 +1,10 @@
 // Win32 backend: form windows. A form's window class bears the form's class
 // name; its styles come from the border style, window state and form style
 // set before the window is made; its size is the definition's outer size or
-// client area; the window procedure turns sizes, clicks and close requests
-// into the form's events.
+// client area, a scaled form's laid out for the DPI of the monitor it will
+// stand on; the window procedure turns sizes, clicks and close requests
+// into the form's events, and takes the system's new place and size when
+// the window reaches a monitor of another DPI.
 #include <windowsx.h>
 
 #include <exception>
@@ -10,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "forms/dpi_scale.h"
 #include "forms/monitors.h"
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
@@ -64,6 +67,23 @@ void StylesOf(const TForm& form, DWORD& style, DWORD& exStyle) {
 }
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The DPI a form's controls and client area are laid out at: the monitor's
+// for a scaled form, the design's own for one in the screen's pixels.
+int LayoutDpi(const TForm& form, UINT monitorDpi) {
+  return form.Definition().Scaled ? static_cast<int>(monitorDpi) : kDesignDpi;
+}
+
+// Moved to a monitor of another DPI (or that monitor's DPI changed): the
+// system suggests the rectangle that keeps the window's size for the new
+// DPI. Taking it resizes the window, and WM_SIZE tells the form (a GL form
+// sets its viewport to the new client size); a scaled form's controls are
+// laid out anew at the new DPI.
+void DpiChanged(TForm& form, HWND window, WPARAM wParam, LPARAM lParam) {
+  const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+  LayOutControls(form, LayoutDpi(form, HIWORD(wParam)));
+  ::SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 const wchar_t* RegisterFormClass(const TForm& form) {
   static std::set<std::wstring> registered;
@@ -138,6 +158,9 @@ LRESULT HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam,
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      DpiChanged(form, window, wParam, lParam);
+      return 0;
     case WM_CTLCOLORSTATIC:
       if (HBRUSH brush = ControlColor(form, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
         return reinterpret_cast<LRESULT>(brush);
@@ -198,6 +221,12 @@ TRect SaverRect() {
   return FullScreenRect(monitors, {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
 }
 
+// The top left of a window of that outer size in the desktop's middle.
+POINT DesktopCentred(int width, int height) {
+  return {::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2,
+          ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2};
+}
+
 int ShowCommand(TWindowState state) {
   switch (state) {
     case TWindowState::wsMaximized:
@@ -230,30 +259,40 @@ TWindow CreateFormWindow(TForm& form) {
   DWORD style, exStyle;
   StylesOf(form, style, exStyle);
 
+  // Where the window will stand at the design's size tells the monitor, and
+  // with it the DPI to lay the form out for.
   int width = def.Width, height = def.Height;
+  TRect full{};
+  POINT at{def.Left, def.Top};
+  if (FullScreen(form)) {
+    full = form.MonitorBounds.Width() > 0 && form.MonitorBounds.Height() > 0 ? form.MonitorBounds : SaverRect();
+    at = {full.Left, full.Top};
+  } else if (def.Position == TPosition::poDesktopCenter) {
+    at = DesktopCentred(width, height);
+  }
+  UINT monitorDpi = DpiAt(RECT{at.x, at.y, at.x + width, at.y + height});
+  int dpi = LayoutDpi(form, monitorDpi);
+  width = ScaleToDpi(width, dpi);
+  height = ScaleToDpi(height, dpi);
   if (def.SizeIsClientArea) {
     RECT r{0, 0, width, height};
-    ::AdjustWindowRectEx(&r, style & ~(WS_MAXIMIZE | WS_MINIMIZE), FALSE, exStyle);
+    AdjustForDpi(r, style & ~(WS_MAXIMIZE | WS_MINIMIZE), exStyle, monitorDpi);
     width = r.right - r.left;
     height = r.bottom - r.top;
   }
-  int x = def.Left, y = def.Top;
   if (FullScreen(form)) {
-    TRect r = form.MonitorBounds.Width() > 0 && form.MonitorBounds.Height() > 0 ? form.MonitorBounds : SaverRect();
-    x = r.Left;
-    y = r.Top;
-    width = r.Width();
-    height = r.Height();
+    width = full.Width();
+    height = full.Height();
   } else if (def.Position == TPosition::poDesktopCenter) {
-    x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-    y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    at = DesktopCentred(width, height);
   }
+  int x = at.x, y = at.y;
 
   // Owned by the application's window: the taskbar shows the application,
   // not each form.
   HWND window = ::CreateWindowExW(exStyle, className, Wide(form.Caption()).c_str(), style, x, y, width, height,
                                   ApplicationWindow(), nullptr, Instance(), &form);
-  if (window) CreateControls(form, window);
+  if (window) CreateControls(form, window, dpi);
   g_creating.erase(&form);
   return reinterpret_cast<TWindow>(window);
 }
@@ -305,8 +344,9 @@ void GetClientSize(TForm& form, int& width, int& height) {
   RECT r{};
   if (HWND window = WindowOf(form)) {
     ::GetClientRect(window, &r);
-  } else if (form.Definition().SizeIsClientArea) {
-    r = {0, 0, form.Definition().Width, form.Definition().Height};
+  } else if (const TFormDefinition& def = form.Definition(); def.SizeIsClientArea) {
+    int dpi = LayoutDpi(form, DpiAt(RECT{def.Left, def.Top, def.Left + def.Width, def.Top + def.Height}));
+    r = {0, 0, ScaleToDpi(def.Width, dpi), ScaleToDpi(def.Height, dpi)};
   }
   width = r.right - r.left;
   height = r.bottom - r.top;

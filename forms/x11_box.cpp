@@ -3,7 +3,8 @@
 // Escape and Space also press, and for errors the red round icon. Ctrl+C
 // copies the box as Windows does, caption, text and button between rules.
 // Its text is wrapped to the screen, as a long path would otherwise make a
-// box wider than any screen.
+// box wider than any screen. Font, margins, icon and button are designed at
+// 96 DPI and scaled to the desktop's Xft.dpi.
 #include "forms/x11_box.h"
 #include "forms/x11_display.h"
 #include <X11/Xlib.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/dpi_scale.h"
 #include "forms/platform.h"
 #include "forms/text_wrap.h"
 #include "forms/x11_props.h"
@@ -22,8 +24,16 @@ namespace Forms::X11 {
 
 namespace {
 
-constexpr int kMargin = 12, kIconSize = 32, kIconGap = 12;
-constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 12, kMinWidth = 160;
+// The box's measures at the desktop's DPI.
+struct TBoxMetrics {
+  int Margin = ScaleToDpi(12, Dpi()), IconSize = ScaleToDpi(32, Dpi()), IconGap = ScaleToDpi(12, Dpi());
+  int ButtonWidth = ScaleToDpi(75, Dpi()), ButtonHeight = ScaleToDpi(23, Dpi()), ButtonGap = ScaleToDpi(12, Dpi());
+  int MinWidth = ScaleToDpi(160, Dpi());
+};
+const TBoxMetrics& Metrics() {
+  static const TBoxMetrics metrics;
+  return metrics;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,23 +48,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 TBoxLayout LayOutBox(const std::string& text, bool hasIcon) {
   const TFont& font = UiFont();
+  const TBoxMetrics& m = Metrics();
   TBoxLayout box;
   box.Text = ShowableText(text);
-  int iconWidth = hasIcon ? kIconSize + kIconGap : 0;
-  int widest = std::max(kMinWidth, ScreenWidth() * 3 / 4) - 2 * kMargin - iconWidth;
+  int iconWidth = hasIcon ? m.IconSize + m.IconGap : 0;
+  int widest = std::max(m.MinWidth, ScreenWidth() * 3 / 4) - 2 * m.Margin - iconWidth;
   auto measure = [&font](std::string_view s) { return font.Width(s); };
   for (const std::string& line : SplitLines(box.Text))
     for (std::string& row : WrapLine(line, widest, measure)) box.Lines.push_back(std::move(row));
   int textWidth = 0;
   for (const std::string& line : box.Lines) textWidth = std::max(textWidth, font.Width(line));
   int textHeight = static_cast<int>(box.Lines.size()) * font.Height();
-  int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
-  box.Width = std::max({kMinWidth, 2 * kMargin + iconWidth + textWidth, 2 * kMargin + kButtonWidth});
-  box.Height = kMargin + contentHeight + kButtonGap + kButtonHeight + kMargin;
-  box.TextX = kMargin + iconWidth;
-  box.TextY = kMargin + (contentHeight - textHeight) / 2;
-  box.ButtonX = (box.Width - kButtonWidth) / 2;
-  box.ButtonY = box.Height - kMargin - kButtonHeight;
+  int contentHeight = std::max(textHeight, hasIcon ? m.IconSize : 0);
+  box.Width = std::max({m.MinWidth, 2 * m.Margin + iconWidth + textWidth, 2 * m.Margin + m.ButtonWidth});
+  box.Height = m.Margin + contentHeight + m.ButtonGap + m.ButtonHeight + m.Margin;
+  box.TextX = m.Margin + iconWidth;
+  box.TextY = m.Margin + (contentHeight - textHeight) / 2;
+  box.ButtonX = (box.Width - m.ButtonWidth) / 2;
+  box.ButtonY = box.Height - m.Margin - m.ButtonHeight;
   return box;
 }
 
@@ -62,7 +73,6 @@ TBoxLayout LayOutBox(const std::string& text, bool hasIcon) {
 
 namespace Forms::Platform {
 
-using X11::kButtonHeight, X11::kButtonWidth, X11::kIconSize, X11::kMargin;
 
 struct TBox : X11::TNativeWindow {
   TBox(Window xid, std::string title, std::string text, TBoxIcon icon)
@@ -86,21 +96,25 @@ struct TBox : X11::TNativeWindow {
 namespace {
 
 bool OnButton(const TBox& box, int x, int y) {
-  return x >= box.ButtonX && y >= box.ButtonY && x < box.ButtonX + kButtonWidth && y < box.ButtonY + kButtonHeight;
+  const X11::TBoxMetrics& m = X11::Metrics();
+  return x >= box.ButtonX && y >= box.ButtonY && x < box.ButtonX + m.ButtonWidth && y < box.ButtonY + m.ButtonHeight;
 }
 
+// The red round icon with its white cross, designed 32 pixels wide.
 void DrawErrorIcon(Window w, GC gc, int x, int y) {
   Display* dpy = X11::Dpy();
   const X11::TSchemeColors& c = X11::Scheme();
+  auto px = [](int design) { return ScaleToDpi(design, X11::Dpi()); };
+  unsigned disc = static_cast<unsigned>(px(30));
   XSetForeground(dpy, gc, c.DarkShadow);
-  XFillArc(dpy, w, gc, x + 2, y + 2, kIconSize - 2, kIconSize - 2, 0, 360 * 64);
+  XFillArc(dpy, w, gc, x + px(2), y + px(2), disc, disc, 0, 360 * 64);
   XSetForeground(dpy, gc, c.ErrorRed);
-  XFillArc(dpy, w, gc, x, y, kIconSize - 2, kIconSize - 2, 0, 360 * 64);
+  XFillArc(dpy, w, gc, x, y, disc, disc, 0, 360 * 64);
   XSetForeground(dpy, gc, c.Highlight);
-  XSetLineAttributes(dpy, gc, 3, LineSolid, CapRound, JoinRound);
-  int a = x + 10, b = x + kIconSize - 12;
-  XDrawLine(dpy, w, gc, a, y + 10, b, y + kIconSize - 12);
-  XDrawLine(dpy, w, gc, b, y + 10, a, y + kIconSize - 12);
+  XSetLineAttributes(dpy, gc, static_cast<unsigned>(px(3)), LineSolid, CapRound, JoinRound);
+  int a = x + px(10), b = x + px(20), top = y + px(10), bottom = y + px(20);
+  XDrawLine(dpy, w, gc, a, top, b, bottom);
+  XDrawLine(dpy, w, gc, b, top, a, bottom);
   XSetLineAttributes(dpy, gc, 1, LineSolid, CapButt, JoinMiter);
 }
 
@@ -112,11 +126,12 @@ void TBox::Paint() {
   const X11::TFont& font = X11::UiFont();
   XSetForeground(dpy, Gc, c.Face);
   XFillRectangle(dpy, Xid, Gc, 0, 0, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
-  if (Icon == TBoxIcon::biError) DrawErrorIcon(Xid, Gc, kMargin, kMargin);
+  const X11::TBoxMetrics& m = X11::Metrics();
+  if (Icon == TBoxIcon::biError) DrawErrorIcon(Xid, Gc, m.Margin, m.Margin);
   XSetForeground(dpy, Gc, c.Text);
   for (size_t i = 0; i < Lines.size(); ++i)
     X11::DrawText(Xid, Gc, font, TextX, TextY + static_cast<int>(i) * font.Height(), Lines[i]);
-  X11::DrawButton(Xid, Gc, ButtonX, ButtonY, kButtonWidth, kButtonHeight, "OK", ButtonDown, true);
+  X11::DrawButton(Xid, Gc, ButtonX, ButtonY, m.ButtonWidth, m.ButtonHeight, "OK", ButtonDown, true);
 }
 
 void TBox::Key(const TMsg& msg, unsigned state) {

@@ -184,8 +184,15 @@ bool TryInitialize() {
 
 void Initialize() {
   if (TryInitialize()) return;
+  // Without DISPLAY there is no display to name: say so rather than
+  // naming an empty one.
   const char* name = std::getenv("DISPLAY");
-  std::fprintf(stderr, "drelm: cannot open the X display \"%s\"\n", name ? name : "");
+  if (!name)
+    std::fprintf(stderr, "drelm: no X display is set (DISPLAY is unset)\n");
+  else if (!*name)
+    std::fprintf(stderr, "drelm: no X display is set (DISPLAY is empty)\n");
+  else
+    std::fprintf(stderr, "drelm: cannot open the X display \"%s\"\n", name);
   std::exit(1);
 }
 

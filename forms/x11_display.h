@@ -23,6 +23,11 @@ struct TAtoms {
 const TAtoms& Atoms();
 int ScreenWidth();
 int ScreenHeight();
+// The density the desktop lays text and dialogs out at (Xft.dpi, else 96;
+// x11_dpi.cpp), and the one a form's window is laid out at: that for a
+// scaled form, the design's own for one in the screen's pixels.
+int Dpi();
+int FormDpi(const TForm& form);
 
 // True while a window manager runs on the display (one that announces itself
 // with _NET_SUPPORTING_WM_CHECK); asked afresh each time.

@@ -1,7 +1,8 @@
 // Form windows on X11: made from the form's properties, with WM_CLASS the
 // form's class name (the single-copy check looks for it), the window
 // manager's close, and the saver's full-screen, topmost, input-grabbing
-// windows, one on each monitor, with or without a window manager.
+// windows, one on each monitor, with or without a window manager. A scaled
+// form (the about dialog) is laid out at the desktop's Xft.dpi.
 #include "forms/x11_display.h"
 #include <X11/Xatom.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/dpi_scale.h"
 #include "forms/embedded_resources.h"
 #include "forms/picture.h"
 #include "forms/platform.h"
@@ -38,10 +40,10 @@ class TFormWindow : public TNativeWindow {
   void AddControls() {
     for (auto& control : form_.Controls()) {
       if (auto* image = dynamic_cast<TImage*>(control.get())) {
-        images_.push_back(std::make_unique<TImageView>(*image, Xid));
+        images_.push_back(std::make_unique<TImageView>(*image, Xid, FormDpi(form_)));
         control->Native = reinterpret_cast<uintptr_t>(images_.back().get());
       } else if (auto* memo = dynamic_cast<TMemo*>(control.get())) {
-        children_.push_back(CreateMemoWindow(*memo, *this));
+        children_.push_back(CreateMemoWindow(*memo, *this, FormDpi(form_)));
         control->Native = children_.back()->Xid;
         if (!focus_) focus_ = children_.back().get();  // first in tab order
       }
@@ -122,8 +124,8 @@ TWindow CreateFormWindow(TForm& form) {
   // the window manager's and lie outside it.
   bool fullScreen = FullScreen(form);
   bool wm = WindowManagerRuns();
-  int w = fullScreen ? ScreenWidth() : def.Width;
-  int h = fullScreen ? ScreenHeight() : def.Height;
+  int w = fullScreen ? ScreenWidth() : ScaleToDpi(def.Width, FormDpi(form));
+  int h = fullScreen ? ScreenHeight() : ScaleToDpi(def.Height, FormDpi(form));
   int x = def.Left, y = def.Top;
   if (fullScreen) {
     // Its own monitor, or without one the whole screen; a window manager

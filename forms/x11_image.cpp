@@ -1,6 +1,7 @@
 // The form's picture on X11: decoded once into a server-side pixmap in the
 // screen's default visual, each 8-bit channel scaled to the visual's masks,
-// then copied at its top left and cut to the control, never stretched.
+// then copied at its top left and cut to the control, never stretched to
+// it; laid out above 96 DPI, picture and control grow by the same factor.
 #include "forms/x11_display.h"
 #include <algorithm>
 #include <cstdlib>
@@ -52,8 +53,11 @@ XImage* MakeXImage(int width, int height, const uint32_t* argb) {
   return image;
 }
 
-TImageView::TImageView(TImage& image, Window parent) : image_(image) {
-  TPicture picture = DecodeBitmapFile(Forms::EmbeddedResource(image.Definition.Picture));
+TImageView::TImageView(TImage& image, Window parent, int dpi) {
+  const TImageDefinition& d = image.Definition;
+  bounds_ = ScaleBounds(d.Left, d.Top, d.Width, d.Height, dpi);
+  TPicture picture = DecodeBitmapFile(Forms::EmbeddedResource(d.Picture));
+  if (dpi != kDesignDpi) picture = ScalePicture(picture, ScaleToDpi(picture.Width, dpi), ScaleToDpi(picture.Height, dpi));
   if (picture.Empty()) return;
   XImage* ximage = MakeXImage(picture.Width, picture.Height, picture.Pixels.data());
   if (!ximage) return;
@@ -76,9 +80,9 @@ void TImageView::Paint(Window parent, GC gc) {
   if (!pixmap_) return;
   // Neither stretched nor centred: the picture's top left at the control's,
   // cut to the control's size.
-  const TImageDefinition& d = image_.Definition;
-  int w = std::min(width_, d.Width), h = std::min(height_, d.Height);
-  XCopyArea(Dpy(), pixmap_, parent, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), d.Left, d.Top);
+  int w = std::min(width_, bounds_.Width()), h = std::min(height_, bounds_.Height());
+  XCopyArea(Dpy(), pixmap_, parent, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), bounds_.Left,
+            bounds_.Top);
 }
 
 }  // namespace Forms::X11

@@ -1,7 +1,9 @@
 // The read-only memo: a sunken white field of wrapped lines with a vertical
 // scroll bar. It scrolls with the wheel, the keys (arrows, Page Up and Down,
 // Home and End with Ctrl), the bar's arrows, its track and its thumb; Ctrl+A
-// selects the whole text and Ctrl+C copies the selection.
+// selects the whole text and Ctrl+C copies the selection. Its place, font,
+// scroll bar and margins are scaled from the 96-DPI design; the bevelled
+// edge keeps its two pixels.
 #include "forms/x11_display.h"
 #include <X11/Xlib.h>
 
@@ -19,10 +21,16 @@ namespace Forms::X11 {
 namespace {
 
 constexpr int kEdge = 2;       // the sunken client edge
-constexpr int kBar = 16;       // the scroll bar's width and its arrows' height
-constexpr int kMargin = 2;     // between the edge and the text
 constexpr int kWheelRows = 3;  // rows per notch of the wheel
-constexpr int kMinThumb = 8;
+
+// The memo's parts at a DPI, designed at 96: the scroll bar's width (and its
+// arrows' height), the margin between the edge and the text, the thumb's
+// least length, the arrow's half width.
+struct TMemoMetrics {
+  explicit TMemoMetrics(int dpi)
+      : Bar(ScaleToDpi(16, dpi)), Margin(ScaleToDpi(2, dpi)), MinThumb(ScaleToDpi(8, dpi)), Arrow(ScaleToDpi(4, dpi)) {}
+  int Bar, Margin, MinThumb, Arrow;
+};
 
 bool HasVerticalBar(const TMemoDefinition& definition) {
   auto s = definition.ScrollBars;
@@ -31,11 +39,12 @@ bool HasVerticalBar(const TMemoDefinition& definition) {
 
 class TMemoWindow : public TNativeWindow {
  public:
-  TMemoWindow(TMemo& memo, Window xid) : TNativeWindow(xid), memo_(memo), font_(FontFor(memo.Definition.Font)) {
-    Width = memo.Definition.Width;
-    Height = memo.Definition.Height;
+  TMemoWindow(TMemo& memo, Window xid, const TRect& bounds, int dpi)
+      : TNativeWindow(xid), memo_(memo), font_(FontFor(ScaleFont(memo.Definition.Font, dpi))), m_(dpi) {
+    Width = bounds.Width();
+    Height = bounds.Height();
     gc_ = XCreateGC(Dpy(), xid, 0, nullptr);
-    rows_ = MemoRows(memo.Definition, memo.Lines);
+    rows_ = MemoRows(memo.Definition, memo.Lines, dpi);
   }
   ~TMemoWindow() override { XFreeGC(Dpy(), gc_); }
 
@@ -99,8 +108,8 @@ class TMemoWindow : public TNativeWindow {
   }
 
  private:
-  int TextLeft() const { return kEdge + kMargin; }
-  int TextRight() const { return Width - kEdge - (HasBar() ? kBar : 0) - kMargin; }
+  int TextLeft() const { return kEdge + m_.Margin; }
+  int TextRight() const { return Width - kEdge - (HasBar() ? m_.Bar : 0) - m_.Margin; }
   bool HasBar() const { return HasVerticalBar(memo_.Definition); }
   int VisibleRows() const { return std::max(1, (Height - 2 * kEdge - 2) / std::max(1, font_.Height())); }
   int MaxTop() const { return std::max(0, static_cast<int>(rows_.size()) - VisibleRows()); }
@@ -112,12 +121,12 @@ class TMemoWindow : public TNativeWindow {
 
   // The scroll bar: the track between the two arrow buttons, the thumb's
   // place and length in proportion to the rows shown.
-  int BarLeft() const { return Width - kEdge - kBar; }
-  int TrackTop() const { return kEdge + kBar; }
-  int TrackLength() const { return std::max(0, Height - 2 * kEdge - 2 * kBar); }
+  int BarLeft() const { return Width - kEdge - m_.Bar; }
+  int TrackTop() const { return kEdge + m_.Bar; }
+  int TrackLength() const { return std::max(0, Height - 2 * kEdge - 2 * m_.Bar); }
   int ThumbLength() const {
     int rows = std::max(1, static_cast<int>(rows_.size()));
-    return std::clamp(TrackLength() * VisibleRows() / rows, kMinThumb, TrackLength());
+    return std::clamp(TrackLength() * VisibleRows() / rows, std::min(m_.MinThumb, TrackLength()), TrackLength());
   }
   int ThumbTop() const {
     int range = TrackLength() - ThumbLength();
@@ -130,13 +139,13 @@ class TMemoWindow : public TNativeWindow {
     const TSchemeColors& c = Scheme();
     int x = BarLeft();
     XSetForeground(dpy, gc_, c.Highlight);
-    XFillRectangle(dpy, Xid, gc_, x, TrackTop(), kBar, static_cast<unsigned>(TrackLength()));
+    XFillRectangle(dpy, Xid, gc_, x, TrackTop(), static_cast<unsigned>(m_.Bar), static_cast<unsigned>(TrackLength()));
     PaintArrowButton(x, kEdge, true);
-    PaintArrowButton(x, Height - kEdge - kBar, false);
+    PaintArrowButton(x, Height - kEdge - m_.Bar, false);
     if (MaxTop() > 0) {
       XSetForeground(dpy, gc_, c.Face);
-      XFillRectangle(dpy, Xid, gc_, x, ThumbTop(), kBar, static_cast<unsigned>(ThumbLength()));
-      DrawRaisedEdge(Xid, gc_, x, ThumbTop(), kBar, ThumbLength(), false);
+      XFillRectangle(dpy, Xid, gc_, x, ThumbTop(), static_cast<unsigned>(m_.Bar), static_cast<unsigned>(ThumbLength()));
+      DrawRaisedEdge(Xid, gc_, x, ThumbTop(), m_.Bar, ThumbLength(), false);
     }
   }
 
@@ -144,18 +153,18 @@ class TMemoWindow : public TNativeWindow {
     Display* dpy = Dpy();
     const TSchemeColors& c = Scheme();
     XSetForeground(dpy, gc_, c.Face);
-    XFillRectangle(dpy, Xid, gc_, x, y, kBar, kBar);
-    DrawRaisedEdge(Xid, gc_, x, y, kBar, kBar, false);
-    int cx = x + kBar / 2, cy = y + kBar / 2;
+    XFillRectangle(dpy, Xid, gc_, x, y, static_cast<unsigned>(m_.Bar), static_cast<unsigned>(m_.Bar));
+    DrawRaisedEdge(Xid, gc_, x, y, m_.Bar, m_.Bar, false);
+    int cx = x + m_.Bar / 2, cy = y + m_.Bar / 2, a = m_.Arrow, b = m_.Arrow / 2;
     XPoint points[3];
     if (up) {
-      points[0] = {static_cast<short>(cx - 4), static_cast<short>(cy + 2)};
-      points[1] = {static_cast<short>(cx + 4), static_cast<short>(cy + 2)};
-      points[2] = {static_cast<short>(cx), static_cast<short>(cy - 2)};
+      points[0] = {static_cast<short>(cx - a), static_cast<short>(cy + b)};
+      points[1] = {static_cast<short>(cx + a), static_cast<short>(cy + b)};
+      points[2] = {static_cast<short>(cx), static_cast<short>(cy - b)};
     } else {
-      points[0] = {static_cast<short>(cx - 4), static_cast<short>(cy - 2)};
-      points[1] = {static_cast<short>(cx + 4), static_cast<short>(cy - 2)};
-      points[2] = {static_cast<short>(cx), static_cast<short>(cy + 2)};
+      points[0] = {static_cast<short>(cx - a), static_cast<short>(cy - b)};
+      points[1] = {static_cast<short>(cx + a), static_cast<short>(cy - b)};
+      points[2] = {static_cast<short>(cx), static_cast<short>(cy + b)};
     }
     XSetForeground(dpy, gc_, c.Text);
     XFillPolygon(dpy, Xid, gc_, points, 3, Convex, CoordModeOrigin);
@@ -202,6 +211,7 @@ class TMemoWindow : public TNativeWindow {
 
   TMemo& memo_;
   const TFont& font_;
+  TMemoMetrics m_;
   GC gc_;
   std::vector<std::string> rows_;
   int top_ = 0;
@@ -212,16 +222,18 @@ class TMemoWindow : public TNativeWindow {
 
 }  // namespace
 
-std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent) {
+std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& parent, int dpi) {
   const TMemoDefinition& d = memo.Definition;
+  TRect r = ScaleBounds(d.Left, d.Top, d.Width, d.Height, dpi);
   XSetWindowAttributes attrs{};
   attrs.background_pixel = Scheme().Window;
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask |
                      KeyReleaseMask | StructureNotifyMask;
   attrs.cursor = CurrentCursor();
-  Window xid = XCreateWindow(Dpy(), parent.Xid, d.Left, d.Top, static_cast<unsigned>(d.Width), static_cast<unsigned>(d.Height),
-                             0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWCursor, &attrs);
-  auto window = std::make_unique<TMemoWindow>(memo, xid);
+  Window xid = XCreateWindow(Dpy(), parent.Xid, r.Left, r.Top, static_cast<unsigned>(r.Width()),
+                             static_cast<unsigned>(r.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixel | CWEventMask | CWCursor, &attrs);
+  auto window = std::make_unique<TMemoWindow>(memo, xid, r, dpi);
   window->Owner = &parent;
   Register(window.get());
   XMapWindow(Dpy(), xid);
@@ -232,9 +244,11 @@ std::unique_ptr<TNativeWindow> CreateMemoWindow(TMemo& memo, TNativeWindow& pare
 
 namespace Forms::X11 {
 
-std::vector<std::string> MemoRows(const TMemoDefinition& definition, const std::vector<std::string>& lines) {
-  const TFont& font = FontFor(definition.Font);
-  int textWidth = definition.Width - 2 * (kEdge + kMargin) - (HasVerticalBar(definition) ? kBar : 0);
+std::vector<std::string> MemoRows(const TMemoDefinition& definition, const std::vector<std::string>& lines, int dpi) {
+  const TFont& font = FontFor(ScaleFont(definition.Font, dpi));
+  TMemoMetrics m(dpi);
+  int width = ScaleBounds(definition.Left, definition.Top, definition.Width, definition.Height, dpi).Width();
+  int textWidth = width - 2 * (kEdge + m.Margin) - (HasVerticalBar(definition) ? m.Bar : 0);
   auto measure = [&font](std::string_view s) { return font.Width(s); };
   std::vector<std::string> rows;
   for (const std::string& line : lines) {

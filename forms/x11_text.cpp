@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "forms/dpi_scale.h"
 #include "forms/x11_props.h"
 
 namespace Forms::X11 {
@@ -94,7 +95,7 @@ int TFont::Width(std::string_view text) const {
 }
 
 const TFont& UiFont() {
-  static TFont font = Load(Pattern("sans-serif", 11));
+  static TFont font = Load(Pattern("sans-serif", ScaleToDpi(11, Dpi())));
   return font;
 }
 

@@ -28,8 +28,9 @@ struct TFont {
 };
 
 // The dialogs' font (the forms' "MS Sans Serif", 8 point: a sans serif 11
-// pixels high) and the nearest to a control's font definition: its pixel
-// height, fixed pitch for Courier. Fontconfig always finds some font.
+// pixels high at 96 DPI, scaled to the desktop's Xft.dpi) and the nearest to
+// a control's font definition: its pixel height, fixed pitch for Courier.
+// Fontconfig always finds some font.
 const TFont& UiFont();
 const TFont& FontFor(const TFontDefinition& definition);
 

@@ -1,8 +1,9 @@
-// EGL on a Wayland connection (egl_context.h). Each surface pairs a
-// wl_egl_window with its EGL window surface; the handle the caller holds is
-// that pair. The context is asked for the compatibility profile by name and
-// refused without it, so a driver that would give only a core context ends
-// the run with one line instead of a scene that draws nothing.
+// EGL on a Wayland connection (egl_context.h). Each surface holds a
+// wl_egl_window, its EGL window surface and its own context; the handle the
+// caller holds is that record. The context is asked for the compatibility
+// profile by name and refused without it, so a driver that would give only
+// a core context ends the run with one line (at Open, which tries one)
+// instead of a scene that draws nothing.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <wayland-egl.h>
@@ -16,6 +17,7 @@ namespace {
 struct TSurface {
   wl_egl_window* window;
   EGLSurface surface;
+  EGLContext context;
 };
 
 EGLDisplay Dpy(void* display) { return static_cast<EGLDisplay>(display); }
@@ -26,6 +28,11 @@ bool IsExact888(EGLDisplay display, EGLConfig config) {
   eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &g);
   eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &b);
   return r == 8 && g == 8 && b == 8;
+}
+
+EGLContext CompatibilityContext(EGLDisplay display, EGLConfig config) {
+  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  return eglCreateContext(display, config, EGL_NO_CONTEXT, profile);
 }
 
 }  // namespace
@@ -52,25 +59,33 @@ std::string TEglContext::Open(wl_display* wayland) {
   for (EGLint i = 0; i < count && !config_; ++i)
     if (IsExact888(display, configs[i])) config_ = configs[i];
   if (!config_) return noEgl + ": it has no 8-bit OpenGL config for windows";
-  const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config_, EGL_NO_CONTEXT, profile);
+  // Each surface makes its own; this one only shows that they can be had.
+  EGLContext context = CompatibilityContext(display, config_);
   if (context == EGL_NO_CONTEXT) return "EGL gives no OpenGL context in the compatibility profile";
-  context_ = context;
+  eglDestroyContext(display, context);
   return "";
 }
 
 void* TEglContext::CreateSurface(wl_surface* surface, int width, int height) {
+  EGLContext context = CompatibilityContext(Dpy(display_), config_);
+  if (context == EGL_NO_CONTEXT) return nullptr;
   wl_egl_window* window = wl_egl_window_create(surface, width, height);
-  if (!window) return nullptr;
-  EGLSurface egl = eglCreateWindowSurface(Dpy(display_), config_, reinterpret_cast<EGLNativeWindowType>(window),
-                                          nullptr);
+  EGLSurface egl = window ? eglCreateWindowSurface(Dpy(display_), config_,
+                                                   reinterpret_cast<EGLNativeWindowType>(window), nullptr)
+                          : EGL_NO_SURFACE;
   if (egl == EGL_NO_SURFACE) {
-    wl_egl_window_destroy(window);
+    if (window) wl_egl_window_destroy(window);
+    eglDestroyContext(Dpy(display_), context);
     return nullptr;
   }
-  auto* pair = new TSurface{window, egl};
-  if (MakeCurrent(pair)) eglSwapInterval(Dpy(display_), 0);
-  return pair;
+  auto* record = new TSurface{window, egl, context};
+  if (!MakeCurrent(record)) {
+    DestroySurface(record);
+    return nullptr;
+  }
+  // The swap interval belongs to the surface current with its context.
+  eglSwapInterval(Dpy(display_), 0);
+  return record;
 }
 
 void TEglContext::ResizeSurface(void* surface, int width, int height) {
@@ -78,8 +93,8 @@ void TEglContext::ResizeSurface(void* surface, int width, int height) {
 }
 
 bool TEglContext::MakeCurrent(void* surface) {
-  EGLSurface egl = static_cast<TSurface*>(surface)->surface;
-  return eglMakeCurrent(Dpy(display_), egl, egl, static_cast<EGLContext>(context_));
+  auto* record = static_cast<TSurface*>(surface);
+  return eglMakeCurrent(Dpy(display_), record->surface, record->surface, record->context);
 }
 
 bool TEglContext::Swap(void* surface) {
@@ -87,20 +102,20 @@ bool TEglContext::Swap(void* surface) {
 }
 
 void TEglContext::DestroySurface(void* surface) {
-  auto* pair = static_cast<TSurface*>(surface);
-  if (!pair) return;
+  auto* record = static_cast<TSurface*>(surface);
+  if (!record) return;
   eglMakeCurrent(Dpy(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroySurface(Dpy(display_), pair->surface);
-  wl_egl_window_destroy(pair->window);
-  delete pair;
+  eglDestroySurface(Dpy(display_), record->surface);
+  eglDestroyContext(Dpy(display_), record->context);
+  wl_egl_window_destroy(record->window);
+  delete record;
 }
 
 void TEglContext::Close() {
   if (!display_) return;
   eglMakeCurrent(Dpy(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (context_) eglDestroyContext(Dpy(display_), static_cast<EGLContext>(context_));
   eglTerminate(Dpy(display_));
-  display_ = config_ = context_ = nullptr;
+  display_ = config_ = nullptr;
 }
 
 }  // namespace CgWindow

@@ -75,6 +75,9 @@ include(CPack)
 
 # The package's tests: the .deb is built first (cpack, as make package does),
 # then unpacked and run, and checked by lintian.
+if(NOT DRELM_TESTS)
+  return()
+endif()
 set(deb ${CMAKE_BINARY_DIR}/drelm_${PROJECT_VERSION}_amd64.deb)
 add_test(NAME package_deb_build COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -60,6 +60,9 @@ add_custom_target(packages DEPENDS ${outputs})
 
 # The packages' tests: both are built first (the `packages` target, as make
 # package does), then the zip is opened and the installer run under Wine.
+if(NOT DRELM_TESTS)
+  return()
+endif()
 add_test(NAME win32_packages_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target packages)
 add_test(NAME win32_package_zip
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_package_zip.sh ${zip} ${PROJECT_VERSION} ${shape_library})

@@ -26,8 +26,6 @@ std::string DemoCaption(float fps);
 std::span<const char* const> AboutLines();
 // The ten lines of the demo's information box.
 const std::vector<std::string>& InfoLines();
-// The module description: "ZODORID " followed by the author's name.
-std::string Description();
 
 // Resource names.
 constexpr const char* kMainIcon = "MAINICON";

@@ -14,6 +14,8 @@ const TFormDefinition MFormDefinition = {
     .Height = 384,
     .SizeIsClientArea = false,
     .Position = TPosition::poDesktopCenter,
+    // The scene's window, in the screen's own pixels at any density.
+    .Scaled = false,
     .BorderStyle = TBorderStyle::bsSizeable,
     .Color = clBlack,
     .Font = {"MS Sans Serif", -11},
@@ -59,6 +61,7 @@ const TFormDefinition ConfigFrmDefinition = {
     .Height = 263,
     .SizeIsClientArea = true,
     .Position = TPosition::poDesigned,
+    .Scaled = true,
     .BorderStyle = TBorderStyle::bsDialog,
     .Color = clBtnFace,
     .Font = {"MS Sans Serif", -11},

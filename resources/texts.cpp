@@ -77,6 +77,4 @@ const std::vector<std::string>& InfoLines() {
   return lines;
 }
 
-std::string Description() { return std::string("ZODORID ") + kAuthorName; }
-
 }  // namespace Resources

@@ -28,7 +28,7 @@ void Halt(int code) {
     procs.pop_back();
     proc();
   }
-  // std::exit runs the static destructors, which free the shape table.
+  // std::exit then destroys the static objects, as the last units finalise.
   std::exit(code);
 }
 

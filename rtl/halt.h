@@ -1,5 +1,6 @@
-// The run time's orderly exit: units are finalised (the shape table is freed,
-// the application's forms are destroyed) and the process ends with a code.
+// The run time's orderly exit: the exit procedures run (the form framework's
+// destroys the application's forms, each saver form with its scene and the
+// shapes the scene holds) and the process ends with a code.
 #pragma once
 
 namespace Rtl {

@@ -1,15 +1,18 @@
-// Libraries as bytes and as text. The overflow check takes, for every point
-// and axis, the lowest and highest value across all shapes (any two may
-// follow each other) and names the first step length at which the saver's
-// 32-bit interpolation would wrap; the text reader accepts only whole decimal
-// numbers and names the line of every mistake.
+// Libraries as bytes and as text. Records are read one at a time, so the
+// loader and the tools meet a short last record in the same place; the
+// overflow check takes, for every point and axis, the lowest and highest
+// value across all shapes (any two may follow each other) and names the first
+// step length at which the saver's 32-bit interpolation would wrap; the text
+// reader accepts only whole decimal numbers and names the line of every
+// mistake.
 #include "saver/library_format.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <istream>
 #include <ostream>
@@ -28,13 +31,52 @@ int64_t FirstOverflowingStep(int64_t difference) {
   return first_frame + 1;
 }
 
+std::optional<size_t> ReadRecords(TRecordSource& source, std::vector<TShape>& shapes) {
+  for (;;) {
+    int64_t position = source.Position();
+    if (position >= source.Size()) return std::nullopt;
+    shapes.push_back(TShape{});
+    size_t read = source.Read(&shapes.back(), sizeof(TShape));
+    if (read != sizeof(TShape)) return read;
+  }
+}
+
+namespace {
+
+class TBytesSource final : public TRecordSource {
+ public:
+  explicit TBytesSource(std::string_view bytes) : bytes_(bytes) {}
+  int64_t Position() override { return static_cast<int64_t>(at_); }
+  int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
+  size_t Read(void* into, size_t count) override {
+    size_t n = std::min(count, bytes_.size() - at_);
+    std::memcpy(into, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
 LibraryContents ParseLibrary(std::string_view bytes) {
   LibraryContents contents;
-  size_t whole = bytes.size() / kShapeRecordSize;
-  contents.Shapes.resize(whole);
-  std::copy_n(bytes.data(), whole * kShapeRecordSize, reinterpret_cast<char*>(contents.Shapes.data()));
-  contents.PartialBytes = bytes.size() % kShapeRecordSize;
+  contents.Shapes.reserve(bytes.size() / kShapeRecordSize + 1);
+  TBytesSource source(bytes);
+  if (auto partial = ReadRecords(source, contents.Shapes)) {
+    // The tools count a partial record's bytes; it is no shape.
+    contents.Shapes.pop_back();
+    contents.PartialBytes = *partial;
+  }
   return contents;
+}
+
+std::string PartialRecordText(size_t bytes) {
+  return "a partial record of " + Count(static_cast<int64_t>(bytes), "byte") + " (records are " +
+         std::to_string(kShapeRecordSize) + " bytes)";
 }
 
 namespace {
@@ -82,11 +124,9 @@ void PrintShape(std::ostream& out, size_t index, const TShape& shape) {
 // The interpolation computes (target - source) x StepFrame in 32 bits. Any
 // two shapes may follow each other, so for every point and axis the widest
 // pair is the lowest and the highest value across all shapes.
-int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
-  constexpr int kShown = 10;
-  int found = 0;
-  if (shapes.size() < 2) return 0;
-  const char* names = "xyz";
+std::vector<TOverflow> FindOverflows(const std::vector<TShape>& shapes) {
+  std::vector<TOverflow> found;
+  if (shapes.size() < 2) return found;
   for (int i = 0; i < kPointsPerShape; ++i)
     for (int axis = 0; axis < 3; ++axis) {
       size_t lo = 0, hi = 0;
@@ -95,40 +135,58 @@ int PrintOverflows(std::ostream& out, const std::vector<TShape>& shapes) {
         if (Coord(shapes[k].Points[i], axis) > Coord(shapes[hi].Points[i], axis)) hi = k;
       }
       int64_t difference = int64_t{Coord(shapes[hi].Points[i], axis)} - Coord(shapes[lo].Points[i], axis);
-      if (difference <= kMaxSafeDifference) continue;
-      if (found++ < kShown) {
-        out << "warning: point " << i << " " << names[axis] << " differs by " << difference << " between shapes "
-            << std::min(lo, hi) << " and " << std::max(lo, hi) << "; the interpolation overflows at "
-            << Count(FirstOverflowingStep(difference), "frame") << " per step or more (steps may last up to "
-            << Count(kMaxStepFrames, "frame") << ")\n";
-      }
+      if (difference > kMaxSafeDifference) found.push_back({i, axis, difference, lo, hi});
     }
-  if (found > kShown) out << "warning: " << found - kShown << " more coordinates overflow the interpolation\n";
   return found;
 }
 
 }  // namespace
 
+LibraryFindings CheckLibrary(const LibraryContents& contents) {
+  LibraryFindings findings;
+  findings.PartialBytes = contents.PartialBytes;
+  findings.TooFewShapes = TooFewShapes(contents.Shapes.size());
+  findings.Overflows = FindOverflows(contents.Shapes);
+  return findings;
+}
+
+std::vector<std::string> Warnings(const LibraryFindings& findings) {
+  std::vector<std::string> lines;
+  if (findings.PartialBytes)
+    lines.push_back("warning: the file ends in " + PartialRecordText(findings.PartialBytes) +
+                    "; the saver will show the input/output error \"Read beyond end of file\" and draw nothing");
+  if (findings.TooFewShapes) lines.push_back(std::string("warning: ") + kTooFewShapesText);
+  constexpr size_t kShown = 10;
+  const char* names = "xyz";
+  for (size_t k = 0; k < findings.Overflows.size() && k < kShown; ++k) {
+    const TOverflow& o = findings.Overflows[k];
+    lines.push_back("warning: point " + std::to_string(o.Point) + " " + names[o.Axis] + " differs by " +
+                    std::to_string(o.Difference) + " between shapes " + std::to_string(std::min(o.Low, o.High)) +
+                    " and " + std::to_string(std::max(o.Low, o.High)) + "; the interpolation overflows at " +
+                    Count(FirstOverflowingStep(o.Difference), "frame") + " per step or more (steps may last up to " +
+                    Count(kMaxStepFrames, "frame") + ")");
+  }
+  if (findings.Overflows.size() > kShown)
+    lines.push_back("warning: " + std::to_string(findings.Overflows.size() - kShown) +
+                    " more coordinates overflow the interpolation");
+  return lines;
+}
+
+std::string Headline(const std::string& name, const LibraryContents& contents) {
+  const size_t shapes = contents.Shapes.size();
+  return name + ": " + std::to_string(shapes) + " complete shape" + (shapes == 1 ? "" : "s") + " (" +
+         Count(static_cast<int64_t>(shapes * kShapeRecordSize + contents.PartialBytes), "byte") + ")";
+}
+
+const char* Verdict(bool usable) { return usable ? "usable" : "not usable"; }
+
 bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents& contents) {
-  const auto& shapes = contents.Shapes;
-  out << name << ": " << shapes.size() << " complete shape" << (shapes.size() == 1 ? "" : "s") << " ("
-      << Count(static_cast<int64_t>(shapes.size() * kShapeRecordSize + contents.PartialBytes), "byte") << ")\n";
-  for (size_t k = 0; k < shapes.size(); ++k) PrintShape(out, k, shapes[k]);
-  bool usable = true;
-  if (contents.PartialBytes) {
-    out << "warning: the file ends in a partial record of "
-        << Count(static_cast<int64_t>(contents.PartialBytes), "byte") << " (records are "
-        << kShapeRecordSize << " bytes); the saver will show the input/output error \"Read beyond end of file\" "
-        << "and draw nothing\n";
-    usable = false;
-  }
-  if (shapes.size() < 2) {
-    out << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
-    usable = false;
-  }
-  if (PrintOverflows(out, shapes)) usable = false;
-  out << (usable ? "usable\n" : "not usable\n");
-  return usable;
+  out << Headline(name, contents) << "\n";
+  for (size_t k = 0; k < contents.Shapes.size(); ++k) PrintShape(out, k, contents.Shapes[k]);
+  LibraryFindings findings = CheckLibrary(contents);
+  for (const std::string& line : Warnings(findings)) out << line << "\n";
+  out << Verdict(findings.Usable()) << "\n";
+  return findings.Usable();
 }
 
 namespace {

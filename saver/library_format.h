@@ -1,8 +1,9 @@
 // The shape library's format, once for the saver, the tools and the page:
-// the record layout, the limits a usable library keeps, the check that says
-// what would trouble the saver, and the text form drelm-shapes reads and
-// writes. Bytes and streams in, values and reports out; no file is opened
-// here (the saver's loader is shapes.h, the tools' files tools/io).
+// the record layout, the one reading of records (a short last record
+// included), the limits a usable library keeps, the check that finds what
+// would trouble the saver, and the text form drelm-shapes reads and writes.
+// Bytes and streams in, values and findings out; no file is opened here (the
+// saver's loader is library_loader.h, the tools' files tools/io).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,17 +64,85 @@ constexpr int32_t kViewReach = 250;
 // "1 byte", "2 bytes": a count and its noun.
 std::string Count(int64_t n, const std::string& noun);
 
+// The timeline moves the cloud from one shape to another, so a library of
+// fewer shapes cannot be shown.
+constexpr size_t kFewestShapes = 2;
+inline bool TooFewShapes(size_t count) { return count < kFewestShapes; }
+// What the tools and the page say of such a library.
+constexpr const char* kTooFewShapesText =
+    "fewer than two shapes; the saver needs at least two to move from one to another";
+
+// Where a library's records come from: the file the saver's loader opens, or
+// bytes already in memory.
+class TRecordSource {
+ public:
+  virtual int64_t Position() = 0;
+  virtual int64_t Size() = 0;
+  // Reads up to count bytes into into; returns how many it read.
+  virtual size_t Read(void* into, size_t count) = 0;
+
+ protected:
+  ~TRecordSource() = default;
+};
+
+// The one reading of a library's records, for the saver and the tools alike:
+// while the position is before the end (both asked afresh before each
+// record), a zero-filled record is appended to shapes and read from the
+// source. A library whose length is not a whole number of records ends in a
+// short last record: the reading stops there, the record stays last in
+// shapes, filled as far as the source reached and zero beyond, and its length
+// is returned. Nothing is returned when every record came whole. What a short
+// record means is the caller's to say: the loader raises it as the read
+// beyond the end of the file it is, the tools and the page report it.
+std::optional<size_t> ReadRecords(TRecordSource& source, std::vector<TShape>& shapes);
+
 // What a library file holds: its complete records and the length of a
 // partial last record (0 when there is none).
 struct LibraryContents {
   std::vector<TShape> Shapes;
   size_t PartialBytes = 0;
 };
-// The contents of a library file's bytes.
+// The contents of a library file's bytes, read by ReadRecords.
 LibraryContents ParseLibrary(std::string_view bytes);
 
+// "a partial record of 16 bytes (records are 5760 bytes)": how the tools and
+// the page name a short last record.
+std::string PartialRecordText(size_t bytes);
+
+// A coordinate whose spread across the library the saver's 32-bit
+// interpolation cannot carry through the longest step.
+struct TOverflow {
+  int Point = 0;
+  int Axis = 0;  // 0, 1, 2: x, y, z
+  int64_t Difference = 0;
+  size_t Low = 0, High = 0;  // the shapes holding its lowest and highest value
+};
+
+// What would keep the saver from showing a library, found once; the tools
+// print it, the page shows it, each in its own way.
+struct LibraryFindings {
+  size_t PartialBytes = 0;  // a short last record's length, 0 when none
+  bool TooFewShapes = false;
+  std::vector<TOverflow> Overflows;  // every one, point by point, x, y, z
+  bool Usable() const { return !PartialBytes && !TooFewShapes && Overflows.empty(); }
+};
+LibraryFindings CheckLibrary(const LibraryContents& contents);
+
+// The findings as `drelm-shapes info` words them, one line each (no newline),
+// every line starting "warning: "; past ten overflows, one line counts the
+// rest.
+std::vector<std::string> Warnings(const LibraryFindings& findings);
+
+// The first line of `drelm-shapes info`: "<name>: 20 complete shapes (115200
+// bytes)".
+std::string Headline(const std::string& name, const LibraryContents& contents);
+
+// Its last: "usable" or "not usable".
+const char* Verdict(bool usable);
+
 // Prints the report of `drelm-shapes info` for the contents of the file named
-// name; returns true when the saver can use the library.
+// name: the headline, each shape, the warnings and the verdict; returns true
+// when the saver can use the library.
 bool PrintInfo(std::ostream& out, const std::string& name, const LibraryContents& contents);
 
 // Parses shapes from text: one point a line as "x y z r g b" (integers;

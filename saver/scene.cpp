@@ -1,6 +1,6 @@
-// The scene's start-up in one call, so every host gets the saver form's order
-// of GL set-up and timeline reset and none can leave a step out; and its
-// frame, the timeline advanced before anything is drawn.
+// The scene's start-up in one call, so every host gets the same order of GL
+// set-up and timeline reset and none can leave a step out; and its frame,
+// the timeline advanced before anything is drawn.
 #include "saver/scene.h"
 
 #include <utility>

@@ -8,7 +8,7 @@
 
 namespace Drelmu {
 
-void SetupProjection(int width, int height) {
+void SetProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // The ratio is divided in extended precision and passed as a double.
@@ -16,7 +16,13 @@ void SetupProjection(int width, int height) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glViewport(0, 0, width, height);
-  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void ClearPicture() { glClear(GL_COLOR_BUFFER_BIT); }
+
+void SetupProjection(int width, int height) {
+  SetProjection(width, height);
+  ClearPicture();
 }
 
 void SetupBlending() {

@@ -1,5 +1,7 @@
-// The host's start keeps the saver form's order (seed, tick, scene, meter)
-// and its frame the form's idle handler's (meter, then timeline and drawing).
+// The host's start seeds the choices, reads the tick, starts the scene and
+// then the meter at that tick, so the first step and the first measurement
+// count from one moment; its frame measures before the timeline moves and
+// the frame is drawn.
 // The simulated clock is one per process, as the tick counter is: the
 // counter reads a plain function, so the clock's reading lives here.
 #include "saver/scene_host.h"
@@ -60,7 +62,7 @@ bool TSceneHost::SimulatedFrame(double fps) {
 
 void TSceneHost::SetShowFigure(bool show) { showFigure_ = scene_.ShowFigure = show; }
 
-void TSceneHost::Resize(int width, int height) { SetupProjection(width, height); }
+void TSceneHost::ResizeAndClear(int width, int height) { SetupProjection(width, height); }
 
 void TSceneHost::ChangeLibrary(std::vector<TShape> library) {
   scene_.ChangeLibrary(std::move(library), Rtl::GetTickCount());

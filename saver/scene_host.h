@@ -1,7 +1,7 @@
 // The one host of the scene that every front door uses (the saver form, hack
 // mode, drelm-render, the page, the benchmarks): it owns the scene and its
-// frame-rate meter, starts both in the saver's order, and draws one frame as
-// meter, timeline, draw. The front door keeps only what is its own: the
+// frame-rate meter, starts both from one tick, and draws one frame as meter,
+// timeline, draw. The front door keeps only what is its own: the
 // window or surface and its GL context, the input, and the presentation
 // after each frame. For rendering offline it runs the scene on a simulated
 // clock instead of the system's tick counter.
@@ -51,8 +51,11 @@ class TSceneHost {
   // options hide it); holds for this scene and every one started later.
   void SetShowFigure(bool show);
 
-  // The client area changed size: the projection and viewport follow.
-  void Resize(int width, int height);
+  // The client area changed size: the projection and viewport follow, and
+  // the picture is cleared to black (its trails were drawn for the old
+  // size). The front door calls it only for a new size, never to make its
+  // surface current again: that would cost the picture its trails.
+  void ResizeAndClear(int width, int height);
 
   // Another library in place of the scene's: the scene holds on its first
   // shape from now, keeping the pace it has measured (a start replaces it

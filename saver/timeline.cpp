@@ -1,7 +1,8 @@
-// The timeline's steps and camera curve, computed in long double (the x87's
-// extended precision, as the whole run computes) and stored single, because
-// a quotient rounded through double lands on halves and rounds the other
-// way; elapsed time is a wrapping difference of ticks.
+// The timeline's steps and camera curve, computed in long double and stored
+// single, because a quotient rounded through double lands on halves and
+// rounds the other way. Long double is the x87's 80-bit extended precision in
+// the x86 builds and a 128-bit format in the page's WebAssembly. Elapsed time
+// is a wrapping difference of ticks.
 #include "saver/timeline.h"
 
 #include <cmath>
@@ -58,7 +59,7 @@ void TTimeline::AdaptStepFrames() {
   uint32_t now = Rtl::GetTickCount();
   auto elapsed = static_cast<int32_t>(now - LastStepTick);
   // The step's length is held in double precision; the division by it is
-  // taken in extended precision, like all the arithmetic of the run. In
+  // taken in long double, as the timeline's other quotients are. In
   // double precision a quotient just off a half lands on the half and ties
   // to even send it the wrong way (3 frames over 2.4 s: 2.5000000000000001
   // is 3, not 2).
@@ -78,7 +79,7 @@ void TTimeline::AdvanceTimeline(int32_t lastShape) {
     ChooseNextKeys();
     StepFrame = 0;
   }
-  // Divided in extended precision and stored single: in double precision
+  // Divided in long double and stored single: in double precision
   // the quotient would be rounded twice for the longest steps.
   float t = static_cast<float>(static_cast<long double>(StepFrame) / static_cast<long double>(StepFrames));
   Yaw = KeyCurve(YawKeys[0], YawKeys[1], YawKeys[2], YawKeys[3], t);
@@ -89,7 +90,7 @@ float KeyCurve(float k0, float k1, float k2, float k3, float t) {
   // The straight line from k1 to k2 plus the bend of the Catmull-Rom spline
   // through the four keys, its t(1-t)/2 replaced by sin(pi t)/8: zero at both
   // ends, so consecutive steps join without a jump.
-  // Evaluated in extended precision, as the whole run computes, and stored
+  // Evaluated in long double, as the timeline's quotients are, and stored
   // single.
   long double T = t, K0 = k0, K1 = k1, K2 = k2, K3 = k3;
   long double S = std::sin(std::numbers::pi_v<long double> * T);

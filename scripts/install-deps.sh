@@ -4,15 +4,16 @@
 #   install-deps.sh          everything: the builds of every tree and the tests
 #   install-deps.sh programs only what the Linux programs (drelm, drelm-render,
 #                            drelm-shapes) need to be built and run, for make run
-# Without root, apt-get runs through sudo; without sudo, the script names the
+#                            and make install (a tree configured without tests)
+#   install-deps.sh list programs|rest   the names of either list, one a line
+# Without root, apt-get runs through sudo; where it cannot, the script names the
 # missing packages and the command that installs them, and fails.
 set -euo pipefail
 
-# The Linux tree's programs: configuring the tree (which also looks for
-# GoogleTest), compiling, and what make run uses to show the demo.
+# The Linux tree's programs: configuring a tree without tests, compiling, and
+# what make run uses to show the demo.
 programs=(
   cmake ninja-build g++ make pkg-config
-  googletest libgtest-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libx11-dev libxext-dev libxrandr-dev
   libxft-dev fonts-dejavu-core
   libpng-dev libgif-dev libimagequant-dev libassimp-dev libstb-dev
@@ -21,7 +22,7 @@ programs=(
 # The rest: the Windows cross build, the page, the packages, the fuzzers and
 # every test.
 rest=(
-  libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64
   zlib1g-dev
@@ -37,12 +38,22 @@ rest=(
   libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev xkb-data libsystemd-dev
   wayland-protocols plasma-wayland-protocols
   sway swaybg swayidle weston grim wayland-utils mutter
+  # The fresh machine's test: a Debian root of its own
+  mmdebstrap
 )
 
+usage() { echo "usage: $0 [programs|all] | list programs|rest" >&2; exit 2; }
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   all) packages=("${programs[@]}" "${rest[@]}") ;;
-  *) echo "usage: $0 [programs|all]" >&2; exit 2 ;;
+  list)
+    case "${2:-}" in
+      programs) printf '%s\n' "${programs[@]}" ;;
+      rest) printf '%s\n' "${rest[@]}" ;;
+      *) usage ;;
+    esac
+    exit 0 ;;
+  *) usage ;;
 esac
 
 missing=()
@@ -50,25 +61,28 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-# Installs what is missing, through sudo without root; without sudo it says
-# what to install and fails.
+# Installs what is missing, through sudo without root. Where it cannot (no
+# sudo, or one that needs a password with no terminal to ask on) it names the
+# packages and the line that installs them, and fails before anything is
+# built.
+not_installed() {
+  echo "Drelm needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  echo "Install them as root ($1), then run make again:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+}
 install_missing() {
   apt=(apt-get)
   if [[ $(id -u) -ne 0 ]]; then
-    if ! command -v sudo >/dev/null; then
-      echo "Drelm needs these Debian packages, which are not installed: ${missing[*]}" >&2
-      echo "Install them as root (there is no sudo here to do it):" >&2
-      echo "  apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
+    command -v sudo >/dev/null || not_installed "there is no sudo here to do it"
+    sudo -n true 2>/dev/null || [[ -t 0 ]] ||
+      not_installed "sudo needs a password, and there is no terminal to ask for it on"
     apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
   fi
   echo "installing: ${missing[*]}"
-  if ! { "${apt[@]}" update -qq &&
-         DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; }; then
-    echo "Could not install: ${missing[*]}; as root: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
+  { "${apt[@]}" update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; } ||
+    not_installed "apt-get could not install them"
 }
 ((${#missing[@]} == 0)) || install_missing
 # The programs need nothing more; the Wayland saver's protocols come with the rest.

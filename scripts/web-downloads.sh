@@ -2,6 +2,7 @@
 # Puts the packages `make package` built beside the page and lists them in
 # the page's downloads.js, which the page turns into links with their sizes;
 # with none built, the list is empty and the page says how to build them.
+# The version beside the list names the packages in the page's note.
 # A package no longer built is taken away from the site.
 #   web-downloads.sh SITE_DIR PACKAGES_DIR VERSION
 set -euo pipefail
@@ -29,6 +30,7 @@ for ((i = 0; i < ${#offered[@]}; i += 2)); do
 done
 {
   echo "// Written by make web: the packages beside the page."
+  echo "window.drelmVersion = '$version';"
   echo "window.drelmDownloads = ["
   ((${#entries[@]})) && (IFS=$'\n'; printf '%s,\n' "${entries[@]}" | sed '$ s/,$//')
   echo "];"

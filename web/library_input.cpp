@@ -1,8 +1,8 @@
 // Text is told from the binary library by the absence of NUL bytes (the tools
-// write every spare byte as 0); a binary file is judged by the library
-// format's own check, the report drelm-shapes info prints, of which the page
-// shows only the first line, the warnings and the verdict, since the
-// description of every shape would bury them.
+// write every spare byte as 0); either form is judged by the library format's
+// own check, and the page shows what drelm-shapes info would say first and
+// last (its headline, its warnings and its verdict), without the description
+// of every shape, which would bury them.
 #include "web/library_input.h"
 
 #include <sstream>
@@ -17,46 +17,45 @@ std::string Summary(const std::string& name, size_t shapes) {
   return name + ": " + std::to_string(shapes) + " shapes";
 }
 
-TVerdict JudgeText(const std::string& name, const std::string& bytes) {
+// A usable library's shapes and summary; for any other, the headline and the
+// warnings under it.
+TVerdict Verdict(const std::string& name, const std::string& headline, Drelmu::LibraryContents contents) {
   TVerdict verdict;
-  std::istringstream in(bytes);
-  std::string error;
-  auto shapes = Drelmu::ParseText(in, name, error);
-  if (!shapes) {
-    verdict.Message = error;
-  } else if (shapes->empty()) {
-    verdict.Message = name + ": no shapes";
-  } else if (shapes->size() < 2) {
-    verdict.Message = name + ": 1 shape\n"
-                      "warning: fewer than two shapes; the saver needs at least two to move from one to another";
-  } else {
+  Drelmu::LibraryFindings findings = Drelmu::CheckLibrary(contents);
+  if (findings.Usable()) {
     verdict.Usable = true;
-    verdict.Message = Summary(name, shapes->size());
-    verdict.Shapes = std::move(*shapes);
-  }
-  return verdict;
-}
-
-TVerdict JudgeBinary(const std::string& name, const std::string& bytes) {
-  TVerdict verdict;
-  Drelmu::LibraryContents contents = Drelmu::ParseLibrary(bytes);
-  std::ostringstream report;
-  verdict.Usable = Drelmu::PrintInfo(report, name, contents);
-  if (verdict.Usable) {
     verdict.Message = Summary(name, contents.Shapes.size());
     verdict.Shapes = std::move(contents.Shapes);
     return verdict;
   }
-  // The report's first line, its warnings and its verdict; the description
-  // of each shape would bury them.
-  std::istringstream lines(report.str());
-  std::string line;
-  bool first = true;
-  while (std::getline(lines, line)) {
-    if (first || line.rfind("warning:", 0) == 0 || line == "not usable")
-      verdict.Message += (verdict.Message.empty() ? "" : "\n") + line;
-    first = false;
+  verdict.Message = headline;
+  for (const std::string& line : Drelmu::Warnings(findings)) verdict.Message += "\n" + line;
+  return verdict;
+}
+
+TVerdict JudgeText(const std::string& name, const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string error;
+  auto shapes = Drelmu::ParseText(in, name, error);
+  TVerdict verdict;
+  if (!shapes) {
+    verdict.Message = error;
+    return verdict;
   }
+  if (shapes->empty()) {
+    verdict.Message = name + ": no shapes";
+    return verdict;
+  }
+  std::string headline = name + ": " + Drelmu::Count(static_cast<int64_t>(shapes->size()), "shape");
+  return Verdict(name, headline, {std::move(*shapes), 0});
+}
+
+// As drelm-shapes info ends its report, the verdict closes the warnings.
+TVerdict JudgeBinary(const std::string& name, const std::string& bytes) {
+  Drelmu::LibraryContents contents = Drelmu::ParseLibrary(bytes);
+  std::string headline = Drelmu::Headline(name, contents);
+  TVerdict verdict = Verdict(name, headline, std::move(contents));
+  if (!verdict.Usable) verdict.Message += std::string("\n") + Drelmu::Verdict(false);
   return verdict;
 }
 

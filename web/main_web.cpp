@@ -53,9 +53,9 @@ EMSCRIPTEN_KEEPALIVE int drelm_library(const char* name, const char* data, int s
 
 EMSCRIPTEN_KEEPALIVE const char* drelm_message() { return g_message.c_str(); }
 
-// The saver form's start: a new scene on the library handed over, seeded
-// from the clock when seed < 0. A start_tick of 0 or more runs the scene on
-// a simulated clock from that tick, as drelm-render does.
+// A new scene on the library handed over, seeded from the clock when
+// seed < 0. A start_tick of 0 or more runs the scene on a simulated clock
+// from that tick, as drelm-render does.
 EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double start_tick) {
   Web::MakeCurrent(&g_batch);
   if (start_tick >= 0) g_host.SimulateClock(static_cast<uint32_t>(start_tick));
@@ -69,9 +69,9 @@ EMSCRIPTEN_KEEPALIVE void drelm_start(int width, int height, double seed, double
 // the scene running and every start after.
 EMSCRIPTEN_KEEPALIVE void drelm_show_figure(int show) { g_host.SetShowFigure(show != 0); }
 
-// The canvas changed size: the saver form's resize.
+// The canvas changed size: the projection and viewport follow.
 EMSCRIPTEN_KEEPALIVE void drelm_resize(int width, int height) {
-  g_host.Resize(width, height);
+  g_host.ResizeAndClear(width, height);
   g_batch.Flush();
 }
 

@@ -66,13 +66,3 @@ mergeInto(LibraryManager.library, {
     gl.drawArrays(gl.TRIANGLES, 0, count);
   }
 });
-
-// The framework's message box, as a line on the page (the page's script sets
-// Module.showMessage).
-mergeInto(LibraryManager.library, {
-  drelm_page_message: function (text) {
-    var message = UTF8ToString(text);
-    if (Module['showMessage']) Module['showMessage'](message, true);
-    else console.log(message);
-  }
-});

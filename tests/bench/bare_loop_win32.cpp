@@ -12,8 +12,8 @@
 // loop's one addition to a frame) costs, in microseconds, with a window shown
 // and nothing waiting.
 #include "glwindow/cgwindow.h"
+#include "saver/library_loader.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 
 #include <windows.h>
 

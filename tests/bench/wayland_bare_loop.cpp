@@ -1,8 +1,11 @@
 // The yardstick of the Wayland benchmark: the saver's frame on a layer-shell
-// overlay of every output, through one EGL context in the compatibility
-// profile with an exact 8-bit config, as drelm --wayland draws it, each
+// overlay of every output, each through an EGL context of its own in the
+// compatibility profile with an exact 8-bit config, as drelm --wayland draws
+// it, each
 // surface drawn when its frame callback asks for the next frame; no
-// framework, no input, no idle watch, no delay.
+// framework, no input, no idle watch, no delay. Its buffers have the
+// output's physical pixels (the output's scale as the buffer scale), as the
+// saver's do where the compositor has no fractional scales.
 //   drelm_wayland_bare_loop LIBRARY SECONDS
 // prints the frames per second of each output over SECONDS after a second to
 // settle, one line each in the order the compositor announced the outputs,
@@ -21,8 +24,8 @@
 #include <vector>
 
 #include "rtl/tick.h"
+#include "saver/library_loader.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 // The layer-shell header names an argument "namespace".
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -36,7 +39,9 @@ struct TOutput {
   zwlr_layer_surface_v1* layer = nullptr;
   wl_egl_window* window = nullptr;
   EGLSurface egl = EGL_NO_SURFACE;
-  int width = 0, height = 0;
+  EGLContext context = EGL_NO_CONTEXT;
+  int width = 0, height = 0;  // surface coordinates
+  int scale = 1;
   bool wanted = true;
   uint32_t frames = 0;
   Drelmu::TSceneHost host;
@@ -46,14 +51,22 @@ wl_compositor* g_compositor = nullptr;
 zwlr_layer_shell_v1* g_layerShell = nullptr;
 std::vector<std::unique_ptr<TOutput>> g_outputs;
 
-void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t) {}
+void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OutputDone(void*, wl_output*) {}
+void OutputScale(void* data, wl_output*, int32_t factor) { static_cast<TOutput*>(data)->scale = factor > 0 ? factor : 1; }
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+
+void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   if (!std::strcmp(interface, wl_compositor_interface.name)) {
     g_compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
   } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
     g_layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
   } else if (!std::strcmp(interface, wl_output_interface.name)) {
     auto output = std::make_unique<TOutput>();
-    output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+    output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, version < 2 ? 1 : 2));
+    wl_output_add_listener(output->output, &kOutputListener, output.get());
     g_outputs.push_back(std::move(output));
   }
 }
@@ -134,6 +147,7 @@ int main(int argc, char** argv) {
   wl_registry* registry = wl_display_get_registry(wayland);
   wl_registry_add_listener(registry, &kRegistryListener, nullptr);
   wl_display_roundtrip(wayland);
+  wl_display_roundtrip(wayland);  // what the outputs say of themselves
   if (!g_compositor || !g_layerShell || g_outputs.empty()) return Fail("no compositor, layer shell or output");
 
   auto getPlatformDisplay =
@@ -144,26 +158,30 @@ int main(int argc, char** argv) {
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_API))
     return Fail("no EGL with desktop OpenGL");
   EGLConfig config = Exact888(display);
+  if (!config) return Fail("no 8-bit config");
   const EGLint profile[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, profile) : EGL_NO_CONTEXT;
-  if (context == EGL_NO_CONTEXT) return Fail("no compatibility profile context");
 
   for (auto& output : g_outputs) MakeSurface(*output);
   wl_display_roundtrip(wayland);
   for (auto& output : g_outputs) {
     if (output->width <= 0 || output->height <= 0) return Fail("a surface was not configured");
+    wl_surface_set_buffer_scale(output->surface, output->scale);
+    output->width *= output->scale;
+    output->height *= output->scale;
     output->window = wl_egl_window_create(output->surface, output->width, output->height);
     output->egl =
         eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(output->window), nullptr);
-    if (output->egl == EGL_NO_SURFACE || !eglMakeCurrent(display, output->egl, output->egl, context))
+    output->context = eglCreateContext(display, config, EGL_NO_CONTEXT, profile);
+    if (output->context == EGL_NO_CONTEXT) return Fail("no compatibility profile context");
+    if (output->egl == EGL_NO_SURFACE || !eglMakeCurrent(display, output->egl, output->egl, output->context))
       return Fail("no EGL window surface");
     eglSwapInterval(display, 0);
     output->host.Start(library, output->width, output->height);
   }
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-  // The scenes share the context: each sets its projection again when its
-  // surface becomes current, as the saver does.
+  // Each scene's state lives in its own context: making its surface current
+  // sets nothing again, as in the saver.
   TOutput* current = g_outputs.back().get();
   constexpr uint32_t kSettleMs = 1000;
   uint32_t start = Rtl::GetTickCount(), now = start, measured = start + kSettleMs;
@@ -171,8 +189,7 @@ int main(int argc, char** argv) {
     for (auto& output : g_outputs) {
       if (!output->wanted) continue;
       if (current != output.get()) {
-        eglMakeCurrent(display, output->egl, output->egl, context);
-        output->host.Resize(output->width, output->height);
+        eglMakeCurrent(display, output->egl, output->egl, output->context);
         current = output.get();
       }
       output->host.Frame();
@@ -189,11 +206,11 @@ int main(int argc, char** argv) {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   for (auto& output : g_outputs) {
     eglDestroySurface(display, output->egl);
+    eglDestroyContext(display, output->context);
     wl_egl_window_destroy(output->window);
     zwlr_layer_surface_v1_destroy(output->layer);
     wl_surface_destroy(output->surface);
   }
-  eglDestroyContext(display, context);
   eglTerminate(display);
   wl_display_disconnect(wayland);
   return 0;

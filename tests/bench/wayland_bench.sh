@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Wayland saver's figures on headless sway (the end-to-end tests'
 # compositor, wayland_lib.sh: pixman renderer, run as nobody): the frames per
-# second on each output with one and with three outputs, drelm --wayland
-# beside a bare EGL loop of the same GL calls on the same compositor
-# (drelm_wayland_bare_loop), both paced by nothing but the outputs' frame
+# second on each output with one output (at scale 1 and 2) and with three
+# outputs, drelm --wayland beside a bare EGL loop of the same GL calls on the
+# same compositor at the same buffer size (drelm_wayland_bare_loop), both paced by nothing but the outputs' frame
 # callbacks (the saver with --delay 0); and how long after the idle timeout
 # of --idle 1 the saver's first frame comes, against swayidle's timeout of
 # the same second on the same compositor. The saver's frames are counted by
@@ -82,6 +82,13 @@ echo "   (headless sway, pixman, 640x480 outputs, frame callbacks pace both; $ro
 echo "   of $seconds s each, means; the ratio is saver / bare)"
 printf '   %-8s %-7s %8s %8s %7s\n' outputs output saver bare ratio
 measure 1
+echo "   and at scale 2 (a 1280x960 output: the saver's and the bare loop's buffers have its pixels)"
+swaymsg output HEADLESS-1 resolution 1280x960 scale 2 >/dev/null
+scaled() { [[ $(swaymsg -t get_outputs) == *'"scale": 2.0'* ]]; }
+wait_until "$E2E_PATIENCE" scaled || { say "   sway gave no scale of 2"; exit 0; }
+measure 1
+swaymsg output HEADLESS-1 resolution 640x480 scale 1 >/dev/null
+wait_until "$E2E_PATIENCE" not scaled
 swaymsg create_output >/dev/null
 swaymsg create_output >/dev/null
 three() { [[ $(swaymsg -t get_outputs | grep -c '"name": "HEADLESS-') == 3 ]]; }

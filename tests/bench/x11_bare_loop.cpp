@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "rtl/tick.h"
+#include "saver/library_loader.h"
 #include "saver/scene_host.h"
-#include "saver/shapes.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -7,6 +7,10 @@ pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 add_executable(drelm_wayland_vinput wayland_vinput.cpp)
 target_link_libraries(drelm_wayland_vinput PRIVATE drelm_wayland_test_protocols PkgConfig::XKBCOMMON)
 
+# Counts the saver's clears and swaps from inside it (LD_PRELOAD).
+add_library(drelm_wayland_gl_counter SHARED wayland_gl_counter.c)
+target_link_libraries(drelm_wayland_gl_counter PRIVATE ${CMAKE_DL_LIBS})
+
 foreach(test sway sway_config)
   add_test(NAME wayland_${test}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_${test}.sh
@@ -14,6 +18,12 @@ foreach(test sway sway_config)
       --shapes-tool $<TARGET_FILE:drelm-shapes>)
   set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
+
+add_test(NAME wayland_picture
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_picture.sh
+    --drelm $<TARGET_FILE:drelm> --gl-counter $<TARGET_FILE:drelm_wayland_gl_counter>
+    --shapes-tool $<TARGET_FILE:drelm-shapes>)
+set_tests_properties(wayland_picture PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
 
 add_test(NAME wayland_weston
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_weston.sh

@@ -26,3 +26,11 @@ foreach(theme fullscreen size_limit)
     set_tests_properties(e2e_win32_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e SKIP_RETURN_CODE 77)
   endforeach()
 endforeach()
+
+# A screen of 144 and of 192 DPI: the manifest's awareness, the dialog and
+# boxes laid out for it, the saver over the whole screen, a change of DPI.
+foreach(dpi 144 192)
+  add_test(NAME e2e_win32_dpi_${dpi}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_dpi.sh ${DRELM_E2E_WIN32_ARGS} --dpi ${dpi})
+  set_tests_properties(e2e_win32_dpi_${dpi} PROPERTIES TIMEOUT 900 LABELS e2e)
+endforeach()

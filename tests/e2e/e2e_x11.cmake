@@ -18,6 +18,16 @@ foreach(theme ${DRELM_X11_THEMES})
   endforeach()
 endforeach()
 
+# A desktop at 144 and at 192 DPI (Xft.dpi): the about dialog and the boxes
+# laid out for it, under openbox.
+foreach(dpi 144 192)
+  add_test(NAME x11_dpi_${dpi}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_dpi.sh
+      --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
+      --shapes-tool $<TARGET_FILE:drelm-shapes> --dpi ${dpi})
+  set_tests_properties(x11_dpi_${dpi} PROPERTIES TIMEOUT 900 LABELS e2e)
+endforeach()
+
 # The backend's text (fonts, UTF-8, the memo's layout) on a real X server.
 add_executable(drelm_x11_text_tests x11_text_test.cpp)
 target_link_libraries(drelm_x11_text_tests PRIVATE drelm_forms drelm_resources GTest::gtest_main)

@@ -120,6 +120,17 @@
 #                                   has at least MIN pixels that satisfy the
 #                                   condition: with wait_until, a wait for a
 #                                   drawn frame
+# Densities: the forms' 96-DPI design at another DPI
+#   at_dpi PIXELS DPI               the design's length at DPI, rounded as
+#                                   MulDiv rounds (halves up)
+#   lit_in_proportion DESIGN SHOWN  SHOWN, a shot of a picture shown at
+#                                   another size, has as many lit pixels as
+#                                   DESIGN for its area, within a fifth
+#   scrolled_to_end TOP GEOMETRY ROWS
+#                                   a new shot differs from TOP within the
+#                                   text field at GEOMETRY and has dark text
+#                                   in the field's bottom ROWS pixels: with
+#                                   wait_until, its last line has come
 set -uo pipefail
 
 declare -A ARG=()
@@ -518,6 +529,23 @@ changed_pixels() {
 }
 same_picture() { [[ $(changed_pixels "$1" "$2") == 0 ]]; }
 not_same_picture() { ! same_picture "$1" "$2"; }
+at_dpi() { echo $((($1 * $2 + 48) / 96)); }
+lit_in_proportion() {
+  local design shown dw dh sw sh grown
+  design=$(count_pixels "$1" 'r + g + b > 150') shown=$(count_pixels "$2" 'r + g + b > 150')
+  read -r dw dh < <(identify -format '%w %h\n' "$1") && read -r sw sh < <(identify -format '%w %h\n' "$2") || return 1
+  grown=$((design * sw * sh / (dw * dh)))
+  say "# lit pixels: $design in the ${dw} x ${dh} design, $shown in ${sw} x ${sh}"
+  ((shown >= grown * 4 / 5 && shown <= grown * 6 / 5))
+}
+scrolled_to_end() {
+  local end w h x y
+  [[ $2 =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  end=$(shot text-end) &&
+    at_least "$(changed_pixels "$1" "$end" "$2")" 201 &&
+    at_least "$(count_pixels "$end" 'r + g + b < 200' "$((w / 2))x$3+$((x + 4))+$((y + h - $3 - 6))")" 20
+}
 shows() {
   local name=$1 condition=$2 min=$3 file
   shift 3

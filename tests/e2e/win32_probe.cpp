@@ -14,9 +14,21 @@
 //                                    control measures it, and the narrowest
 //                                    and widest of the rows' last characters
 //   drelm_e2e_probe owners           the owner of each of our windows
+//   drelm_e2e_probe manifest FILE    the DPI settings of the executable's
+//                                    manifest (resource 1 of RT_MANIFEST)
+//   drelm_e2e_probe dpichanged CLASS DPI LEFT TOP WIDTH HEIGHT
+//                                    tells the window that it now stands on a
+//                                    monitor of that DPI, with the rectangle
+//                                    the system would suggest, as Windows does
+//                                    when a window is dragged across monitors
+//
+// The probe is itself aware of each monitor's DPI, so the rectangles it
+// reads are the screen's own pixels at any DPI; each window's line ends with
+// its DPI and its DPI awareness (0 unaware, 1 system, 2 per monitor).
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,16 +82,33 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   return TRUE;
 }
 
+template <class F>
+F User32(const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The window's DPI and DPI awareness, -1 where the system cannot say.
+void DpiOf(HWND window, int& dpi, int& awareness) {
+  static const auto getDpiForWindow = User32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  static const auto getContext = User32<DPI_AWARENESS_CONTEXT(WINAPI*)(HWND)>("GetWindowDpiAwarenessContext");
+  static const auto getAwareness = User32<int(WINAPI*)(DPI_AWARENESS_CONTEXT)>("GetAwarenessFromDpiAwarenessContext");
+  dpi = getDpiForWindow ? static_cast<int>(getDpiForWindow(window)) : -1;
+  awareness = getContext && getAwareness ? getAwareness(getContext(window)) : -1;
+}
+
 BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
   if (!Ours(window)) return TRUE;
+  int dpi, awareness;
+  DpiOf(window, dpi, awareness);
   RECT r, c;
   GetWindowRect(window, &r);
   GetClientRect(window, &c);
   LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
-  printf("window\t%s\t%s\t%s\t%s\t%s\touter=%ld,%ld,%ldx%ld\tclient=%ldx%ld\tstyle=%08lx\n",
+  printf("window\t%s\t%s\t%s\t%s\t%s\touter=%ld,%ld,%ldx%ld\tclient=%ldx%ld\tstyle=%08lx\tdpi=%d\taware=%d\n",
          Utf8(ClassOf(window)).c_str(), TextOf(window).c_str(), IsWindowVisible(window) ? "visible" : "hidden",
          IsWindowEnabled(window) ? "enabled" : "disabled", (exStyle & WS_EX_TOPMOST) ? "topmost" : "normal", r.left,
-         r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+         r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom, static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
+         dpi, awareness);
   EnumChildWindows(window, PrintChild, 0);
   return TRUE;
 }
@@ -199,9 +228,58 @@ int Resources(const char* file) {
   return 0;
 }
 
+// The dpiAware and dpiAwareness settings, each as the text between its tags.
+int Manifest(const char* file) {
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return 1;
+  HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  if (!res) return 1;
+  std::string text(static_cast<const char*>(LockResource(LoadResource(module, res))), SizeofResource(module, res));
+  for (const char* tag : {"dpiAware", "dpiAwareness"}) {
+    std::string open = std::string("<") + tag + " ", close = std::string("</") + tag + ">";
+    size_t at = text.find(open), end = text.find(close);
+    if (at == std::string::npos || end == std::string::npos) continue;
+    size_t value = text.find('>', at) + 1;
+    printf("%s\t%s\n", tag, text.substr(value, end - value).c_str());
+  }
+  return 0;
+}
+
+// WM_DPICHANGED carries a pointer to the suggested rectangle: it is written
+// into the window's process, and the same bytes at the same address here,
+// so that it arrives whether or not the system copies it across.
+int DpiChanged(const char* className, int dpi, RECT suggested) {
+  HWND window = FindWindowA(className, nullptr);
+  if (!window) return 1;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return 1;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) return 1;
+  void* local = VirtualAlloc(remote, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (local == remote) *static_cast<RECT*>(local) = suggested;
+  DWORD_PTR result = 0;
+  LRESULT sent = SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                                     SMTO_ABORTIFHUNG, 5000, &result);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return sent ? 0 : 1;
+}
+
+// Before any window is looked at: per monitor (Windows 10), else the
+// system's DPI (Vista on).
+void BeDpiAware() {
+  if (auto set = User32<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("SetProcessDpiAwarenessContext");
+      set && set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+    return;
+  if (auto set = User32<BOOL(WINAPI*)()>("SetProcessDPIAware")) set();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  BeDpiAware();
   std::string command = argc > 1 ? argv[1] : "";
   int result = 2;
   if (command == "windows") {
@@ -213,6 +291,11 @@ int main(int argc, char** argv) {
     result = Resources(argv[2]);
   } else if (command == "memo" && argc > 2) {
     result = Memo(argv[2]);
+  } else if (command == "manifest" && argc > 2) {
+    result = Manifest(argv[2]);
+  } else if (command == "dpichanged" && argc > 7) {
+    int left = atoi(argv[4]), top = atoi(argv[5]);
+    result = DpiChanged(argv[2], atoi(argv[3]), RECT{left, top, left + atoi(argv[6]), top + atoi(argv[7])});
   } else if (command == "owners") {
     EnumWindows(PrintOwner, 0);
     result = 0;

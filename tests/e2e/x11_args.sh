@@ -11,21 +11,27 @@ for args in "/p 1234" "/a" "-s" "/" "/x" "S"; do
 done
 check "nothing was left on the screen" no_window TMForm
 
-# without_display ENV ARGS...: runs the copy with DISPLAY unset (ENV -u) or
+# without_display HOW ARGS...: runs the copy with DISPLAY unset, empty or
 # naming a display nobody serves; prints its exit code, its output goes to
 # $WORK/no-display.log.
 without_display() {
   local how=$1
   shift
   local env=(env -u DISPLAY)
+  [[ $how == empty ]] && env=(env DISPLAY=)
   [[ $how == unserved ]] && env=(env DISPLAY=:64999)
   (cd "$dir" && "${env[@]}" timeout "$E2E_RUN_TIMEOUT" ./drelm "$@" >"$WORK/no-display.log" 2>&1 </dev/null)
   echo $?
 }
 # Without a display they end at once with 0 as well, and say nothing: no
 # copy can be running where there is no display. A mode that needs one ends
-# with 1 and names the display it could not open.
-for how in unset unserved; do
+# with 1 and names the display it could not open, or says that none is set.
+declare -A no_display_line=(
+  [unset]='drelm: no X display is set (DISPLAY is unset)'
+  [empty]='drelm: no X display is set (DISPLAY is empty)'
+  [unserved]='drelm: cannot open the X display ":64999"'
+)
+for how in unset empty unserved; do
   for args in "/p 1234" "/a" "-s" "/" "/x" "S"; do
     # shellcheck disable=SC2086
     expect_eq "'$args' with DISPLAY $how ends at once" "$(without_display $how $args)" 0
@@ -34,8 +40,7 @@ for how in unset unserved; do
   for args in "" "/s" "/c"; do
     # shellcheck disable=SC2086
     expect_eq "'$args' with DISPLAY $how ends with 1" "$(without_display $how $args)" 1
-    check "'$args' with DISPLAY $how names the display" \
-      grep -q '^drelm: cannot open the X display "' "$WORK/no-display.log"
+    check "'$args' with DISPLAY $how says why" grep -qxF "${no_display_line[$how]}" "$WORK/no-display.log"
   done
 done
 

@@ -1,8 +1,8 @@
 // The X11 backend's text on a real X server (run under Xvfb by
 // x11_with_display.sh): the fonts fontconfig gives, UTF-8 passed to Xft as
 // it is, bytes that start no character shown as U+FFFD, the about text laid
-// out in the memo without a wrapped line, and a box's text wrapped within
-// the screen.
+// out in the memo without a wrapped line at any usual density, and a box's
+// text wrapped within the screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -161,10 +161,12 @@ TEST_F(X11Text, ABoxWrapsALongPathWithinTheScreen) {
   }
 }
 
+// At the design's density and at the desktops' usual scales: the memo, its
+// font and its scroll bar grow together, and no line wraps at any of them.
 TEST_F(X11Text, EveryAboutLineShowsUnwrapped) {
   const Forms::TMemoDefinition& memo = AboutMemo();
   std::vector<std::string> lines(memo.Lines.begin(), memo.Lines.end());
-  EXPECT_EQ(MemoRows(memo, lines), lines);
+  for (int dpi : {96, 120, 144, 168, 192, 288}) EXPECT_EQ(MemoRows(memo, lines, dpi), lines) << dpi << " DPI";
 }
 
 TEST_F(X11Text, ALongLineStillWraps) {

@@ -10,7 +10,7 @@
 #include "app/mform.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 #include "tests/support/null_platform.h"
 #include "tests/support/scene_state.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "rtl/inout_error.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Fuzzes the model reader with whole files of the formats users bring most,
 // OBJ, PLY, STL and glTF, read by Assimp as from-mesh reads them: every file
 // gives either a message or a model whose every index lies within its
-// surface and whose colours, texture coordinates and textures are whole.
+// surface and whose colours, texture coordinates and textures are whole
+// (each texture decoded, as the sampler decodes it, to pixels or a reason).
 // One reader serves every run, as from-mesh keeps one for all its models:
 // setting up Assimp's importers costs more than reading a small file.
 //
@@ -37,9 +38,15 @@ std::string KindOf(std::string_view bytes) {
   return "obj";
 }
 
+bool WholePixels(const ShapesTool::Texture& t) {
+  return t.Width > 0 && t.Height > 0 && t.Rgb.size() == size_t(t.Width) * size_t(t.Height) * 3;
+}
+
 bool Whole(const ShapesTool::Model& model) {
-  for (const ShapesTool::Texture& t : model.Textures)
-    if (t.Width <= 0 || t.Height <= 0 || t.Rgb.size() != size_t(t.Width) * size_t(t.Height) * 3) return false;
+  for (const ShapesTool::Texture& t : model.Textures) {
+    ShapesTool::Texture decoded;
+    if (!t.Decode ? !WholePixels(t) : t.Decode(decoded).empty() && !WholePixels(decoded)) return false;
+  }
   for (const ShapesTool::Surface& s : model.Surfaces) {
     const size_t n = s.Positions.size();
     if ((!s.Colours.empty() && s.Colours.size() != n) || (!s.Uvs.empty() && s.Uvs.size() != n)) return false;

@@ -7,6 +7,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -250,6 +251,18 @@ TEST_F(ModelFilesTest, TexturesNamedByTheMaterial) {
         << n.err;
     EXPECT_EQ(Shapes(Path("out.dat"))[0].Points[0].G, 255);
   }
+
+  // A model of thousands of materials may name as many missing textures:
+  // the first few are named, the rest counted.
+  std::string library;
+  for (int k = 0; k < 30; ++k) library += "newmtl m" + std::to_string(k) + "\nmap_Kd gone" + std::to_string(k) + ".png\n";
+  Write("many.mtl", library);
+  Outcome many = Run({"from-mesh", Write("many.obj", TexturePictures::SquaresObj(30, "many.mtl")), Path("out.dat")});
+  const std::regex line("(^|\n)[^\n]*many.obj: note: texture \"gone[0-9]+.png\" is not beside the model; the material.s colour stands in for it");
+  EXPECT_EQ(std::distance(std::sregex_iterator(many.err.begin(), many.err.end(), line), std::sregex_iterator()), 5)
+      << many.err;
+  EXPECT_NE(many.err.find("many.obj: note: ... and 25 more textures that could not be used\n"), std::string::npos)
+      << many.err;
 }
 
 TEST_F(ModelFilesTest, TexturesTheFileHolds) {
@@ -297,6 +310,35 @@ TEST_F(ModelFilesTest, PointCloudsAndOptions) {
             std::string::npos);
 }
 
+TEST_F(ModelFilesTest, FacesOfThousandsOfCornersAreSplitAsFans) {
+  // Assimp's triangulation of a face costs the square of its corners (a
+  // few seconds for one of 32,767): a face of more than 4096 is split here,
+  // with a note, and its shape is made. A disc of 5000 corners, as a binary
+  // PLY of two-byte numbers and as an OBJ.
+  constexpr int kCorners = 5000;
+  std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(kCorners) +
+                    "\nproperty float x\nproperty float y\nproperty float z\nelement face 1\n"
+                    "property list ushort ushort vertex_indices\nend_header\n";
+  std::string obj, face = "f";
+  for (int k = 0; k < kCorners; ++k) {
+    const float x = float(std::cos(2 * M_PI * k / kCorners)), y = float(std::sin(2 * M_PI * k / kCorners));
+    Append<float>(ply, {x, y, 0});
+    obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    face += " " + std::to_string(k + 1);
+  }
+  Append<uint16_t>(ply, {uint16_t(kCorners)});
+  for (int k = 0; k < kCorners; ++k) Append<uint16_t>(ply, {uint16_t(k)});
+  for (const std::string& model : {Write("disc.ply", ply), Write("disc.obj", obj + face + "\n")}) {
+    SCOPED_TRACE(model);
+    Outcome o = Run({"from-mesh", model, model, Path("out.dat")});
+    EXPECT_EQ(o.code, 0);
+    const std::string note = model + ": note: a face of more than 4096 corners is split into triangles fanning from "
+                                     "one corner, exact for convex faces only\n";
+    EXPECT_EQ(o.err, note + note);
+    EXPECT_EQ(Shapes(Path("out.dat")).size(), 2u);
+  }
+}
+
 TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
   const std::string good = CubeObj("good", "Kd 1 0 0\n");
   struct Case {
@@ -305,7 +347,7 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
     std::string err;
   };
   const Case cases[] = {
-      {"missing", Path("missing.obj"), "missing.obj: cannot read the file"},
+      {"missing", Path("missing.obj"), "missing.obj: the file does not exist"},
       {"a folder", dir_.string(), ": is a folder, not a model file"},
       {"not a model", Write("junk.bin", std::string(2000, '\x01')), "junk.bin: not a 3D model Assimp can read"},
       {"nothing in it", Write("junk.obj", std::string(2000, '\x01')), "junk.obj: it holds no geometry"},
@@ -358,7 +400,8 @@ TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
   // and allocates what a binary glTF's chunk or a glTF's buffer claims (here
   // a sparse file of 3.4 GB). Each model is read in a child process, so
   // these end the child alone, or fail its allocation at once: a line that
-  // names the model, exit 1 and no OUT. (AddressSanitizer ends a process
+  // names the model (and the memory it was given), exit 1 and no OUT.
+  // (AddressSanitizer ends a process
   // whose allocation fails, so there the glTFs are damaged models.)
   const std::string good = CubeObj("good", "Kd 1 0 0\n");
   Write("before.mtl", "map_Kd -clamp on");
@@ -387,7 +430,8 @@ TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
        "^: (not a 3D model Assimp can read \\(No suitable reader found|is a damaged model \\(reading it ended)"
        "[^\n]*\n$"},
       {"glTF whose buffer claims 3.4 GB", Write("claims.gltf", gltf),
-       "^: (out of memory while reading it|is a damaged model \\(reading it ended with status 1\\))\n$"},
+       "^: (reading it needs more memory than the 2048 MiB from-mesh gives a model of its size|"
+       "is a damaged model \\(reading it ended with status 1\\))\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -101,6 +101,30 @@ std::string PngHeader(uint32_t width, uint32_t height) {
          PngChunk("IDAT") + PngChunk("IEND");
 }
 
+std::string SolidPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb) {
+  std::string row(1, '\0');  // no filter
+  for (uint32_t x = 0; x < width; ++x) row.append(reinterpret_cast<const char*>(rgb.data()), 3);
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+  std::string idat = "IDAT";
+  char out[1 << 16];
+  for (uint32_t y = 0; y <= height; ++y) {
+    z.next_in = reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
+    const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out);
+      z.avail_out = sizeof out;
+      deflate(&z, flush);
+      idat.append(out, sizeof out - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return std::string("\x89PNG\r\n\x1a\n", 8) +
+         PngChunk("IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x02\0\0\0", 5)) + PngChunk(idat) +
+         PngChunk("IEND");
+}
+
 std::string PngChunk(const std::string& type_and_data) {
   const auto* bytes = reinterpret_cast<const Bytef*>(type_and_data.data());
   return BigEndian(static_cast<uint32_t>(type_and_data.size() - 4)) + type_and_data +
@@ -116,6 +140,17 @@ std::string TgaHeader(uint16_t width, uint16_t height) {
   tga += char(24);  // bits a pixel
   tga += '\0';      // no alpha bits, rows from the bottom up
   return tga;
+}
+
+std::string SquaresObj(int squares, const std::string& library) {
+  std::string obj = "mtllib " + library + "\nvt 0.5 0.5\n";
+  for (int k = 0; k <= squares; ++k) obj += "v " + std::to_string(k) + " 0 0\nv " + std::to_string(k) + " 1 0\n";
+  for (int k = 0; k < squares; ++k) {
+    const int a = 2 * k + 1;
+    obj += "usemtl m" + std::to_string(k) + "\nf " + std::to_string(a) + "/1 " + std::to_string(a + 2) + "/1 " +
+           std::to_string(a + 3) + "/1 " + std::to_string(a + 1) + "/1\n";
+  }
+  return obj;
 }
 
 }  // namespace TexturePictures

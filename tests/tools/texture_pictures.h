@@ -1,6 +1,7 @@
 // Small pictures for the tests of models' textures, as the bytes of a file
 // in each format the texture decoder reads, written without it: PNG through
-// libpng, JPEG through stb_image_write, TGA and BMP laid out by hand.
+// libpng, JPEG through stb_image_write, TGA and BMP laid out by hand; and a
+// model of many materials to wear them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,11 +22,19 @@ extern const std::vector<uint8_t> kHalves;
 // this large is refused from its header.
 std::string PngHeader(uint32_t width, uint32_t height);
 
+// A PNG of width x height pixels all of one colour, compressed row by row,
+// so that one of hundreds of megabytes of pixels costs no such memory here.
+std::string SolidPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb);
+
 // A PNG chunk of this type and data, with its length and checksum.
 std::string PngChunk(const std::string& type_and_data);
 
 // The 18 bytes of a TGA's header claiming width x height pixels of RGB,
 // with no pixels after it.
 std::string TgaHeader(uint16_t width, uint16_t height);
+
+// An OBJ of a row of squares, square k in the material "m<k>" of the
+// library named, all mapped to the middle of their textures.
+std::string SquaresObj(int squares, const std::string& library);
 
 }  // namespace TexturePictures

@@ -1,8 +1,11 @@
 // The tools' files on a POSIX system: pipes and devices refused without
 // blocking, read errors and oversized files reported, a full disk and a
 // signal leaving the old output and no temporary file, names at the folder's
-// limit written, and links, live or dangling, written through.
+// limit written, links, live or dangling, written through, and a file
+// rewritten in place keeping its mode, owner and group.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -211,6 +214,72 @@ TEST_F(ToolFilesTest, TheOutputGetsTheModeOfANewFileAndLinksAreFollowed) {
   ToolIo::AtomicFile device;
   EXPECT_FALSE(device.Open("/dev/null"));
   EXPECT_EQ(device.Error(), "it is not a regular file");
+}
+
+TEST_F(ToolFilesTest, ARewriteInPlaceKeepsModeOwnerAndGroupAndRefusesWhatTheCallerMayNotWrite) {
+  // "drelm-shapes pick FILE 0,1 FILE", as the caller and, where the tests
+  // run as root, as nobody too, in a folder both may write: what cp would
+  // keep of a file it writes into is kept, and what cp would refuse to
+  // write is refused, leaving the file as it was.
+  const passwd* nobody_entry = ::getpwnam("nobody");
+  ASSERT_NE(nobody_entry, nullptr);
+  const uid_t me = ::geteuid(), nobody = nobody_entry->pw_uid;
+  const gid_t my_group = ::getegid(), nobodys_group = nobody_entry->pw_gid;
+  const bool root = me == 0;
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  std::ostringstream made, unused;
+  ASSERT_EQ(ShapesTool::Run({"make", Path("made.dat")}, made, unused), 0) << unused.str();
+  const std::string path = Path("lib.dat");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner, writer;
+    bool written;
+    uid_t owner_after;
+    gid_t group_after;
+  };
+  const Case cases[] = {
+      {"private", 0600, me, me, true, me, my_group},
+      {"group and others", 0754, me, me, true, me, my_group},
+      {"read-only", 0444, me, me, root, me, my_group},  // root may write any file, as cp does
+      {"another's, kept by root", 0640, nobody, 0, true, nobody, nobodys_group},
+      {"read-only, by nobody", 0444, nobody, nobody, false, nobody, nobodys_group},
+      // nobody may not give the file root's name or group: it becomes nobody's.
+      {"root's, written by nobody", 0666, 0, nobody, true, nobody, nobodys_group},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!root && (c.owner != me || c.writer != me)) continue;  // only root may make these
+    std::filesystem::copy_file(Path("made.dat"), path, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner == me ? my_group : c.owner == 0 ? 0 : nobodys_group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string before = Read(path);
+    const std::string err = Path("err.txt");
+    int status = InChild([&] {
+      if (c.writer != me && (::setgroups(0, nullptr) != 0 || ::setgid(nobodys_group) != 0 || ::setuid(c.writer) != 0))
+        return 100;
+      std::ostringstream out, why;
+      const int code = ShapesTool::Run({"pick", path, "0,1", path}, out, why);
+      std::ofstream(err) << why.str();
+      return code;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (c.written) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << Read(err);
+      EXPECT_NE(Read(path), before);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), ShapesTool::kExitProblem);
+      EXPECT_EQ(Read(err), "drelm-shapes: cannot write \"" + path + "\": Permission denied\n");
+      EXPECT_EQ(Read(path), before);
+    }
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_uid, c.owner_after);
+    EXPECT_EQ(st.st_gid, c.group_after);
+    std::filesystem::remove(err);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lib.dat", "made.dat"}));  // no temporary file left
+  }
 }
 
 }  // namespace

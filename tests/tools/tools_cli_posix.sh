@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # drelm-shapes and drelm-render run as a user runs them, on the files that
 # could hang, abort or cut them: a named pipe and devices as input, a
-# folder, a read error, a full disk (a file-size limit), and an interrupted
-# render. Every case must end with a message and exit 1 (or the signal), the
+# folder, a read error, a full disk (a file-size limit), a library rewritten
+# in place, and an interrupted render. Every case must end with a message and exit 1 (or the signal), the
 # old output untouched and no temporary file beside it.
 #   tools_cli_posix.sh TREE
 set -uo pipefail
@@ -43,6 +43,12 @@ check "make on a full disk: exit 1" test "$rc" = 1
 check "make on a full disk: the reason" grep -q "cannot write \"$work/disk/DRELM2S.DAT\": File too large" "$work/err"
 check "make on a full disk: the old library stays" cmp -s "$work/disk/DRELM2S.DAT" "$work/good.dat"
 check "make on a full disk: no temporary file" only_file "$work/disk" DRELM2S.DAT
+
+# Rewritten in place, a library keeps its mode.
+cp "$work/good.dat" "$work/mine.dat"
+chmod 600 "$work/mine.dat"
+run "$shapes" pick "$work/mine.dat" 0,1,2,3 "$work/mine.dat"
+check "pick in place: exit 0, the mode 600 kept" test "$rc" = 0 -a "$(stat -c %a "$work/mine.dat")" = 600
 
 if [[ -x $render ]]; then
   run "$render" --help

@@ -81,7 +81,7 @@ grep -q "^drelm-shapes: the output \"$work/model.obj\" is one of the models; it 
   fail "OUT as a model: $(cat "$work/err")"
 
 expect 1 "$shapes" from-mesh "$work/missing.obj" "$work/out.dat"
-grep -qx "$work/missing.obj: cannot read the file" "$work/err" || fail "missing model: $(cat "$work/err")"
+grep -qx "$work/missing.obj: the file does not exist" "$work/err" || fail "missing model: $(cat "$work/err")"
 [[ ! -e $work/out.dat ]] || fail "a bad model left a library"
 
 # A file's leading "~/" (or a lone "~") is HOME, in every argument that names

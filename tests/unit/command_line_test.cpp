@@ -6,7 +6,7 @@
 
 #include "app/modes.h"
 #include "rtl/command_line.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 using Drelm::TMode;
 

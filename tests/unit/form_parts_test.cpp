@@ -1,11 +1,13 @@
-// The platform-neutral pieces the backends draw with: word wrapping and the
-// decoding of the stored pictures.
+// The platform-neutral pieces the backends draw with: word wrapping, the
+// decoding and scaling of the stored pictures, and the layout of the 96-DPI
+// design at other densities.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "forms/dpi_scale.h"
 #include "forms/picture.h"
 #include "forms/text_wrap.h"
 
@@ -15,6 +17,7 @@ namespace {
 int Chars(std::string_view s) { return static_cast<int>(s.size()); }
 
 struct WrapCase {
+  const char* name;
   const char* line;
   int width;
   std::vector<std::string> rows;
@@ -29,14 +32,15 @@ TEST_P(WrapLineTest, BreaksAsAnEditControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapLineTest,
-    testing::Values(WrapCase{"", 10, {""}},                                      // an empty line keeps its row
-                    WrapCase{"fits exactly", 12, {"fits exactly"}},              // no break when it fits
-                    WrapCase{"one two three", 8, {"one two", "three"}},          // after the last blank that fits
-                    WrapCase{"one two three", 7, {"one two", "three"}},          // the blank at the edge breaks
-                    WrapCase{"abcdefghij", 4, {"abcd", "efgh", "ij"}},           // a long word is cut
-                    WrapCase{"a   b", 2, {"a", "b"}},                            // blanks at a break vanish
-                    WrapCase{"         http://x.org/", 12, {"         htt", "p://x.org/"}},  // only blanks before: cut
-                    WrapCase{"x", 0, {"x"}}));                                   // at least one character a row
+    testing::Values(WrapCase{"EmptyLineKeepsItsRow", "", 10, {""}},
+                    WrapCase{"NoBreakWhenItFits", "fits exactly", 12, {"fits exactly"}},
+                    WrapCase{"AfterTheLastBlankThatFits", "one two three", 8, {"one two", "three"}},
+                    WrapCase{"BlankAtTheEdgeBreaks", "one two three", 7, {"one two", "three"}},
+                    WrapCase{"LongWordIsCut", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+                    WrapCase{"BlanksAtABreakVanish", "a   b", 2, {"a", "b"}},
+                    WrapCase{"OnlyBlanksBeforeIsCut", "         http://x.org/", 12, {"         htt", "p://x.org/"}},
+                    WrapCase{"OneCharacterARowAtLeast", "x", 0, {"x"}}),
+    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 // Every UTF-8 character one unit wide; a cut-off sequence measures wider than
 // anything, as a broken glyph would.
@@ -128,6 +132,76 @@ TEST(DecodeIconFile, MasksTransparentPixels) {
   ASSERT_EQ(p.Width, 2);
   ASSERT_EQ(p.Height, 1);
   EXPECT_EQ(p.Pixels, (std::vector<uint32_t>{0xFF00FF00, 0x00000000}));
+}
+
+struct MulDivCase {
+  int number, numerator, denominator, expected;
+};
+
+TEST(MulDiv, RoundsHalvesAwayFromZeroAsWindowsDoes) {
+  const MulDivCase cases[] = {
+      {501, 144, 96, 752},     // 751.5
+      {263, 144, 96, 395},     // 394.5
+      {-11, 144, 96, -17},     // -16.5: a font height
+      {11, 144, 96, 17},       //
+      {5, 1, 3, 2},            // 1.67
+      {4, 1, 3, 1},            // 1.33
+      {-5, 1, 3, -2},          //
+      {7, 1, -2, -4},          // -3.5, the divisor's sign too
+      {-7, -1, 2, 4},          //
+      {0, 144, 96, 0},         //
+      {1, 1, 0, -1},           // no divisor
+      {INT32_MAX, 2, 1, -1},   // does not fit
+      {INT32_MAX, 4, 4, INT32_MAX},  // the product is 64 bits wide
+      {65536, 65536, 65536, 65536},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Forms::MulDiv(c.number, c.numerator, c.denominator), c.expected)
+        << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
+struct BoundsCase {
+  int left, top, width, height, dpi;
+  Forms::TRect expected;
+};
+
+TEST(ScaleBounds, MovesEdgesSoThatTouchingControlsStillTouch) {
+  const BoundsCase cases[] = {
+      // The about dialog's picture and memo at 96, 120, 144 and 192 DPI.
+      {4, 4, 256, 256, 96, {4, 4, 260, 260}},
+      {264, 4, 237, 257, 96, {264, 4, 501, 261}},
+      {4, 4, 256, 256, 120, {5, 5, 325, 325}},
+      {264, 4, 237, 257, 120, {330, 5, 626, 326}},
+      {4, 4, 256, 256, 144, {6, 6, 390, 390}},
+      {264, 4, 237, 257, 144, {396, 6, 752, 392}},
+      {4, 4, 256, 256, 192, {8, 8, 520, 520}},
+      {264, 4, 237, 257, 192, {528, 8, 1002, 522}},
+      // The edges are rounded, not the size: 1 wide at 1 gives 2, at 2 gives 1.
+      {1, 0, 1, 1, 144, {2, 0, 3, 2}},
+      {2, 0, 1, 1, 144, {3, 0, 5, 2}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Forms::ScaleBounds(c.left, c.top, c.width, c.height, c.dpi), c.expected)
+        << c.left << "," << c.top << " " << c.width << "x" << c.height << " at " << c.dpi;
+  EXPECT_EQ(Forms::ScaleFont({"Courier New", -11}, 192).Height, -22);
+  EXPECT_EQ(Forms::UsableDpi(0), Forms::kDesignDpi);
+  EXPECT_EQ(Forms::UsableDpi(144), 144);
+}
+
+TEST(ScalePicture, AveragesThePixelsUnderEachNewOne) {
+  // Opaque 2 x 1: black, white.
+  Forms::TPicture p{2, 1, {0xFF000000, 0xFFFFFFFF}};
+  EXPECT_EQ(Forms::ScalePicture(p, 2, 1).Pixels, p.Pixels);
+  // Twice the size: each pixel a square of four.
+  EXPECT_EQ(Forms::ScalePicture(p, 4, 2).Pixels,
+            (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000,
+                                   0xFFFFFFFF, 0xFFFFFFFF}));
+  // One and a half: the middle pixel covers half of each (255 / 2 rounds up).
+  EXPECT_EQ(Forms::ScalePicture(p, 3, 1).Pixels, (std::vector<uint32_t>{0xFF000000, 0xFF808080, 0xFFFFFFFF}));
+  // Half: one pixel, the mean of both, alpha too.
+  EXPECT_EQ(Forms::ScalePicture({2, 1, {0x00000000, 0xFF00FF00}}, 1, 1).Pixels, std::vector<uint32_t>{0x80008000});
+  EXPECT_TRUE(Forms::ScalePicture(p, 0, 1).Empty());
+  EXPECT_TRUE(Forms::ScalePicture({}, 3, 3).Empty());
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "forms/output_cover.h"
+#include "wayland/output_cover.h"
 
 namespace {
 
-class TLog final : public Forms::TCoverSurfaces {
+class TLog final : public Wayland::TCoverSurfaces {
  public:
   void MakeSurface(uint32_t output, int surface) override { text << " +" << output << ':' << surface; }
   void DestroySurface(uint32_t output, int surface) override { text << " -" << output << ':' << surface; }
@@ -23,7 +23,7 @@ class TLog final : public Forms::TCoverSurfaces {
 // "ended" when the saver has ended.
 std::string Replay(const std::string& events) {
   TLog log;
-  Forms::TOutputCover cover(&log);
+  Wayland::TOutputCover cover(&log);
   std::istringstream words(events);
   for (std::string word; words >> word;) {
     if (word == "show") cover.Show();

@@ -89,7 +89,6 @@ TEST(Texts, AboutTextHasItsShape) {
   EXPECT_STREQ(lines[9], "");
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_LE(std::string(lines[i]).size(), 30u) << i;  // none wraps
   EXPECT_EQ(Resources::InfoLines().size(), 10u);
-  EXPECT_EQ(Resources::Description(), std::string("ZODORID ") + Resources::kAuthorName);
 }
 
 TEST(Texts, TitlesAndTheDemoCaptionWithItsRoundedRate) {

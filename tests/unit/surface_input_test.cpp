@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "forms/surface_input.h"
+#include "wayland/surface_input.h"
 
-using Forms::TSurfaceEndRule;
-using Forms::TSurfaceInput;
+using Wayland::TSurfaceEndRule;
+using Wayland::TSurfaceInput;
 
 namespace {
 

@@ -5,19 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "tests/support/library_bytes.h"
 
 namespace {
-
-std::string Records(int n, int32_t x_step = 10) {
-  std::string bytes(static_cast<size_t>(n) * Drelmu::kShapeRecordSize, '\0');
-  for (int k = 0; k < n; ++k) {
-    Drelmu::TShape shape{};
-    for (auto& p : shape.Points) p = {k * x_step, 1, 2, 200, 100, 50, 0};
-    std::memcpy(&bytes[static_cast<size_t>(k) * sizeof shape], &shape, sizeof shape);
-  }
-  return bytes;
-}
 
 std::string TextShape(int points, int colour = 7) {
   std::string text;
@@ -28,12 +18,12 @@ std::string TextShape(int points, int colour = 7) {
 TEST(WebLibrary, TextIsWhatHoldsNoNulByte) {
   EXPECT_TRUE(Web::LooksLikeText("1 2 3 4 5 6\n"));
   EXPECT_FALSE(Web::LooksLikeText(""));
-  EXPECT_FALSE(Web::LooksLikeText(Records(2)));
+  EXPECT_FALSE(Web::LooksLikeText(LibraryRecords(2)));
   EXPECT_FALSE(Web::LooksLikeText(std::string("1 2\0", 4)));
 }
 
 TEST(WebLibrary, UsableLibrariesGiveTheirShapes) {
-  auto binary = Web::Judge("DRELM2S.DAT", Records(3));
+  auto binary = Web::Judge("DRELM2S.DAT", LibraryRecords(3));
   ASSERT_TRUE(binary.Usable);
   EXPECT_EQ(binary.Message, "DRELM2S.DAT: 3 shapes");
   ASSERT_EQ(binary.Shapes.size(), 3u);
@@ -58,7 +48,7 @@ TEST(WebLibrary, UnusableFilesAreNamedInTheToolsWords) {
       {"empty.dat", "",
        "empty.dat: 0 complete shapes (0 bytes)\n"
        "warning: fewer than two shapes; the saver needs at least two to move from one to another\nnot usable"},
-      {"cut.dat", Records(2).substr(0, 5760 + 16),
+      {"cut.dat", LibraryRecords(2).substr(0, 5760 + 16),
        "cut.dat: 1 complete shape (5776 bytes)\n"
        "warning: the file ends in a partial record of 16 bytes (records are 5760 bytes); the saver will show the "
        "input/output error \"Read beyond end of file\" and draw nothing\n"
@@ -77,7 +67,7 @@ TEST(WebLibrary, UnusableFilesAreNamedInTheToolsWords) {
   }
   // Coordinates so far apart that the interpolation would overflow: the
   // tool's warning, without the description of every shape.
-  auto far = Web::Judge("far.dat", Records(2, 300000));
+  auto far = Web::Judge("far.dat", LibraryRecords(2, 300000));
   EXPECT_FALSE(far.Usable);
   EXPECT_EQ(far.Message.find("shape   0:"), std::string::npos);
   EXPECT_NE(far.Message.find("warning: point 0 x differs by 300000 between shapes 0 and 1"), std::string::npos);

@@ -404,6 +404,7 @@ def case_downloads(site, render, fixtures):
     links = ('Array.from(document.querySelectorAll("#downloads a"))'
              '.map(function (a) { return [a.textContent, a.getAttribute("href")]; })')
     line = 'document.getElementById("downloads").textContent'
+    note = 'document.getElementById("note").textContent'
     browser = Browser()
     try:
         for packages in (True, False):
@@ -413,6 +414,8 @@ def case_downloads(site, render, fixtures):
             subprocess.run(['bash', DOWNLOADS_SCRIPT, copy, built, VERSION], check=True)
             SERVER = Server(copy, fixtures)
             browser.open(SERVER.url())
+            for name in ('sudo apt install ./drelm_%s_amd64.deb' % VERSION, 'drelm-%s-setup.exe' % VERSION):
+                check(name in browser.evaluate(note), 'the note names %s' % name)
             if packages:
                 expected = [[label, name] for name, _, label, _ in PACKAGES]
                 check(browser.evaluate(links) == expected, 'the page links %s' % expected)

@@ -2,7 +2,10 @@
 // target (the file a link leads to, live or dangling), named within the
 // folder's name limit, fsync before rename(2), and removal of the temporary
 // file when the run is ended by a signal, so an interrupted run leaves
-// nothing behind.
+// nothing behind. A file replaced keeps what cp would keep of it, writing
+// into it: its mode, and its owner and group as far as the caller may set
+// them; one the caller may not write is refused, as cp refuses it (root may
+// write any).
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -79,6 +82,19 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Gives the temporary file fd the old file's owner, group and mode: the
+// owner where the caller may give it (root), else the group where the caller
+// is in it, and the set-user and set-group bits only with the owner and
+// group they were for.
+void KeepOwnerGroupAndMode(int fd, const struct stat& old) {
+  mode_t mode = old.st_mode & 07777;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    mode &= ~mode_t{S_ISUID};
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) mode &= ~mode_t{S_ISGID};
+  }
+  ::fchmod(fd, mode);
+}
+
 // The file a link leads to, through any chain of links, whether it exists
 // or not (a dangling link names the file to be made). False, with errno
 // set, for a loop of links or one that cannot be read.
@@ -133,8 +149,15 @@ bool AtomicFile::CreateTemporary() {
     return false;
   }
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool replacing = ::stat(target_.c_str(), &st) == 0;
+  if (replacing && !S_ISREG(st.st_mode)) {
     error_ = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    return false;
+  }
+  // Renaming over a file needs only the folder's permission; writing into
+  // it, as cp does, needs the file's own.
+  if (replacing && ::access(target_.c_str(), W_OK) != 0) {
+    error_ = LastSystemError();
     return false;
   }
   size_t slash = target_.rfind('/');
@@ -158,8 +181,9 @@ bool AtomicFile::CreateTemporary() {
   }
   temporary_ = g_names[slot];
   // mkstemp makes the file private; the output gets the mode any new file
-  // would get.
-  ::fchmod(fd, NewFileMode());
+  // would get, or the one of the file it replaces.
+  if (replacing) KeepOwnerGroupAndMode(fd, st);
+  else ::fchmod(fd, NewFileMode());
   stream_ = ::fdopen(fd, "wb");
   if (!stream_) {
     error_ = LastSystemError();

@@ -1,6 +1,7 @@
 // The Windows parts of AtomicFile: a temporary file made by GetTempFileName
 // beside the target, FlushFileBuffers before MoveFileEx, which replaces the
-// target in one step.
+// target in one step. A read-only target is refused, as copy refuses it,
+// and the new file keeps the old one's hidden, system and archive marks.
 #include <windows.h>
 #include <io.h>
 
@@ -22,6 +23,10 @@ bool AtomicFile::CreateTemporary() {
     error_ = "it is a folder";
     return false;
   }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    error_ = std::system_category().message(ERROR_ACCESS_DENIED);
+    return false;
+  }
   size_t slash = target.find_last_of(L"/\\:");
   std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
   if (slash != std::wstring::npos && slash + 1 == target.size()) {
@@ -35,6 +40,10 @@ bool AtomicFile::CreateTemporary() {
   }
   std::wstring temporary = name;
   temporary_ = Rtl::WideToUtf8(temporary);
+  // The marks travel with the file through the rename.
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept))
+    ::SetFileAttributesW(temporary.c_str(), attributes & kept);
   stream_ = ::_wfopen(temporary.c_str(), L"wb");
   if (!stream_) {
     error_ = LastSystemError();

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "rtl/command_line.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 #include "tools/render/render_tool.h"
 
 int main(int argc, char** argv) {

@@ -15,7 +15,7 @@
 
 #include "rtl/home_path.h"
 #include "rtl/inout_error.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 #include "tools/io/atomic_file.h"
 #include "tools/render/capture.h"
 #include "tools/render/image.h"

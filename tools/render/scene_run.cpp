@@ -1,5 +1,6 @@
-// The run follows the saver form's creation (library, context, scene) on the
-// host's simulated clock; glFinish stands in for the page flip.
+// The run starts as the saver does, library first (a library that cannot load
+// ends it before any context is made), then the context, then the scene on
+// the host's simulated clock; glFinish stands in for the page flip.
 #include "tools/render/scene_run.h"
 
 #include <GL/gl.h>
@@ -7,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace RenderTool {
 

@@ -1,5 +1,5 @@
 // The saver's scene on a simulated clock in an offscreen context: the scene's
-// host started as the saver form starts it, then one frame at a time with
+// host started as every front door starts it, then one frame at a time with
 // the host's own meter, timeline and frame code. The colour buffer is never
 // cleared between frames, so trails build up exactly as on screen.
 #pragma once

@@ -105,7 +105,7 @@ std::string CheckOutput(const std::string& out, const std::vector<std::string>& 
 ModelShape ShapeOfModel(ModelReader& reader, const std::string& path, const Options& options) {
   ModelShape result;
   auto model = reader.Read(path, result.Error, result.Notes);
-  if (model) result.Shape = ShapeFromModel(*model, options, result.Error);
+  if (model) result.Shape = ShapeFromModel(*model, options, result.Error, nullptr, &result.Notes);
   return result;
 }
 

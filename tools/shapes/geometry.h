@@ -46,7 +46,6 @@ class Jitter {
  public:
   explicit Jitter(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
   double Uniform();                      // [0, 1)
-  double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
   double Gauss();                        // mean 0, deviation 1
 
  private:

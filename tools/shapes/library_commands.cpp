@@ -11,7 +11,6 @@
 
 namespace ShapesTool {
 
-using Drelmu::Count;
 using Drelmu::kMaxTextCoordinate;
 using Drelmu::TShape;
 
@@ -27,9 +26,8 @@ bool ReadWhole(const std::string& path, std::vector<TShape>& shapes, std::ostrea
     return false;
   }
   if (contents->PartialBytes) {
-    err << path << ": ends in a partial record of "
-        << Count(static_cast<int64_t>(contents->PartialBytes), "byte") << " (records are "
-        << Drelmu::kShapeRecordSize << " bytes); not a shape library the saver can read\n";
+    err << path << ": ends in " << Drelmu::PartialRecordText(contents->PartialBytes)
+        << "; not a shape library the saver can read\n";
     return false;
   }
   shapes = std::move(contents->Shapes);

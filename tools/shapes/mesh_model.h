@@ -2,9 +2,12 @@
 // vertices in one frame of reference, and where each point's colour comes
 // from. The reader fills it (mesh_reader.h); the sampler turns it into a shape
 // without knowing any file format, so it is tested on models made in memory.
+// A texture the reader finds is decoded only when the points on it are
+// coloured, and freed before the next: a model may name many large ones.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +16,16 @@
 
 namespace ShapesTool {
 
-// A decoded picture, top row first, R, G, B per pixel.
+// A decoded picture, top row first, R, G, B per pixel; or, from the reader,
+// one still to be decoded.
 struct Texture {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Rgb;
+  // Set for a texture still to be decoded: fills a Texture's pixels and
+  // returns an empty string, or why it could not (to follow the name in a
+  // note, such as "is not beside the model"). Empty for pixels given here.
+  std::function<std::string(Texture&)> Decode = nullptr;
+  std::string Name = "";  // as the model names it, for that note
   // The texel at (u, v), v upwards as models give it; repeats beyond 0..1.
   Col At(double u, double v) const;
 };

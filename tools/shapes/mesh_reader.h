@@ -30,9 +30,11 @@ class ModelReader {
   // The model in the file at path, with every mesh in the frame of the
   // file's root. On failure returns nothing and sets error (without the
   // path), for example "cannot read the file" or what the reader made of it.
-  // notes gets what was read with a compromise (a texture that could not be
-  // used, a material library that is missing). times, when given, gets
-  // what the stages cost (stage_times.h).
+  // notes gets what was read with a compromise (a material library that is
+  // missing, faces split as fans); the model's textures are tried when its
+  // points are coloured. times, when given, gets what the stages cost
+  // (stage_times.h). An allocation that fails throws std::bad_alloc, for
+  // the caller to say which limit the model needs more than.
   std::optional<Model> Read(const std::string& path, std::string& error, std::vector<std::string>& notes,
                             StageTimes* times = nullptr);
 

@@ -6,7 +6,8 @@
 // header is damaged, or claims more than the file holds, is refused before
 // Assimp reads it (ply_header.h). The files Assimp opens beside the model go through
 // SideFiles, so one that is missing (an OBJ's material library) becomes a
-// note.
+// note. The textures the materials name are found here but decoded only
+// when the points on them are coloured (mesh_model.h).
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
@@ -20,9 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "tools/io/whole_file.h"
 #include "tools/shapes/mesh_reader.h"
@@ -40,11 +43,57 @@ constexpr uintmax_t kMaxTextureFileBytes = uintmax_t{256} << 20;
 // As much of a file as is read for its PLY header.
 constexpr size_t kPlyHeadBytes = 1 << 16;
 
-const char kOutOfMemory[] = "out of memory while reading it";
+// Faces of more corners than this are split into triangles here, as fans
+// from their first corner, before Assimp triangulates the rest: its
+// triangulation costs the square of a face's corners (a few seconds of
+// processor time for one of 32,767, the most a face may have), so a file of
+// a few megabytes would keep it busy for minutes, one of a hundred for
+// hours. A fan is exact for a convex face, which such faces mostly are (a
+// disc, the cap of a cylinder); a concave one gains area outside its
+// outline, which the note says.
+constexpr unsigned kMostCornersTriangulated = 4096;
 
-// The steps asked of Assimp once the file is read: its check of everything
-// the faces and nodes refer to, then the triangulation, which trusts them.
-constexpr unsigned kSteps = aiProcess_ValidateDataStructure | aiProcess_Triangulate;
+// Readies a scene that passed Assimp's check for its triangulation: each
+// face of more than kMostCornersTriangulated corners becomes the triangles
+// of a fan. Returns how many faces it split.
+size_t SplitLargeFacesAsFans(aiScene& scene) {
+  size_t split = 0;
+  for (unsigned m = 0; scene.mMeshes && m < scene.mNumMeshes; ++m) {
+    aiMesh* mesh = scene.mMeshes[m];
+    if (!mesh || !mesh->mFaces) continue;
+    uint64_t faces = 0;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const unsigned corners = mesh->mFaces[f].mNumIndices;
+      faces += corners > kMostCornersTriangulated ? corners - 2 : 1;
+    }
+    if (faces == mesh->mNumFaces || faces > UINT32_MAX) continue;  // none to split, or too many to hold
+    aiFace* fanned = new aiFace[faces];
+    unsigned types = 0;
+    size_t at = 0;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      aiFace& face = mesh->mFaces[f];
+      if (face.mNumIndices <= kMostCornersTriangulated) {
+        if (face.mNumIndices > 0)
+          types |= face.mNumIndices > 3 ? unsigned{aiPrimitiveType_POLYGON} : 1u << (face.mNumIndices - 1);
+        fanned[at].mNumIndices = face.mNumIndices;  // moved: a copy of an aiFace copies its corners
+        fanned[at++].mIndices = std::exchange(face.mIndices, nullptr);
+        continue;
+      }
+      ++split;
+      types |= aiPrimitiveType_TRIANGLE;
+      const unsigned* corner = face.mIndices;
+      for (unsigned k = 1; k + 1 < face.mNumIndices; ++k, ++at) {
+        fanned[at].mNumIndices = 3;
+        fanned[at].mIndices = new unsigned[3]{corner[0], corner[k], corner[k + 1]};
+      }
+    }
+    delete[] mesh->mFaces;
+    mesh->mFaces = fanned;
+    mesh->mNumFaces = static_cast<unsigned>(faces);
+    mesh->mPrimitiveTypes = types;
+  }
+  return split;
+}
 
 // Readies a scene just read for the check. A point cloud (a mesh of vertices
 // without faces) gets a face of one index per vertex, as Assimp's readers of
@@ -129,9 +178,8 @@ class SideFiles : public Assimp::DefaultIOSystem {
 class Reader {
  public:
   // folder: where textures named by the model lie; empty for none.
-  Reader(const aiScene& scene, const std::filesystem::path& folder, bool materials_known,
-         std::vector<std::string>& notes)
-      : scene_(scene), folder_(folder), materials_known_(materials_known), notes_(notes) {}
+  Reader(const aiScene& scene, const std::filesystem::path& folder, bool materials_known)
+      : scene_(scene), folder_(folder), materials_known_(materials_known) {}
 
   Model Read() {
     if (scene_.mRootNode) {
@@ -202,59 +250,86 @@ class Reader {
     aiString texture;
     if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS ||
         material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS)
-      s.TextureIndex = TextureIndex(texture.C_Str(), s.Diffuse.has_value());
+      s.TextureIndex = TextureIndex(texture.C_Str());
   }
 
-  int TextureIndex(const std::string& name, bool has_colour) {
-    auto known = textures_.find(name);
-    if (known != textures_.end()) return known->second;
+  // The texture of that name, left to be decoded when its points are
+  // coloured. One file named several ways ("./a.png", "maps/../a.png", a
+  // link to it) is one texture.
+  int TextureIndex(const std::string& name) {
+    auto spelt = by_name_.find(name);
+    if (spelt != by_name_.end()) return spelt->second;
+    std::string key;
+    Texture texture = Undecoded(name, key);
+    auto [known, added] = by_file_.emplace(key, static_cast<int>(model_.Textures.size()));
+    if (added) model_.Textures.push_back(std::move(texture));
+    by_name_[name] = known->second;
+    return known->second;
+  }
+
+  // The texture the model names, as what decodes it; key gets what tells
+  // one texture from another (the file's own path, with links and dots
+  // resolved, or the texture the model holds).
+  Texture Undecoded(const std::string& name, std::string& key) {
     Texture texture;
-    int index = -1;
-    std::string problem = Load(name, texture);
-    if (problem.empty()) {
-      index = static_cast<int>(model_.Textures.size());
-      model_.Textures.push_back(std::move(texture));
-    } else {
-      notes_.push_back("texture \"" + name + "\" " + problem +
-                       (has_colour ? "; the material's colour stands in for it" : "; it is left out"));
-    }
-    textures_[name] = index;
-    return index;
-  }
-
-  // An empty string when the texture was decoded, else what kept it back.
-  std::string Load(const std::string& name, Texture& texture) {
+    texture.Name = name;
     if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
-      if (!embedded->pcData) return "is empty";
-      if (embedded->mHeight == 0)  // a compressed file held in the model
-        return DecodeTexture(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, texture);
-      if (uint64_t{embedded->mWidth} * embedded->mHeight > kMaxTexturePixels)
-        return TooLargeTexture(embedded->mWidth, embedded->mHeight);
-      texture.Width = static_cast<int>(embedded->mWidth);
-      texture.Height = static_cast<int>(embedded->mHeight);
-      for (uint64_t k = 0; k < uint64_t{embedded->mWidth} * embedded->mHeight; ++k) {
-        const aiTexel& t = embedded->pcData[k];
-        texture.Rgb.insert(texture.Rgb.end(), {t.r, t.g, t.b});
-      }
-      return "";
+      key = "embedded " + std::to_string(reinterpret_cast<uintptr_t>(embedded));
+      texture.Decode = Embedded(*embedded);
+      return texture;
     }
-    if (folder_.empty()) return "is not beside the model";
+    key = "missing " + name;
+    texture.Decode = [](Texture&) { return std::string("is not beside the model"); };
+    if (folder_.empty()) return texture;
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    std::filesystem::path path = folder_ / relative;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return "is not beside the model";
-    std::string file, why;
-    if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes))) return "cannot be read";
-    return DecodeTexture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), texture);
+    const std::filesystem::path path = std::filesystem::canonical(folder_ / relative, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) return texture;
+    key = "file " + path.string();
+    texture.Decode = [path](Texture& decoded) {
+      std::string file, why;
+      if (!ToolIo::ReadWholeFile(path.string(), file, why, static_cast<int64_t>(kMaxTextureFileBytes)))
+        return std::string("cannot be read");
+      return DecodeTexture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded);
+    };
+    return texture;
+  }
+
+  // A texture the file holds, copied out of the scene, which is freed
+  // before any point is coloured: a compressed picture's bytes, or texels.
+  static std::function<std::string(Texture&)> Embedded(const aiTexture& embedded) {
+    if (!embedded.pcData) return [](Texture&) { return std::string("is empty"); };
+    if (embedded.mHeight == 0) {
+      auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(embedded.pcData), embedded.mWidth);
+      return [bytes](Texture& decoded) {
+        return DecodeTexture(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), decoded);
+      };
+    }
+    const uint64_t width = embedded.mWidth, height = embedded.mHeight;
+    if (width * height > kMaxTexturePixels) {
+      const std::string problem = TooLargeTexture(width, height);
+      return [problem](Texture&) { return problem; };
+    }
+    auto pixels = std::make_shared<Texture>();
+    pixels->Width = static_cast<int>(width);
+    pixels->Height = static_cast<int>(height);
+    pixels->Rgb.reserve(width * height * 3);
+    for (uint64_t k = 0; k < width * height; ++k) {
+      const aiTexel& t = embedded.pcData[k];
+      pixels->Rgb.insert(pixels->Rgb.end(), {t.r, t.g, t.b});
+    }
+    return [pixels](Texture& decoded) {
+      decoded = *pixels;
+      return std::string();
+    };
   }
 
   const aiScene& scene_;
   std::filesystem::path folder_;
   bool materials_known_;
-  std::vector<std::string>& notes_;
   Model model_;
-  std::map<std::string, int> textures_;
+  std::map<std::string, int> by_name_, by_file_;  // into model_.Textures
 };
 
 }  // namespace
@@ -269,16 +344,27 @@ struct ModelReader::State {
   std::optional<Model> Take(const aiScene* scene, const std::filesystem::path& folder, std::string& error,
                             std::vector<std::string>& notes, StageTimes* times) {
     StageClock check(Stage(times, &StageTimes::CheckMs));
-    // The importer's own scene, which its steps change in place too.
-    if (scene && ReadyForTheCheck(const_cast<aiScene&>(*scene))) scene = importer.ApplyPostProcessing(kSteps);
+    // The importer's own scene, which its steps change in place too: its
+    // check of everything the faces and nodes refer to, then the
+    // triangulation, which trusts them.
+    size_t split = 0;
+    if (scene && ReadyForTheCheck(const_cast<aiScene&>(*scene))) {
+      scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure);
+      if (scene) split = SplitLargeFacesAsFans(const_cast<aiScene&>(*scene));
+      if (scene) scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+    }
     check.Stop();
     if (!scene) {
       std::string why = FirstLine(importer.GetErrorString());
-      error = "not a 3D model Assimp can read" + (why.empty() ? std::string() : " (" + why + ")");
       // An allocation that failed inside Assimp comes back as its message.
-      if (why == std::bad_alloc().what()) error = kOutOfMemory;
+      if (why == std::bad_alloc().what()) throw std::bad_alloc();
+      error = "not a 3D model Assimp can read" + (why.empty() ? std::string() : " (" + why + ")");
       return std::nullopt;
     }
+    if (split)
+      notes.push_back((split == 1 ? std::string("a face") : std::to_string(split) + " faces") + " of more than " +
+                      std::to_string(kMostCornersTriangulated) + " corners " + (split == 1 ? "is" : "are") +
+                      " split into triangles fanning from one corner, exact for convex faces only");
     // With none of the files it names, its materials are names alone, which
     // Assimp gives a grey of its own.
     const bool materials_known = files->Missing().empty() || files->AnyOpened();
@@ -286,7 +372,7 @@ struct ModelReader::State {
       notes.push_back("the model names \"" + missing + "\", which is not beside it" +
                       (materials_known ? "" : ": its materials' colours are unknown"));
     StageClock copy(Stage(times, &StageTimes::CopyMs));
-    Model model = Reader(*scene, folder, materials_known, notes).Read();
+    Model model = Reader(*scene, folder, materials_known).Read();
     copy.Stop();
     StageClock freeing(Stage(times, &StageTimes::ReadMs));  // as much a part of the read
     importer.FreeScene();
@@ -294,7 +380,8 @@ struct ModelReader::State {
   }
 
   // Reads the model named name (from bytes when given, else from the disk)
-  // and takes it; what Assimp throws becomes the error.
+  // and takes it; what Assimp throws becomes the error, but for a failed
+  // allocation, which is thrown on as std::bad_alloc.
   std::optional<Model> ReadAndTake(const std::string& name, std::optional<std::string_view> bytes,
                                    const std::filesystem::path& folder, std::string& error,
                                    std::vector<std::string>& notes, StageTimes* times) {
@@ -305,7 +392,8 @@ struct ModelReader::State {
       read.Stop();
       return Take(scene, folder, error, notes, times);
     } catch (const std::bad_alloc&) {
-      error = kOutOfMemory;
+      importer.FreeScene();
+      throw;
     } catch (const std::exception& e) {
       error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
     }
@@ -323,7 +411,9 @@ std::optional<Model> ModelReader::Read(const std::string& path, std::string& err
                                        StageTimes* times) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-    error = std::filesystem::is_directory(path, ec) ? "is a folder, not a model file" : "cannot read the file";
+    error = !std::filesystem::exists(path, ec)      ? "the file does not exist"
+            : std::filesystem::is_directory(path, ec) ? "is a folder, not a model file"
+                                                      : "cannot read the file";
     return std::nullopt;
   }
   std::string head(kPlyHeadBytes, '\0');

@@ -2,7 +2,8 @@
 // candidates, with our own SplitMix64 generator and index-broken ties, so a
 // seed gives the same shape from every compiler; a model that scales into
 // fewer than 360 distinct whole-unit places is refused rather than written
-// with points on top of each other.
+// with points on top of each other. Only the points kept are coloured, so
+// only the textures under them are ever decoded.
 #include "tools/shapes/mesh_sampling.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -142,36 +144,84 @@ bool VertexCandidates(const Model& model, Random& random, Candidates& out, std::
   return true;
 }
 
-bool ModelHasColour(const Model& model) {
-  for (const Surface& s : model.Surfaces)
-    if (!s.Colours.empty() || s.Diffuse || (s.TextureIndex >= 0 && !s.Uvs.empty())) return true;
-  return false;
-}
-
 // A surface without a colour of its own in a model that has colours
 // elsewhere: the neutral grey model viewers show it in.
 constexpr Col kPlainGrey{153, 153, 153};
 
-Col ModelColour(const Model& model, const Place& place) {
-  const Surface& s = model.Surfaces[place.Surface];
-  std::array<uint32_t, 3> corners{place.Index, place.Index, place.Index};
-  if (place.OnTriangle) corners = s.Triangles[place.Index];
-  const double w[3] = {1 - place.B1 - place.B2, place.B1, place.B2};
-  if (!s.Colours.empty()) {
-    Col c;
-    for (int k = 0; k < 3; ++k) c = {c.r + s.Colours[corners[k]].r * w[k], c.g + s.Colours[corners[k]].g * w[k],
-                                     c.b + s.Colours[corners[k]].b * w[k]};
-    return c;
+// Notes of textures that could not be used beyond these are counted in one
+// line: a model of thousands of materials may name as many missing files.
+constexpr size_t kTextureNotesShown = 5;
+
+bool Textured(const Model& model, const Surface& s) {
+  return s.Colours.empty() && s.TextureIndex >= 0 && static_cast<size_t>(s.TextureIndex) < model.Textures.size() &&
+         !s.Uvs.empty();
+}
+
+// The place's corners and their weights.
+struct Corners {
+  std::array<uint32_t, 3> Index;
+  double Weight[3];
+};
+
+Corners CornersOf(const Surface& s, const Place& place) {
+  Corners c{{place.Index, place.Index, place.Index}, {1 - place.B1 - place.B2, place.B1, place.B2}};
+  if (place.OnTriangle) c.Index = s.Triangles[place.Index];
+  return c;
+}
+
+Col TextureColour(const Texture& texture, const Surface& s, const Place& place) {
+  const Corners c = CornersOf(s, place);
+  double u = 0, v = 0;
+  for (int k = 0; k < 3; ++k) {
+    u += s.Uvs[c.Index[k]][0] * c.Weight[k];
+    v += s.Uvs[c.Index[k]][1] * c.Weight[k];
   }
-  if (s.TextureIndex >= 0 && static_cast<size_t>(s.TextureIndex) < model.Textures.size() && !s.Uvs.empty()) {
-    double u = 0, v = 0;
-    for (int k = 0; k < 3; ++k) {
-      u += s.Uvs[corners[k]][0] * w[k];
-      v += s.Uvs[corners[k]][1] * w[k];
+  return texture.At(u, v);
+}
+
+// The colours of the model at these places, each empty where its surface
+// has none of its own. The textures are decoded one at a time, each when
+// the points on it are coloured, and freed before the next; one that cannot
+// be used gets a note, and its material's colour stands in.
+std::vector<std::optional<Col>> ModelColours(const Model& model, const std::vector<Place>& places,
+                                             std::vector<std::string>* notes) {
+  std::vector<std::optional<Col>> colours(places.size());
+  std::map<int, std::vector<size_t>> on_texture;  // the places on each texture, by its index
+  for (size_t k = 0; k < places.size(); ++k) {
+    const Surface& s = model.Surfaces[places[k].Surface];
+    if (Textured(model, s)) {
+      on_texture[s.TextureIndex].push_back(k);
+    } else if (!s.Colours.empty()) {
+      const Corners c = CornersOf(s, places[k]);
+      Col mixed;
+      for (int i = 0; i < 3; ++i) {
+        const Col& corner = s.Colours[c.Index[i]];
+        mixed = {mixed.r + corner.r * c.Weight[i], mixed.g + corner.g * c.Weight[i], mixed.b + corner.b * c.Weight[i]};
+      }
+      colours[k] = mixed;
+    } else {
+      colours[k] = s.Diffuse;
     }
-    return model.Textures[static_cast<size_t>(s.TextureIndex)].At(u, v);
   }
-  return s.Diffuse ? *s.Diffuse : kPlainGrey;
+  size_t unusable = 0;
+  for (const auto& [index, on_it] : on_texture) {
+    const Texture& texture = model.Textures[static_cast<size_t>(index)];
+    Texture decoded;
+    const std::string problem = texture.Decode ? texture.Decode(decoded) : "";
+    for (size_t k : on_it) {
+      const Surface& s = model.Surfaces[places[k].Surface];
+      colours[k] = problem.empty() ? TextureColour(texture.Decode ? decoded : texture, s, places[k]) : s.Diffuse;
+    }
+    if (problem.empty() || !notes) continue;
+    if (++unusable <= kTextureNotesShown)
+      notes->push_back("texture \"" + texture.Name + "\" " + problem +
+                       (model.Surfaces[places[on_it.front()].Surface].Diffuse ? "; the material's colour stands in for it"
+                                                                               : "; it is left out"));
+  }
+  if (notes && unusable > kTextureNotesShown)
+    notes->push_back("... and " + std::to_string(unusable - kTextureNotesShown) +
+                     " more textures that could not be used");
+  return colours;
 }
 
 }  // namespace
@@ -246,7 +296,7 @@ bool ParseTurns(const std::string& text, std::vector<Turn>& turns) {
 }
 
 std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
-                                             StageTimes* times) {
+                                             StageTimes* times, std::vector<std::string>* notes) {
   bool any_triangle = false, any_vertex = false;
   for (const Surface& s : model.Surfaces) {
     any_triangle = any_triangle || !s.Triangles.empty();
@@ -276,10 +326,17 @@ std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& 
   StageClock thinning(Stage(times, &StageTimes::ThinningMs));
   std::vector<size_t> kept = EliminateSamples(candidates.Points, kPointsPerShape, candidates.Area);
   thinning.Stop();
-  const bool from_model = options.Ramp.empty() && ModelHasColour(model);
+  // The model's colours unless a ramp is asked for, or no point has one of
+  // its own (a model without colours, or whose textures all failed).
+  std::vector<std::optional<Col>> colours(kept.size());
+  if (options.Ramp.empty()) {
+    std::vector<Place> places;
+    for (size_t i : kept) places.push_back(candidates.Places[i]);
+    colours = ModelColours(model, places, notes);
+  }
+  const bool from_model = std::any_of(colours.begin(), colours.end(), [](const auto& c) { return c.has_value(); });
   Cloud cloud;
-  for (size_t i : kept)
-    cloud.push_back({candidates.Points[i], from_model ? ModelColour(model, candidates.Places[i]) : Col{}});
+  for (size_t k = 0; k < kept.size(); ++k) cloud.push_back({candidates.Points[kept[k]], colours[k].value_or(kPlainGrey)});
   for (const Turn& turn : options.Rotate) {
     if (turn.Axis == 'x') RotateX(cloud, turn.Degrees);
     if (turn.Axis == 'y') RotateY(cloud, turn.Degrees);

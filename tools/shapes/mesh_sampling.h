@@ -46,8 +46,10 @@ bool ParseTurns(const std::string& text, std::vector<Turn>& turns);
 
 // The shape, or nothing with error set to why the model gives none (no
 // geometry, no surface, too few distinct points). times, when given, gets
-// what the stages cost (stage_times.h).
+// what the stages cost (stage_times.h); notes, when given, the textures
+// under its points that could not be used. A texture's allocation that
+// fails throws std::bad_alloc.
 std::optional<Drelmu::TShape> ShapeFromModel(const Model& model, const Options& options, std::string& error,
-                                             StageTimes* times = nullptr);
+                                             StageTimes* times = nullptr, std::vector<std::string>* notes = nullptr);
 
 }  // namespace ShapesTool

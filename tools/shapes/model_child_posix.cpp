@@ -6,9 +6,12 @@
 // notes and the error. It writes no file, and it leaves by _exit, so nothing
 // buffered in from-mesh's streams is written twice. Its address space is
 // capped, so a file that claims gigabytes fails at once rather than taking
-// the machine's memory. It asks Linux to end it when from-mesh ends
-// (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both, and from-mesh
-// always waits for it, so none is left a zombie.
+// the machine's memory, and so is its processor time, so a file that sends
+// Assimp down a slow path (of the square of something the file holds) ends
+// in seconds rather than hours; the limit reached is named in the message,
+// the user's own where it is the tighter. It asks Linux to end it when
+// from-mesh ends (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both,
+// and from-mesh always waits for it, so none is left a zombie.
 #include <errno.h>
 #include <signal.h>
 #include <string.h>
@@ -17,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -45,11 +49,17 @@ constexpr uint64_t kBytesPerFileByte = 64;
 // with it.
 constexpr int kOrphaned = 3;
 
-uint64_t Budget(const std::string& path) {
+// The processor time a child may take: a floor for any model, and a second
+// more for each 4 MiB of the file. The bench's model of a million triangles
+// (19 MB) takes a third of a second of its 34; a file of 100 MB gets 55 s,
+// where Assimp reads one of plain triangles in two.
+constexpr uint64_t kFloorSeconds = 30;
+constexpr uint64_t kFileBytesPerSecond = uint64_t{4} << 20;
+
+uint64_t FileSize(const std::string& path) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > (UINT64_MAX - kFloorBytes) / kBytesPerFileByte) return ec ? kFloorBytes : UINT64_MAX;
-  return kFloorBytes + uint64_t{size} * kBytesPerFileByte;
+  return ec ? 0 : uint64_t{size};
 }
 
 // The address space in use now, in bytes (Linux's /proc/self/statm), or 0
@@ -62,14 +72,62 @@ uint64_t AddressSpaceInUse() {
   return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-void CapAddressSpace(uint64_t budget) {
+// The limits one model is read within, worked out before the fork so that
+// both sides know them: the child sets them, from-mesh names the one
+// reached.
+struct Limits {
+  rlim_t AddressSpace = RLIM_INFINITY;  // the cap to set; infinity: none of ours
+  uint64_t Budget = 0;                  // what that cap leaves the child beyond what it shares
+  rlim_t UsersAddressSpace = RLIM_INFINITY;
+  rlim_t CpuSeconds = RLIM_INFINITY, CpuHard = RLIM_INFINITY;
+};
+
+Limits LimitsFor(const std::string& path) {
+  Limits limits;
+  const uint64_t size = FileSize(path);
+  rlimit user{};
+  if (::getrlimit(RLIMIT_AS, &user) == 0) limits.UsersAddressSpace = user.rlim_cur;
   const uint64_t used = AddressSpaceInUse();
-  rlimit limit{};
-  if (used == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return;
-  uint64_t want = used > UINT64_MAX - budget ? UINT64_MAX : used + budget;
-  if (limit.rlim_cur != RLIM_INFINITY && want >= limit.rlim_cur) return;  // the user's own cap is tighter
-  limit.rlim_cur = static_cast<rlim_t>(want);
-  ::setrlimit(RLIMIT_AS, &limit);
+  if (used != 0) {
+    limits.Budget = size > (UINT64_MAX - kFloorBytes) / kBytesPerFileByte ? UINT64_MAX
+                                                                           : kFloorBytes + size * kBytesPerFileByte;
+    const uint64_t want = used > UINT64_MAX - limits.Budget ? UINT64_MAX : used + limits.Budget;
+    if (want < limits.UsersAddressSpace) limits.AddressSpace = static_cast<rlim_t>(want);
+  }
+  if (::getrlimit(RLIMIT_CPU, &user) == 0) {
+    // A child's processor time counts from nothing, so the user's limit
+    // holds there whole.
+    limits.CpuSeconds = std::min<rlim_t>({kFloorSeconds + size / kFileBytesPerSecond, user.rlim_cur, user.rlim_max});
+    // A second more, and the system ends a child that went on regardless.
+    limits.CpuHard = std::min<rlim_t>(limits.CpuSeconds + 1, user.rlim_max);
+  }
+  return limits;
+}
+
+void SetLimits(const Limits& limits) {
+  if (limits.AddressSpace != RLIM_INFINITY) {
+    rlimit cap{};
+    ::getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = limits.AddressSpace;
+    ::setrlimit(RLIMIT_AS, &cap);
+  }
+  if (limits.CpuSeconds != RLIM_INFINITY) {
+    const rlimit cpu{limits.CpuSeconds, limits.CpuHard};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    ::signal(SIGXCPU, SIG_DFL);  // its end, even where from-mesh was started with it ignored
+  }
+}
+
+std::string Mib(uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// Why a model failed for memory, naming the limit that was reached.
+std::string NeedsMoreMemory(const Limits& limits) {
+  if (limits.AddressSpace != RLIM_INFINITY)
+    return "reading it needs more memory than the " + Mib(limits.Budget) + " from-mesh gives a model of its size";
+  if (limits.UsersAddressSpace != RLIM_INFINITY)
+    return "reading it needs more memory than the address-space limit of " + Mib(limits.UsersAddressSpace) +
+           " (ulimit -v) allows";
+  return "out of memory while reading it";
 }
 
 // The message the child sends: a flag, the shape's records when there is
@@ -140,19 +198,19 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 [[noreturn]] void RunChild(int fd, pid_t parent, ModelReader& reader, const std::string& path,
-                           const Options& options) {
+                           const Options& options, const Limits& limits) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(kOrphaned);
   const rlimit no_core{0, 0};  // a crash on a damaged model is no fault of ours to keep
   ::setrlimit(RLIMIT_CORE, &no_core);
-  CapAddressSpace(Budget(path));
+  SetLimits(limits);
   std::string message;
   try {
     try {
       message = Encode(ShapeOfModel(reader, path, options));
     } catch (const std::bad_alloc&) {
       ModelShape failed;
-      failed.Error = "out of memory while reading it";
+      failed.Error = NeedsMoreMemory(limits);
       message = Encode(failed);
     }
   } catch (...) {
@@ -161,15 +219,21 @@ bool WriteAll(int fd, const std::string& bytes) {
   ::_exit(WriteAll(fd, message) ? 0 : 1);
 }
 
-// Why the child gave no whole message, from how it ended.
-std::string HowItEnded(bool waited, int status) {
+// Why the child gave no whole message, from how it ended and the processor
+// time it took.
+std::string HowItEnded(bool waited, int status, const rusage& used, const Limits& limits) {
+  const uint64_t seconds = static_cast<uint64_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec);
+  if (waited && WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGXCPU || (WTERMSIG(status) == SIGKILL && seconds >= limits.CpuSeconds)))
+    return "reading it took more than " + std::to_string(limits.CpuSeconds) + " s of processor time";
+  std::string how = "reading it ended before it was done";
   if (waited && WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
     const char* name = ::strsignal(sig);
-    return "reading it ended in " + (name ? std::string(name) : "signal " + std::to_string(sig));
+    how = "reading it ended in " + (name ? std::string(name) : "signal " + std::to_string(sig));
   }
-  if (waited && WIFEXITED(status)) return "reading it ended with status " + std::to_string(WEXITSTATUS(status));
-  return "reading it ended before it was done";
+  if (waited && WIFEXITED(status)) how = "reading it ended with status " + std::to_string(WEXITSTATUS(status));
+  return "is a damaged model (" + how + ")";
 }
 
 }  // namespace
@@ -178,6 +242,7 @@ ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const
   int ends[2];
   if (::pipe(ends) != 0) return ShapeOfModel(reader, path, options);  // no pipe: read here, as without processes
   const pid_t parent = ::getpid();
+  const Limits limits = LimitsFor(path);
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(ends[0]);
@@ -186,7 +251,7 @@ ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const
   }
   if (child == 0) {
     ::close(ends[0]);
-    RunChild(ends[1], parent, reader, path, options);
+    RunChild(ends[1], parent, reader, path, options, limits);
   }
   ::close(ends[1]);
   std::string message;
@@ -199,15 +264,16 @@ ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const
   }
   ::close(ends[0]);
   int status = 0;
+  rusage used{};
   pid_t waited;
-  do waited = ::waitpid(child, &status, 0);
+  do waited = ::wait4(child, &status, 0, &used);
   while (waited < 0 && errno == EINTR);
   ModelShape made;
   const bool ended_well = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if ((ended_well || waited < 0) && Decode(message, made)) return made;
-  ModelShape damaged;
-  damaged.Error = "is a damaged model (" + HowItEnded(waited == child, status) + ")";
-  return damaged;
+  ModelShape failed;
+  failed.Error = HowItEnded(waited == child, status, used, limits);
+  return failed;
 }
 
 }  // namespace ShapesTool

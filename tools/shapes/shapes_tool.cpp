@@ -82,9 +82,8 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
   // and writing it would replace a library that works with one that `info`
   // calls unusable. (A single shape from a model or a pick is a part for
   // cat, and is written.)
-  if (shapes->size() < 2) {
-    err << in_path << ": fewer than two shapes; the saver needs at least two to move from one to another, so \""
-        << out_path << "\" is left as it was\n";
+  if (Drelmu::TooFewShapes(shapes->size())) {
+    err << in_path << ": " << Drelmu::kTooFewShapesText << ", so \"" << out_path << "\" is left as it was\n";
     return kExitProblem;
   }
   return WriteBuilt(out_path, *shapes, out, err);
@@ -107,8 +106,8 @@ int WriteBuilt(const std::string& path, const std::vector<Drelmu::TShape>& shape
   std::string why;
   if (!ToolIo::WriteLibrary(path, shapes, why)) return CannotWrite(err, path, why);
   out << path << ": " << Drelmu::Count(static_cast<int64_t>(shapes.size()), "shape") << "\n";
-  if (shapes.size() < 2) {
-    err << "warning: fewer than two shapes; the saver needs at least two to move from one to another\n";
+  if (Drelmu::TooFewShapes(shapes.size())) {
+    err << "warning: " << Drelmu::kTooFewShapesText << "\n";
     return kExitProblem;
   }
   return kExitOk;

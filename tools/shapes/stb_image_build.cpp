@@ -4,7 +4,9 @@
 // takes can need, so a file whose compressed data claims more (a PNG
 // inflating to gigabytes) fails as damaged instead of taking the memory; and
 // memory comes zeroed, so what a damaged file leaves unwritten is black, the
-// same every time.
+// same every time. An allocation within that bound which the system refuses
+// is no fault of the picture: it is remembered, for the decoder to report
+// as memory.
 #include <cstdlib>
 
 #include "tools/shapes/texture_decoder.h"
@@ -16,10 +18,25 @@ namespace {
 // is rows' filter bytes and tables.
 constexpr size_t kMaxAllocation = size_t{ShapesTool::kMaxTexturePixels} * 9 + (size_t{1} << 20);
 
-void* DecoderAlloc(size_t size) { return size > kMaxAllocation ? nullptr : std::calloc(1, size); }
-void* DecoderRealloc(void* block, size_t size) { return size > kMaxAllocation ? nullptr : std::realloc(block, size); }
+bool g_lacked_memory = false;
+
+void* Refused(void* block) {
+  if (!block) g_lacked_memory = true;
+  return block;
+}
+
+void* DecoderAlloc(size_t size) { return size > kMaxAllocation ? nullptr : Refused(std::calloc(1, size)); }
+void* DecoderRealloc(void* block, size_t size) {
+  return size > kMaxAllocation ? nullptr : Refused(std::realloc(block, size));
+}
 
 }  // namespace
+
+bool ShapesTool::TakeDecoderMemoryFailure() {
+  const bool lacked = g_lacked_memory;
+  g_lacked_memory = false;
+  return lacked;
+}
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO

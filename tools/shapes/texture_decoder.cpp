@@ -5,12 +5,14 @@
 // from the header first, so a tiny file claiming a huge texture is refused
 // before any pixel is allocated. A TGA or BMP too short for its pixels is
 // refused first too (picture_bytes.h), and a JPEG with a table the decoder
-// cannot hold (jpeg_table_check.h).
+// cannot hold (jpeg_table_check.h). A picture within the limit that the
+// memory cannot hold is reported as memory, not as damage.
 #include "tools/shapes/texture_decoder.h"
 
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #define STBI_NO_STDIO
@@ -62,8 +64,10 @@ std::string DecodeTexture(const uint8_t* data, size_t size, Texture& texture, ui
       (kind == "BMP" && size < LeastBmpBytes(data, size, width, height)))
     return Damaged(format);  // cut short
   int got_width = 0, got_height = 0;
+  TakeDecoderMemoryFailure();
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(data, length, &got_width, &got_height, &channels, 3), stbi_image_free);
+  if (!pixels && TakeDecoderMemoryFailure()) throw std::bad_alloc();
   // The pixels must be those the header promised, which the limit was checked on.
   if (!pixels || got_width != width || got_height != height) return Damaged(format);
   texture.Width = width;

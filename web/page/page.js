@@ -47,6 +47,13 @@
     return Math.max(1, Math.round(bytes / 1024)) + ' KB';
   }
   offerDownloads(window.drelmDownloads || []);
+  // The packages' names in the note carry the version make web wrote
+  // beside the list.
+  if (window.drelmVersion) {
+    Array.prototype.forEach.call(document.querySelectorAll('#note .version'), function (span) {
+      span.textContent = window.drelmVersion;
+    });
+  }
 
   function show(text, bad) {
     page.message = text;
@@ -234,5 +241,5 @@
     document.getElementById('note').style.display = 'none';
   });
 
-  window.Module = { canvas: canvas, showMessage: show, onRuntimeInitialized: begin };
+  window.Module = { canvas: canvas, onRuntimeInitialized: begin };
 })();

@@ -4,28 +4,66 @@
 // keys come to the saver; without it (GNOME, weston) an xdg-shell toplevel
 // made fullscreen on that output. The whole surface is opaque. Neither kind
 // inhibits idle: the compositor's own screen-off and the user's locker go on
-// working while the saver shows.
+// working while the saver shows. Its buffers have the output's physical
+// pixels (wayland/buffer_scale.h): where the compositor offers fractional
+// scales, through a viewport onto the surface's size, else with the output's
+// integer scale as the surface's buffer scale. Either is pending state that
+// the front door's next swap commits with the first buffer of the new size.
+#include <algorithm>
 #include <climits>
 
-#include "forms/wayland_backend.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "wayland/buffer_scale.h"
+#include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
-// The size the compositor gave, or the output's own where it left it to us.
+TSurfaceScale ScaleOf(const TOutput& output) {
+  TSurfaceScale scale;
+  scale.Fractional = output.viewport && output.fractional;
+  scale.Preferred120 = output.preferred120;
+  // A buffer scale needs wl_surface version 3.
+  if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) scale.OutputScale = output.scale;
+  return scale;
+}
+
+// Tells the surface how its buffers map onto it, and the front door their size.
+void PlanBuffers(TOutput& output) {
+  TBufferPlan plan = PlanBuffer(output.width, output.height, ScaleOf(output));
+  if (plan.Viewport) wp_viewport_set_destination(output.viewport, output.width, output.height);
+  else if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
+    wl_surface_set_buffer_scale(output.surface, plan.BufferScale);
+  output.bufferWidth = plan.Width;
+  output.bufferHeight = plan.Height;
+  State().events->Configured(output.id, output.surface, plan.Width, plan.Height);
+}
+
+// The size the compositor gave, or the output's own where it left it to us
+// (its mode is in pixels, the surface in the compositor's coordinates).
 void Configure(TOutput& output, int width, int height) {
-  if (width <= 0) width = output.modeWidth > 0 ? output.modeWidth : 640;
-  if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight : 480;
+  if (width <= 0) width = output.modeWidth > 0 ? output.modeWidth / output.scale : 640;
+  if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight / output.scale : 480;
   output.width = width;
   output.height = height;
   State().cover.Configured(output.global);
-  State().events->Configured(output.id, output.surface, width, height);
+  PlanBuffers(output);
 }
+
+void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  auto* output = static_cast<TOutput*>(data);
+  int preferred = static_cast<int>(std::min<uint32_t>(scale, INT_MAX));
+  if (preferred == output->preferred120) return;
+  output->preferred120 = preferred;
+  Rescaled(*output);
+}
+const wp_fractional_scale_v1_listener kFractionalListener = {PreferredScale};
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
   zwlr_layer_surface_v1_ack_configure(layer, serial);
@@ -73,6 +111,12 @@ void CreateSurface(TOutput& output, int id) {
   TState& state = State();
   output.id = id;
   output.surface = wl_compositor_create_surface(state.compositor);
+  // Fractional scales need both: the scale said, and the viewport to show it.
+  if (state.viewporter && state.fractionalScale) {
+    output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
+    output.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state.fractionalScale, output.surface);
+    wp_fractional_scale_v1_add_listener(output.fractional, &kFractionalListener, &output);
+  }
   if (state.layerShell) {
     output.layer = zwlr_layer_shell_v1_get_layer_surface(state.layerShell, output.surface, output.output,
                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "drelm");
@@ -108,13 +152,24 @@ void DestroySurface(TOutput& output) {
   if (output.layer) zwlr_layer_surface_v1_destroy(output.layer);
   if (output.toplevel) xdg_toplevel_destroy(output.toplevel);
   if (output.xdgSurface) xdg_surface_destroy(output.xdgSurface);
+  if (output.fractional) wp_fractional_scale_v1_destroy(output.fractional);
+  if (output.viewport) wp_viewport_destroy(output.viewport);
   wl_surface_destroy(output.surface);
   output.frame = nullptr;
   output.layer = nullptr;
   output.toplevel = nullptr;
   output.xdgSurface = nullptr;
   output.surface = nullptr;
+  output.fractional = nullptr;
+  output.viewport = nullptr;
+  output.preferred120 = 0;
   output.width = output.height = output.pendingWidth = output.pendingHeight = 0;
+  output.bufferWidth = output.bufferHeight = 0;
+}
+
+void Rescaled(TOutput& output) {
+  // Before its first configure the surface has no size to scale.
+  if (output.surface && output.width > 0) PlanBuffers(output);
 }
 
 void RequestFrame(int id) {
@@ -124,4 +179,4 @@ void RequestFrame(int id) {
   wl_callback_add_listener(output->frame, &kFrameListener, output);
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -1,10 +1,12 @@
 // The pointer is measured from where it first entered, not from its last
 // place, so slow drifts add up, as in the saver form's filter.
-#include "forms/surface_input.h"
+#include "wayland/surface_input.h"
 
 #include <cmath>
 
-namespace Forms {
+#include "saver/pointer_slack.h"
+
+namespace Wayland {
 
 bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y) {
   switch (input) {
@@ -25,9 +27,9 @@ bool TSurfaceEndRule::Ends(TSurfaceInput input, int surface, double x, double y)
         return false;
       }
       if (surface != surface_) return true;
-      return std::fabs(x - x_) > kSurfaceSlack || std::fabs(y - y_) > kSurfaceSlack;
+      return std::fabs(x - x_) > Drelmu::kPointerSlack || std::fabs(y - y_) > Drelmu::kPointerSlack;
   }
   return false;
 }
 
-}  // namespace Forms
+}  // namespace Wayland

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "ext-idle-notify-v1-client-protocol.h"
-#include "forms/wayland_backend.h"
+#include "wayland/wayland_backend.h"
 #include "idle-client-protocol.h"
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -77,4 +77,4 @@ void ReleaseIdle() {
   state.kdeIdle = nullptr;
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

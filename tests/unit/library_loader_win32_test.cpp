@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rtl/file.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace {
 

@@ -1,18 +1,15 @@
 // Which input ends the saver where it draws on surfaces a compositor shows
 // (the Wayland saver): a key press, but not a release (the compositor names
 // the keys already held when the saver appears, and their release follows),
-// a button press, scrolling, and the pointer more than kSurfaceSlack pixels in
-// either direction from where it first entered a saver surface. The pointer
-// entering another surface than the one it entered first counts as moving:
-// the surfaces are on different outputs, whose coordinates do not compare.
+// a button press, scrolling, and the pointer more than the saver's slack
+// (saver/pointer_slack.h) from where it first entered a saver surface. The
+// pointer entering another surface than the one it entered first counts as
+// moving: the surfaces are on different outputs, whose coordinates do not
+// compare.
 // Platform-neutral so that the rule is unit-tested in every tree.
 #pragma once
-#include <cstdint>
 
-namespace Forms {
-
-// The saver form's slack (app/input_filter.h): more than this ends it.
-constexpr int32_t kSurfaceSlack = 5;
+namespace Wayland {
 
 enum class TSurfaceInput { KeyPress, KeyRelease, ButtonPress, ButtonRelease, Scroll, PointerEnter, PointerMotion };
 
@@ -28,4 +25,4 @@ class TSurfaceEndRule {
   double x_ = 0, y_ = 0;
 };
 
-}  // namespace Forms
+}  // namespace Wayland

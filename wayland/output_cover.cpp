@@ -2,11 +2,11 @@
 // number is 0 while the output has none. A surface is made only for an
 // output that has described itself, since its size and place are known from
 // then on.
-#include "forms/output_cover.h"
+#include "wayland/output_cover.h"
 
 #include <algorithm>
 
-namespace Forms {
+namespace Wayland {
 
 TOutputCover::TRecord* TOutputCover::Find(uint32_t output) {
   auto it = std::find_if(records_.begin(), records_.end(), [output](const TRecord& r) { return r.output == output; });
@@ -67,4 +67,4 @@ int TOutputCover::SurfaceCount() const {
   return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const TRecord& r) { return r.surface; }));
 }
 
-}  // namespace Forms
+}  // namespace Wayland

@@ -1,7 +1,8 @@
 // The connection to the compositor and its outputs: the globals the saver
-// needs are bound as they are announced, and the outputs' comings, goings
-// and done events are told to TOutputCover, which decides which of them get
-// a saver surface (forms/output_cover.h). The loop's wait is one poll on the connection and the
+// needs are bound as they are announced, an output's scale is taken at its
+// done event, and the outputs' comings, goings and done events are told to
+// TOutputCover, which decides which of them get
+// a saver surface (wayland/output_cover.h). The loop's wait is one poll on the connection and the
 // front door's wake-up descriptor (and the session bus for GNOME's idle
 // watch), reading the connection the way libwayland
 // asks of a client that polls itself.
@@ -14,14 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "forms/wayland_backend.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
 // The layer-shell header names an argument "namespace".
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -36,8 +39,17 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
     output->modeHeight = height;
   }
 }
-void OutputDone(void* data, wl_output*) { g_state.cover.Described(static_cast<TOutput*>(data)->global); }
-void OutputScale(void*, wl_output*, int32_t) {}
+void OutputDone(void* data, wl_output*) {
+  auto* output = static_cast<TOutput*>(data);
+  if (output->pendingScale != output->scale) {
+    output->scale = output->pendingScale;
+    Rescaled(*output);
+  }
+  g_state.cover.Described(output->global);
+}
+void OutputScale(void* data, wl_output*, int32_t factor) {
+  static_cast<TOutput*>(data)->pendingScale = factor > 0 ? factor : 1;
+}
 void OutputText(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, OutputText,
                                             OutputText};
@@ -56,6 +68,11 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
   } else if (!std::strcmp(interface, xdg_wm_base_interface.name)) {
     g_state.wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 1));
     xdg_wm_base_add_listener(g_state.wmBase, &kWmBaseListener, nullptr);
+  } else if (!std::strcmp(interface, wp_viewporter_interface.name)) {
+    g_state.viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+  } else if (!std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name)) {
+    g_state.fractionalScale =
+        static_cast<wp_fractional_scale_manager_v1*>(bind(&wp_fractional_scale_manager_v1_interface, 1));
   } else if (BindIdle(interface, name)) {
   } else if (!std::strcmp(interface, wl_seat_interface.name)) {
     BindSeat(name, version);
@@ -190,9 +207,11 @@ void Disconnect() {
   ReleaseSurfaces();
   ReleaseIdle();
   ReleaseSeat();
+  if (g_state.fractionalScale) wp_fractional_scale_manager_v1_destroy(g_state.fractionalScale);
+  if (g_state.viewporter) wp_viewporter_destroy(g_state.viewporter);
   wl_display_flush(g_state.display);
   wl_display_disconnect(g_state.display);
   g_state = TState{};
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -6,9 +6,9 @@
 // that made it, so the connection is held open for as long as the watch.
 #include <systemd/sd-bus.h>
 
-#include "forms/wayland_backend.h"
+#include "wayland/wayland_backend.h"
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -72,4 +72,4 @@ void ReleaseGnomeIdle() {
   g_idleWatch = g_activeWatch = 0;
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -1,24 +1,31 @@
-// The Wayland backend as the saver's front door (app/wayland_saver.cpp)
-// uses it: the connection to the compositor, one saver surface on each of
-// its outputs (a layer-shell overlay where the compositor has layer shell,
-// else an xdg-shell toplevel made fullscreen on that output), the outputs
-// that come and go, the seat's input and the cursor hidden over the saver.
-// The surfaces are named by small numbers; what happens to them is told to
-// one TSurfaceEvents. Only the Linux tree with the Wayland libraries builds
-// it (wayland_*.cpp).
+// The Wayland saver's backend, for its one user, the front door
+// app/wayland_saver.cpp. It offers the connection to the compositor; one
+// saver surface on each of its outputs (a layer-shell overlay where the
+// compositor has layer shell, else an xdg-shell toplevel made fullscreen on
+// that output) with buffers at the output's physical pixels, covering the outputs that come and go; the seat's input,
+// with the cursor hidden over the saver; and the idle sources that tell when
+// the seat has been idle so long (ext-idle-notify-v1, KDE's idle protocol,
+// GNOME's idle monitor on the session bus). The surfaces are named by small
+// numbers; what happens to them is told to one TSurfaceEvents. It is not a
+// forms/ backend: the saver draws on these surfaces with EGL
+// (glwindow/egl_context.h), without forms or messages. Only the Linux tree
+// with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>
 
-#include "forms/surface_input.h"
+#include "wayland/surface_input.h"
 
 struct wl_display;
 struct wl_surface;
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 class TSurfaceEvents {
  public:
-  // The compositor gave surface id its size (first, or anew).
+  // The compositor gave surface id its size or its output a scale (first,
+  // or anew): its buffers are to be width x height pixels from the next
+  // frame on, the output's physical pixels. (Input stays in the surface's
+  // own coordinates, the compositor's.)
   virtual void Configured(int id, wl_surface* surface, int width, int height) = 0;
   // Its output went or the compositor closed it: let it go now.
   virtual void Gone(int id) = 0;
@@ -61,4 +68,4 @@ void ReleaseSurfaces();
 // Closes the connection; after EGL has let go of it.
 void Disconnect();
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "forms/wayland_backend.h"
+#include "wayland/wayland_backend.h"
 
-namespace Forms::Wayland {
+namespace Wayland {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ReleaseSeat() {
   state.seat = nullptr;
 }
 
-}  // namespace Forms::Wayland
+}  // namespace Wayland

@@ -10,7 +10,7 @@
 
 #include "rtl/file.h"
 #include "rtl/inout_error.h"
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Forms {
+namespace Wayland {
 
 // The backend's side: outputs are named by the compositor's number for
 // them, surfaces by small numbers new for each surface.
@@ -67,4 +67,4 @@ class TOutputCover {
   int nextSurface_ = 1;
 };
 
-}  // namespace Forms
+}  // namespace Wayland

@@ -3,7 +3,7 @@
 // missing file or a folder that cannot load, a file past the size limit
 // refused before it is read, a read-only file that loads, and a point decoded
 // straight from the file's little-endian layout.
-#include "saver/shapes.h"
+#include "saver/library_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,188 @@
+# The fresh-machine tests' Debian roots: this machine has every package the
+# suite ever installed, so only a root that has none of them shows what a
+# newcomer's machine does. A test sources this file first: it runs the test
+# in a mount namespace of its own where it can (the roots' mounts go with it,
+# however it ends), takes tests/e2e/lib.sh's checks, WORK and on_cleanup
+# (which undoes the mounts even when the test is killed), and skips the test
+# where no root can be made.
+#
+# Arguments (lib.sh's ARG): --cache DIR, where the roots are made and kept:
+#   DIR/base-KEY.tar   a root made by mmdebstrap from this machine's apt
+#                      sources with git, make, sudo and ca-certificates
+#                      added; KEY is a hash of the sources, the apt settings
+#                      taken along and mmdebstrap's version
+#   DIR/archives/      every package any root downloaded, handed to the
+#                      next root so that each is downloaded once
+#   DIR/roots/         the roots of the tests that run, removed at their end
+#
+# Skipped (77, with the reason) where no root can be made: not root, no
+# mmdebstrap, no archive reachable, no mounts.
+#   fresh_root NAME               extracts the base (made first if it is not
+#                                 there) into FRESH_ROOT, with /proc and /dev
+#                                 mounted until the test ends
+#   in_root USER COMMAND          runs bash -c COMMAND in FRESH_ROOT as USER
+#                                 (root, or one made by add_user) with a login's
+#                                 clean environment and no display
+#   add_user NAME [sudo]          an ordinary user, allowed sudo if asked
+#   archives_in, archives_out     hand the shared downloads to FRESH_ROOT's apt
+#                                 and take its new ones back
+#   apt_figures LOG               "N packages, SIZE to download" from apt's
+#                                 own lines in LOG
+#   installed_packages, manual_packages
+#                                 FRESH_ROOT's packages, and those of them
+#                                 installed by name
+
+if [[ -z ${DRELM_FRESH_NS:-} ]] && unshare --mount --propagation private true 2>/dev/null; then
+  DRELM_FRESH_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+FRESH_CACHE=$(realpath -m "${ARG[cache]:?--cache DIR is needed}")
+# The machine's apt sources, in either format (debian.sources on an installed
+# Debian 12; a root made by mmdebstrap has them as 0000debian.sources).
+FRESH_SOURCES=()
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [[ -f $list ]] && grep -qE '^[[:space:]]*(deb[[:space:]]|Types:)' "$list" && FRESH_SOURCES+=("$list")
+done
+FRESH_INCLUDE=git,make,sudo,ca-certificates
+FRESH_ROOT=
+# The apt settings of this machine that reach its archive (proxies, checks
+# of the archive's dates, which indexes to fetch): every file that sets an
+# Acquire option goes into the root's apt configuration too.
+FRESH_APT_CONF=()
+for conf in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
+  [[ -f $conf ]] && grep -qE '^[[:space:]]*Acquire' "$conf" && FRESH_APT_CONF+=("$conf")
+done
+
+fresh_skip() {
+  say "SKIP: $*"
+  exit 77
+}
+
+fresh_can_run() {
+  (($(id -u) == 0)) || fresh_skip "making a Debian root (mmdebstrap, chroot, mounts) needs root; this is uid $(id -u)"
+  command -v mmdebstrap >/dev/null || fresh_skip "mmdebstrap is not installed (Debian's mmdebstrap)"
+  ((${#FRESH_SOURCES[@]})) || fresh_skip "there are no apt sources to make a root from (/etc/apt/sources.list.d/)"
+  # The suite of this machine, and the first archive apt fetches it from.
+  local uri
+  FRESH_SUITE=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  uri=$(apt-get indextargets --no-release-info --format '$(RELEASE) $(REPO_URI)' 2>/dev/null |
+    awk -v suite="$FRESH_SUITE" '$1 == suite { print $2; exit }')
+  [[ -n $FRESH_SUITE && -n $uri ]] ||
+    fresh_skip "no apt source names this machine's suite (${FRESH_SUITE:-none in /etc/os-release})"
+  # apt's own downloader, with this machine's apt settings (a proxy among them).
+  if ! /usr/lib/apt/apt-helper -o APT::Sandbox::User=root download-file "${uri%/}/dists/$FRESH_SUITE/InRelease" \
+    "$WORK/InRelease" >"$WORK/reach.log" 2>&1; then
+    fresh_skip "the package archive $uri is not reachable: $(grep -E '^(Err|E):' "$WORK/reach.log" | tail -n 2 |
+      tr '\n' ' ')"
+  fi
+  mkdir -p "$WORK/mount"
+  mount -t tmpfs fresh "$WORK/mount" 2>"$WORK/mount.log" ||
+    fresh_skip "a root needs /proc and /dev mounted in it, and mounting fails here: $(cat "$WORK/mount.log")"
+  umount "$WORK/mount"
+}
+
+# The base root's tarball, FRESH_TARBALL, made once for these sources and
+# settings; two tests that want it at once make it once (the lock).
+fresh_base() {
+  local key tarball part
+  key=$({ cat "${FRESH_SOURCES[@]}"; for conf in "${FRESH_APT_CONF[@]}"; do echo "== $conf"; cat "$conf"; done
+          echo "$FRESH_INCLUDE $FRESH_SUITE"; mmdebstrap --version; } | sha256sum | cut -c1-16)
+  tarball=$FRESH_CACHE/base-$key.tar part=$FRESH_CACHE/making-$key.tar
+  mkdir -p "$FRESH_CACHE/archives"
+  (
+    flock 9
+    [[ -f $tarball ]] && exit 0
+    rm -f "$FRESH_CACHE"/base-*.tar
+    say "# making the base root $tarball with mmdebstrap (once for these apt sources)"
+    local started=$SECONDS opts=()
+    for conf in "${FRESH_APT_CONF[@]}"; do opts+=(--aptopt="$conf"); done
+    # The downloads go to the shared archive and come from it (mmdebstrap's
+    # own recipe); the package lists stay, as on an installed machine.
+    mmdebstrap --mode=root --include="$FRESH_INCLUDE" "${opts[@]}" --skip=cleanup/apt/lists \
+      --skip=essential/unlink \
+      --setup-hook='mkdir -p "$1"/var/cache/apt/archives/' \
+      --setup-hook="sync-in $FRESH_CACHE/archives /var/cache/apt/archives/" \
+      --customize-hook="sync-out /var/cache/apt/archives $FRESH_CACHE/archives" \
+      "$FRESH_SUITE" "$part" "${FRESH_SOURCES[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
+      { say "mmdebstrap failed:"; tail -n 20 "$WORK/mmdebstrap.log"; rm -f "$part"; exit 1; }
+    mv "$part" "$tarball"
+    say "# the base root took $((SECONDS - started)) s"
+  ) 9>"$FRESH_CACHE/lock" || exit 1
+  FRESH_TARBALL=$tarball
+}
+
+# A mount in the root, undone at the end however the test ends.
+fresh_mount() {
+  mount "$@" || { say "mount $* failed"; exit 1; }
+  on_cleanup umount -l "${!#}"
+}
+
+fresh_root() {
+  fresh_base
+  mkdir -p "$FRESH_CACHE/roots"
+  FRESH_ROOT=$(mktemp -d "$FRESH_CACHE/roots/$1.XXXXXX")
+  # Removed last, never across a mount left behind (--one-file-system).
+  on_cleanup rm -rf --one-file-system "$FRESH_ROOT"
+  tar -xf "$FRESH_TARBALL" -C "$FRESH_ROOT" || { say "the base root would not unpack"; exit 1; }
+  cp -L /etc/resolv.conf "$FRESH_ROOT/etc/resolv.conf"
+  # As an installed machine has it, so that sudo finds its own host.
+  printf '127.0.1.1\t%s\n' "$(hostname)" >>"$FRESH_ROOT/etc/hosts"
+  fresh_mount -t proc proc "$FRESH_ROOT/proc"
+  # A /dev of its own: the few devices a build and apt use, and its own ptys.
+  fresh_mount -t tmpfs -o mode=755,nosuid dev "$FRESH_ROOT/dev"
+  local node
+  for node in null zero full random urandom tty; do
+    touch "$FRESH_ROOT/dev/$node"
+    fresh_mount --bind "/dev/$node" "$FRESH_ROOT/dev/$node"
+  done
+  mkdir -p "$FRESH_ROOT/dev/pts" "$FRESH_ROOT/dev/shm"
+  fresh_mount -t devpts -o newinstance,ptmxmode=0666 devpts "$FRESH_ROOT/dev/pts"
+  fresh_mount -t tmpfs -o mode=1777 shm "$FRESH_ROOT/dev/shm"
+  ln -s pts/ptmx "$FRESH_ROOT/dev/ptmx"
+  ln -s /proc/self/fd "$FRESH_ROOT/dev/fd"
+  ln -s /proc/self/fd/0 "$FRESH_ROOT/dev/stdin"
+  ln -s /proc/self/fd/1 "$FRESH_ROOT/dev/stdout"
+  ln -s /proc/self/fd/2 "$FRESH_ROOT/dev/stderr"
+  say "# a fresh root in $FRESH_ROOT"
+}
+
+add_user() {
+  chroot "$FRESH_ROOT" useradd --create-home --shell /bin/bash "$1" || exit 1
+  if [[ ${2:-} == sudo ]]; then
+    echo "$1 ALL=(ALL) NOPASSWD: ALL" >"$FRESH_ROOT/etc/sudoers.d/$1"
+    chmod 440 "$FRESH_ROOT/etc/sudoers.d/$1"
+  fi
+}
+
+in_root() {
+  local user=$1 home=/root
+  shift
+  [[ $user == root ]] || home=/home/$user
+  chroot "$FRESH_ROOT" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb \
+    /bin/bash -c "cd && $*" </dev/null
+}
+
+# Hard links where the cache and the root share a file system, copies
+# elsewhere; a file already there is kept.
+archives_in() { cp -l -n "$FRESH_CACHE"/archives/*.deb "$FRESH_ROOT/var/cache/apt/archives/" 2>/dev/null ||
+  cp -n "$FRESH_CACHE"/archives/*.deb "$FRESH_ROOT/var/cache/apt/archives/" 2>/dev/null; true; }
+archives_out() { cp -l -n "$FRESH_ROOT"/var/cache/apt/archives/*.deb "$FRESH_CACHE/archives/" 2>/dev/null ||
+  cp -n "$FRESH_ROOT"/var/cache/apt/archives/*.deb "$FRESH_CACHE/archives/" 2>/dev/null; true; }
+
+# apt-get's "N newly installed" and "Need to get [DONE/]SIZE" lines.
+apt_figures() {
+  local count size
+  count=$(grep -oE '[0-9]+ newly installed' "$1" | awk '{ n += $1 } END { print n + 0 }')
+  size=$(grep -oE '^Need to get [^ ]+( [kMG]?B)?(/[^ ]+ [kMG]?B)?' "$1" | sed -E 's/^Need to get //; s/^.*\///' |
+    paste -sd+ -)
+  printf '%s packages, %s to download\n' "$count" "${size:-nothing}"
+}
+
+# The packages installed in the root, and those asked for by name (not
+# pulled in by another).
+installed_packages() { chroot "$FRESH_ROOT" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }'; }
+manual_packages() { chroot "$FRESH_ROOT" apt-mark showmanual; }
+
+fresh_can_run

@@ -1,0 +1,49 @@
+// The saver surface's buffer at each kind of scale: the output's integer
+// scale as a buffer scale, a fractional one through the viewport with halves
+// rounded away from zero, the output's scale standing in until the
+// fractional one is named, and scales no output has clamped.
+#include <gtest/gtest.h>
+
+#include "wayland/buffer_scale.h"
+
+using Wayland::PlanBuffer;
+using Wayland::TBufferPlan;
+using Wayland::TSurfaceScale;
+
+namespace {
+
+TEST(BufferScale, TheBufferHasTheOutputsPhysicalPixels) {
+  struct TCase {
+    int width, height;
+    TSurfaceScale scale;
+    TBufferPlan plan;
+  };
+  const TCase cases[] = {
+      {640, 480, {false, 0, 1}, {640, 480, 1, false}},
+      {640, 480, {false, 0, 2}, {1280, 960, 2, false}},
+      {640, 480, {false, 0, 3}, {1920, 1440, 3, false}},
+      {640, 480, {false, 0, 0}, {640, 480, 1, false}},    // no scale said: 1
+      {640, 480, {true, 180, 2}, {960, 720, 1, true}},    // 1.5 through the viewport
+      {100, 50, {true, 180, 1}, {150, 75, 1, true}},
+      {101, 51, {true, 180, 1}, {152, 77, 1, true}},      // 151.5 and 76.5: halves away from zero
+      {1707, 960, {true, 150, 1}, {2134, 1200, 1, true}}, // 1.25: 2133.75
+      {640, 480, {true, 0, 2}, {1280, 960, 1, true}},     // the output's scale until the preferred one comes
+      {640, 480, {true, 120, 2}, {640, 480, 1, true}},    // the preferred scale wins
+      {0, 0, {false, 0, 2}, {2, 2, 2, false}},            // never an empty buffer
+      {640, 480, {false, 0, 1000}, {10240, 7680, 16, false}},
+      {5000, 480, {false, 0, 16}, {16384, 7680, 16, false}},
+      {640, 480, {true, 1 << 30, 1}, {10240, 7680, 1, true}},
+      {20000, 480, {true, 240, 1}, {16384, 960, 1, true}},
+  };
+  for (const TCase& c : cases) {
+    TBufferPlan plan = PlanBuffer(c.width, c.height, c.scale);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fractional " << c.scale.Fractional << " "
+                                    << c.scale.Preferred120 << "/120 output " << c.scale.OutputScale);
+    EXPECT_EQ(plan.Width, c.plan.Width);
+    EXPECT_EQ(plan.Height, c.plan.Height);
+    EXPECT_EQ(plan.BufferScale, c.plan.BufferScale);
+    EXPECT_EQ(plan.Viewport, c.plan.Viewport);
+  }
+}
+
+}  // namespace

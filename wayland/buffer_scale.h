@@ -1,0 +1,41 @@
+// How many pixels a saver surface's buffers have, so that the scene is drawn
+// at its output's physical pixels at any scale rather than stretched by the
+// compositor: the compositor gives the surface's size in its own surface
+// coordinates (the ones the pointer reports), and the buffer is that size
+// times the output's scale. A fractional scale (wp_fractional_scale_v1, in
+// 120ths) needs wp_viewporter to map the buffer onto the surface; without
+// them the output's integer scale goes to wl_surface.set_buffer_scale.
+// Platform-neutral so that the arithmetic is unit-tested in every tree.
+#pragma once
+
+namespace Wayland {
+
+// wp_fractional_scale_v1 gives its scale as a numerator over 120.
+constexpr int kScaleDenominator = 120;
+// Whatever a compositor names, no scale counts for more than this and no
+// buffer side grows beyond that.
+constexpr int kLargestScale = 16;
+constexpr int kLargestBufferSide = 16384;
+
+struct TSurfaceScale {
+  // The compositor offers wp_fractional_scale_v1 and wp_viewporter.
+  bool Fractional = false;
+  // Its preferred scale for the surface in 120ths; 0 until it has said.
+  int Preferred120 = 0;
+  // wl_output.scale of the surface's output (1 where the surface cannot
+  // take a buffer scale).
+  int OutputScale = 1;
+};
+
+struct TBufferPlan {
+  int Width = 0, Height = 0;  // the buffer's pixels
+  int BufferScale = 1;        // for wl_surface.set_buffer_scale
+  bool Viewport = false;      // the viewport's destination is the surface's size
+};
+
+// The buffer for a surface of width x height surface coordinates. The
+// fractional way rounds halves away from zero, as the protocol asks; until
+// the compositor names a fractional scale it stands in with the output's.
+TBufferPlan PlanBuffer(int width, int height, const TSurfaceScale& scale);
+
+}  // namespace Wayland

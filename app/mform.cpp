@@ -6,6 +6,7 @@
 // next frame.
 #include "app/mform.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -43,6 +44,20 @@ std::vector<TMForm*> g_scenes;
 bool Unpaced() {
   const char* value = std::getenv("DRELM_UNPACED");
   return value && std::strcmp(value, "1") == 0;
+}
+
+// The refresh rate the frames keep to: the display's, or the one
+// DRELM_REFRESH_HZ names. The tests' virtual frame buffers report none
+// (taken as 60 Hz); a slow one set there keeps paced frames so far below
+// frames drawn back to back that no load on the machine brings the two
+// together.
+double PaceRate(Forms::TForm& form) {
+  if (const char* value = std::getenv("DRELM_REFRESH_HZ")) {
+    char* end = nullptr;
+    double hz = std::strtod(value, &end);
+    if (end != value && *end == '\0' && std::isfinite(hz) && hz > 0) return hz;
+  }
+  return Forms::RefreshRate(form);
 }
 
 }  // namespace
@@ -93,7 +108,7 @@ void TMForm::FormCreate(Forms::TObject*) {
   bool unpaced = Unpaced();
   bool swapControl = SetSwapInterval(unpaced || !lead ? 0 : 1);
   if (!lead) return;
-  Pacer.Start(Forms::RefreshRate(*this), swapControl && !unpaced, unpaced, Forms::PaceClock());
+  Pacer.Start(PaceRate(*this), swapControl && !unpaced, unpaced, Forms::PaceClock());
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 

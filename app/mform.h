@@ -42,8 +42,9 @@ class TMForm : public CgWindow::TCGForm {
   float Fps() const { return Host.Fps(); }
   Forms::TPoint FCursorStart;
   TSceneHost Host;
-  // When the next frame is due: at the display's refresh, or back to back
-  // where DRELM_UNPACED=1 asks for it (for benchmarks). The first form's
+  // When the next frame is due: at the display's refresh (or the rate
+  // DRELM_REFRESH_HZ names, for tests), or back to back where
+  // DRELM_UNPACED=1 asks for it (for benchmarks). The first form's
   // pacer keeps the pace of every form's frames.
   Forms::TFramePacer Pacer;
 

@@ -85,4 +85,5 @@ add_test(NAME package_deb
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package_deb.sh --deb ${deb} --version ${PROJECT_VERSION})
 add_test(NAME package_lintian COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package_lintian.sh ${deb})
 set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP drelm_deb TIMEOUT 300 LABELS "e2e;package")
-set_tests_properties(package_deb package_lintian PROPERTIES FIXTURES_REQUIRED drelm_deb TIMEOUT 300 LABELS "e2e;package")
+set_tests_properties(package_deb package_lintian PROPERTIES FIXTURES_REQUIRED drelm_deb TIMEOUT 300 LABELS "e2e;package"
+  SKIP_RETURN_CODE 77)

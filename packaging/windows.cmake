@@ -72,5 +72,6 @@ if(DRELM_MAKENSIS)
   add_test(NAME win32_installer
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/win32_installer.sh ${setup} $<TARGET_FILE:drelm_e2e_probe>
       ${stage}/drelm.scr ${PROJECT_VERSION})
-  set_tests_properties(win32_installer PROPERTIES FIXTURES_REQUIRED drelm_win32_packages TIMEOUT 400 LABELS "e2e;package")
+  set_tests_properties(win32_installer PROPERTIES FIXTURES_REQUIRED drelm_win32_packages TIMEOUT 400 LABELS "e2e;package"
+    SKIP_RETURN_CODE 77)
 endif()

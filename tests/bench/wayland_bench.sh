@@ -109,7 +109,8 @@ start_vinput "$(realpath "$tree/drelm_wayland_vinput")"
 track $!
 shown() { grep -c '^shown' "$work/idle-swaps" 2>/dev/null; }
 timeouts() { wc -l <"$work/idle-times" 2>/dev/null || echo 0; }
-wait_until "$E2E_PATIENCE" at_least "$(shown)" 1
+shown_once() { at_least "$(shown)" 1; }
+wait_until "$E2E_PATIENCE" shown_once
 swayidle timeout 1 "date +%s.%N >>$work/idle-times" >/dev/null 2>&1 &
 track $!
 wait_until "$E2E_PATIENCE" test -s "$work/idle-times"

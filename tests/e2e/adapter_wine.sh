@@ -30,7 +30,9 @@ E2E_SETTLE=1
 
 start_wine() {
   local template=${XDG_CACHE_HOME:-$HOME/.cache}/drelm-wine
-  bash "$ROOT/scripts/wine-prefix.sh" "$template"
+  command -v wine >/dev/null || skip "wine is not installed"
+  bash "$ROOT/scripts/wine-prefix.sh" "$template" 2>"$WORK/wine-prefix.log" ||
+    skip_showing "$WORK/wine-prefix.log" "no Wine prefix can be made here"
   cp -a "$template" "$WORK/prefix"
   rm -f "$WORK/prefix/wineserver"
   export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -14,7 +14,7 @@ set(DRELM_E2E_WIN32_ARGS
 foreach(theme modes single_copy demo saver library about taskbar)
   add_test(NAME e2e_win32_${theme}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh ${DRELM_E2E_WIN32_ARGS})
-  set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 900 LABELS e2e)
+  set_tests_properties(e2e_win32_${theme} PROPERTIES TIMEOUT 900 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
 
@@ -24,7 +24,7 @@ foreach(theme fullscreen size_limit)
   foreach(wm none openbox)
     add_test(NAME e2e_win32_${theme}_${wm}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${theme}.sh ${DRELM_E2E_WIN32_ARGS} --wm ${wm})
-    set_tests_properties(e2e_win32_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e)
+    set_tests_properties(e2e_win32_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e SKIP_RETURN_CODE 77)
   endforeach()
 endforeach()
 

@@ -13,7 +13,7 @@ foreach(theme ${DRELM_X11_THEMES})
         --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
         --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
     # The hack's test counts its swaps with the benchmark's counter.
-    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e
+    set_tests_properties(x11_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS e2e SKIP_RETURN_CODE 77
       ENVIRONMENT DRELM_SWAP_COUNTER=$<TARGET_FILE:drelm_swap_counter>)
   endforeach()
 endforeach()
@@ -32,12 +32,12 @@ endforeach()
 add_executable(drelm_x11_text_tests x11_text_test.cpp)
 target_link_libraries(drelm_x11_text_tests PRIVATE drelm_forms drelm_resources GTest::gtest_main)
 add_test(NAME x11_text COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_with_display.sh $<TARGET_FILE:drelm_x11_text_tests>)
-set_tests_properties(x11_text PROPERTIES TIMEOUT 120 LABELS e2e)
+set_tests_properties(x11_text PROPERTIES TIMEOUT 120 LABELS e2e SKIP_RETURN_CODE 77)
 
 # The library the tests above share, on its own.
 add_test(NAME e2e_lib COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lib_test.sh
   --probe $<TARGET_FILE:drelm_x11_probe> --shapes-tool $<TARGET_FILE:drelm-shapes>)
-set_tests_properties(e2e_lib PROPERTIES TIMEOUT 240 LABELS e2e)
+set_tests_properties(e2e_lib PROPERTIES TIMEOUT 240 LABELS e2e SKIP_RETURN_CODE 77)
 
 # Inside the real hosts, installed as a package installs Drelm; on a bare
 # display and under a window manager, as on a desktop.
@@ -47,7 +47,7 @@ foreach(host xscreensaver mate)
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_host_${host}.sh
         --drelm $<TARGET_FILE:drelm> --probe $<TARGET_FILE:drelm_x11_probe>
         --shapes-tool $<TARGET_FILE:drelm-shapes> --wm ${wm})
-    set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e)
+    set_tests_properties(x11_host_${host}_${wm} PROPERTIES TIMEOUT 600 LABELS e2e SKIP_RETURN_CODE 77)
   endforeach()
 endforeach()
 

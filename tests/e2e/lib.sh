@@ -38,6 +38,10 @@
 #   expect_eq WHAT ACTUAL EXPECTED
 #                             both also return whether they passed
 #   finish
+#   skip REASON               ends the test as skipped (exit 77, ctest's
+#                             SKIP_RETURN_CODE): for what the machine lacks,
+#                             said precisely, never for what the program does
+#   skip_showing FILE REASON  the same, with the tool's own words from FILE
 #   equals A B, matches TEXT REGEX, contains TEXT PART, at_least N MIN,
 #   not COMMAND...            small predicates for check
 # Waiting: on conditions, never on a fixed time. Waits without SECONDS give
@@ -75,6 +79,8 @@
 #   gone REGEX [SECONDS]            waits until no shown window's name matches
 #   title_of ID, title_matches ID REGEX
 #   geometry ID                     "X Y W H" of its client area on the screen
+#   xwininfo_of ID [ARGS]           xwininfo of that window; none for an empty
+#                                   id (xwininfo would wait for a click)
 #   centred X Y W H                 the rectangle stands mid-screen
 #   focused ID [SECONDS]            waits until it has the keyboard focus
 #   has_icon ID                     it carries a 32 x 32 icon for the desktop
@@ -94,7 +100,8 @@
 #                                   windows take ("ID NAME" lines); returns once
 #                                   it is watching
 #   names_of ID FILE [COUNT]        the names that window took, repeats dropped,
-#                                   once it has taken COUNT (1) or after 5 s
+#                                   once it has taken COUNT (1) or after the
+#                                   patience
 #   plain_window W H [unmapped]     a mapped black window of another client (a
 #                                   host's), kept to the end; prints its id;
 #                                   unmapped, a marker no window manager frames
@@ -156,8 +163,13 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/drelm-e2e.XXXXXX")
 # up: the test's own exit runs it backwards, and so does the watchdog when
 # the test is killed without a chance to run its traps. undo.sh does it.
 cat >"$WORK/undo.sh" <<'UNDO'
-# Ends a process: TERM, a second to go, then KILL. A zombie has gone.
+# Ends a process: TERM, a second to go, then KILL. A zombie has gone. Only
+# the process that had the number when it was tracked (its start time, in
+# clock ticks since boot, says so): process numbers come round again within
+# minutes on a busy machine, and the number may be another test's process.
+started() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
 end_process() {
+  [[ -z ${2:-} || $(started "$1") == "$2" ]] || return 0
   kill "$1" 2>/dev/null || return 0
   local i state
   for ((i = 0; i < 20; i++)); do
@@ -173,7 +185,11 @@ rm -f "$1/cleanup"
 UNDO
 : >"$WORK/cleanup"
 on_cleanup() { printf '%q ' "$@" >>"$WORK/cleanup" && echo >>"$WORK/cleanup"; }
-track() { [[ $1 =~ ^[0-9]+$ ]] && echo "end_process $1" >>"$WORK/cleanup"; }
+started() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
+track() {
+  local start
+  [[ $1 =~ ^[0-9]+$ ]] && start=$(started "$1") && [[ -n $start ]] && echo "end_process $1 $start" >>"$WORK/cleanup"
+}
 run_cleanup() { bash "$WORK/undo.sh" "$WORK" >/dev/null 2>&1; }
 cleanup() {
   run_cleanup
@@ -189,9 +205,11 @@ trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 # The watchdog leaves the test's process tree (a timeout may kill the whole
 # tree at once) and cleans up once the test's shell is gone.
-(setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+# It knows the shell by its start time too, as its number may come round.
+(setsid bash -c 'started() { sed -E "s/.*\\) //" "/proc/$1/stat" 2>/dev/null | cut -d" " -f20; }
+  while [[ $(started "$1") == "$4" ]]; do sleep 1; done
   [[ -f $2/undo.sh ]] && bash "$2/undo.sh" "$2"
-  [[ -n $3 ]] || rm -rf "$2"' watchdog $$ "$WORK" "${DRELM_E2E_KEEP:-}" </dev/null >/dev/null 2>&1 &)
+  [[ -n $3 ]] || rm -rf "$2"' watchdog $$ "$WORK" "${DRELM_E2E_KEEP:-}" "$(started $$)" </dev/null >/dev/null 2>&1 &)
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -205,19 +223,21 @@ start_display() {
     esac
   done
   E2E_SCREEN=$screen E2E_WM=$wm
+  command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+  [[ $wm != openbox ]] || command -v openbox >/dev/null || skip "openbox is not installed"
   rm -f "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset "${XVFB_ARGS[@]}" 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   DISPLAY_PIDS=($!)
   track $!
-  wait_until "$E2E_PATIENCE" test -s "$WORK/display" || { say "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+  wait_until "$E2E_PATIENCE" test -s "$WORK/display" || skip_showing "$WORK/xvfb.log" "Xvfb does not start here; it said:"
   export DISPLAY=:$(head -n1 "$WORK/display")
   say "# display $DISPLAY, $screen, window manager: $wm"
   if [[ $wm == openbox ]]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     DISPLAY_PIDS=($! "${DISPLAY_PIDS[@]}")
     track $!
-    wait_until "$E2E_PATIENCE" wm_running || { say "openbox did not start"; exit 1; }
+    wait_until "$E2E_PATIENCE" wm_running || skip_showing "$WORK/openbox.log" "openbox does not start here; it said:"
   fi
   # Every case starts with the pointer at a known place.
   xdotool mousemove 100 100
@@ -262,6 +282,17 @@ finish() {
   say "$PASSED passed, $FAILED failed"
   ((FAILED == 0 && PASSED > 0))
   exit
+}
+skip() {
+  say "# skipped: $*"
+  exit 77
+}
+skip_showing() {
+  local file=$1
+  shift
+  say "# skipped: $*"
+  [[ -s $file ]] && sed 's/^/#   /' "$file"
+  exit 77
 }
 equals() { [[ $1 == "$2" ]]; }
 matches() { [[ $1 =~ $2 ]]; }
@@ -388,8 +419,9 @@ gone() {
 }
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 title_matches() { [[ $(title_of "$1") =~ $2 ]]; }
+xwininfo_of() { [[ -n $1 ]] && xwininfo -id "$@"; }
 geometry() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+  xwininfo_of "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print x, y, w, h}'
 }
 centred() {
@@ -429,7 +461,7 @@ copied_from() {
   printf '' | xclip -selection clipboard -i >/dev/null 2>&1
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool key "$@"
-  local end=$((SECONDS + 5)) text=
+  local end=$((SECONDS + E2E_PATIENCE)) text=
   while ((SECONDS <= end)); do
     text=$(clipboard)
     [[ -n $text ]] && break
@@ -447,21 +479,23 @@ cursor_is() { [[ $(cursor) == "$1 "* ]]; }
 autorepeat() { x_probe autorepeat "$1"; }
 input_grabbed() { [[ $(x_probe grabbed) == "pointer grabbed keyboard grabbed" ]]; }
 watch_names() {
-  x_probe names "$2" >"$1" 2>/dev/null &
+  x_probe names "$2" >"$1" &
   track $!
-  wait_until 10 grep -q '^watching$' "$1"
+  wait_until "$E2E_PATIENCE" grep -q '^watching$' "$1"
 }
 names_taken() { awk -v id="$1" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$2" | uniq; }
 names_of() {
-  local end=$((SECONDS + 5))
+  local end=$((SECONDS + E2E_PATIENCE))
   while (($(names_taken "$1" "$2" | wc -l) < ${3:-1} && SECONDS <= end)); do sleep 0.1; done
   names_taken "$1" "$2"
 }
 plain_window() {
-  local out=$WORK/plain_window.$RANDOM
+  # A file of its own: a name that came up before would hold the old id.
+  local out
+  out=$(mktemp "$WORK/plain_window.XXXXXX")
   x_probe window "$@" >"$out" &
   track $!
-  wait_until 10 test -s "$out" && cat "$out"
+  wait_until "$E2E_PATIENCE" test -s "$out" && cat "$out"
 }
 
 # --- screenshots and pixels ----------------------------------------------------------

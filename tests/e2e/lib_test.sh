@@ -22,6 +22,8 @@ check one true; check two false; finish|1|ok - one/not ok - two/1 passed, 1 fail
 expect_eq same a a; expect_eq differ a b; finish|1|ok - same/not ok - differ/#   got 'a', expected 'b'/1 passed, 1 failed/
 check one true; check two at_least 7 7; finish|0|ok - one/ok - two/2 passed, 0 failed/
 finish|1|0 passed, 0 failed/
+check one true; skip the machine has no frobnicator; check two true; finish|77|ok - one/# skipped: the machine has no frobnicator/
+printf 'a\nb\n' >"$WORK/said"; skip_showing "$WORK/said" it said:; finish|77|# skipped: it said:/#   a/#   b/
 check fails not true; check numbers at_least x 1; finish|1|not ok - fails/not ok - numbers/0 passed, 2 failed/
 EOF
 
@@ -93,11 +95,21 @@ for signal in TERM KILL; do
   script=$(child "left-$signal" "$body")
   bash "$script" "$WORK/left-$signal" >/dev/null 2>&1 &
   victim=$!
-  wait_until 60 test -s "$WORK/left-$signal"
+  wait_until "$E2E_PATIENCE" test -s "$WORK/left-$signal"
   read -r -a left <"$WORK/left-$signal"
   check "SIG$signal: the child had a display, a window manager and a run" test "${#left[@]}" -eq 5
   kill -s "$signal" "$victim"
   wait "$victim" 2>/dev/null
-  check "SIG$signal: nothing of it is left" wait_until 20 all_gone "${left[@]}"
+  check "SIG$signal: nothing of it is left" wait_until "$E2E_PATIENCE" all_gone "${left[@]}"
 done
-finish
+
+# A tracked number that has come round to a process started at another
+# time (here: the tracked start time made another) is someone else's
+# process, and the end leaves it alone.
+sleep 300 &
+stranger=$!
+track "$stranger"
+script=$(child stranger 'track $1 && sed -i "s/^end_process $1 .*/end_process $1 1/" "$WORK/cleanup"
+check tracked true; finish')
+bash "$script" "$stranger" >/dev/null 2>&1
+check "a process that now has a tracked number is left running" kill -0 "$stranger"

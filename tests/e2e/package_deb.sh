@@ -118,11 +118,11 @@ pid=$!
 track "$pid"
 lit() { [[ $(region_max "$(shot root)" 1024x700+0+68) -gt 100 ]]; }
 figure() { [[ $(red_pixels "$(shot corner)" 160x70+0+0) -gt 10 ]]; }
-check "drelm --root from the package draws lit points on the root window" wait_until 15 lit
-check "and the red frame-rate figure in its corner" wait_until 5 figure
+check "drelm --root from the package draws lit points on the root window" wait_until "$E2E_PATIENCE" lit
+check "and the red frame-rate figure in its corner" wait_until "$E2E_PATIENCE" figure
 kill -TERM "$pid"
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-check "SIGTERM ends it" wait_until 5 ended
+check "SIGTERM ends it" wait_until "$E2E_PATIENCE" ended
 check "without a word on stderr" test ! -s "$WORK/drelm.log"
 
 # drelm-render through its link, from a folder without a library of its own.

@@ -3,6 +3,7 @@
 # warnings and notes are printed for whoever reads the log.
 #   package_lintian.sh DEB
 set -uo pipefail
+command -v lintian >/dev/null || { echo "# skipped: lintian is not installed"; exit 77; }
 report=$(lintian --fail-on error --display-info "$1" 2>&1)
 status=$?
 printf '%s\n' "$report"

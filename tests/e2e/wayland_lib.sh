@@ -17,14 +17,16 @@
 #                             its path
 #   background_pixels FILE    pixels of the background colour
 #   needs_program NAME...     ends the test as skipped (77) where a
-#                             compositor's program is not installed
+#                             compositor's program is not installed; a
+#                             compositor that does not start skips it too,
+#                             with the compositor's own words
 BACKGROUND=2040a0
 BACKGROUND_PIXEL='r == 32 && g == 64 && b == 160'
 
 needs_program() {
   local p
   for p in "$@"; do
-    command -v "$p" >/dev/null || { say "# skipped: $p is not installed"; exit 77; }
+    command -v "$p" >/dev/null || skip "$p is not installed"
   done
 }
 
@@ -55,10 +57,11 @@ CONF
   track $!
   export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-1
   wait_until "$E2E_PATIENCE" compgen -G "$run/sway-ipc.*.sock" >/dev/null ||
-    { say "sway did not start"; cat "$WORK/sway.log"; exit 1; }
+    skip_showing "$WORK/sway.log" "headless sway does not start here; it said:"
   SWAYSOCK=$(compgen -G "$run/sway-ipc.*.sock")
   export SWAYSOCK
-  wait_until "$E2E_PATIENCE" swaymsg -t get_outputs >/dev/null 2>&1 || { say "sway does not answer"; exit 1; }
+  wait_until "$E2E_PATIENCE" eval 'swaymsg -t get_outputs >"$WORK/swaymsg.out" 2>&1' ||
+    { say "sway does not answer; swaymsg said:"; cat "$WORK/swaymsg.out" "$WORK/sway.log"; exit 1; }
   # The background is drawn by swaybg, a client of its own.
   wait_until "$E2E_PATIENCE" background_shown || { say "sway shows no background"; exit 1; }
 }
@@ -84,7 +87,8 @@ CONF
     >"$WORK/weston.log" 2>&1 &
   track $!
   export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-w
-  wait_until "$E2E_PATIENCE" test -S "$run/wayland-w" || { say "weston did not start"; cat "$WORK/weston.log"; exit 1; }
+  wait_until "$E2E_PATIENCE" test -S "$run/wayland-w" ||
+    skip_showing "$WORK/weston.log" "headless weston does not start here; it said:"
 }
 weston_shot() {
   local shots=$WORK/shots-$1
@@ -101,11 +105,14 @@ start_vinput() {
   wait_until "$E2E_PATIENCE" grep -q ready "$WORK/vinput.out" ||
     { say "the virtual devices were not made"; cat "$WORK/vinput.out"; exit 1; }
 }
+# answers_past FILE N: FILE holds more than N "done" answers. A function, so
+# that each try of a wait counts anew.
+answers_past() { (($(grep -c '^done' "$1") > $2)); }
 vin() {
   local before
   before=$(grep -c '^done' "$WORK/vinput.out")
   echo "$*" >&7
-  wait_until "$E2E_PATIENCE" test "$(grep -c '^done' "$WORK/vinput.out")" -gt "$before"
+  wait_until "$E2E_PATIENCE" answers_past "$WORK/vinput.out" "$before"
 }
 
 wl_shot() {

@@ -9,7 +9,7 @@
 #   wayland_mutter.sh --drelm PATH --input PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
-needs_program mutter dbus-daemon
+needs_program mutter dbus-daemon busctl
 INPUT=$(realpath "${ARG[input]:?--input PATH is needed}")
 
 dir=$(app wayland valid)
@@ -18,14 +18,21 @@ run=$WORK/mutter-run
 mkdir -p "$run" && chmod 700 "$run"
 export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-m
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$WORK/bus" 2>"$WORK/bus.log" ||
-  { say "no session bus"; exit 1; }
+  skip_showing "$WORK/bus.log" "no session bus of its own here; dbus-daemon --session said:"
 on_cleanup kill "$(sed -n 2p "$WORK/bus")"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
 mutter --headless --wayland --no-x11 --virtual-monitor 640x480 --wayland-display wayland-m >"$WORK/mutter.log" 2>&1 &
 track $!
-wait_until "$E2E_PATIENCE" test -S "$run/wayland-m" || { say "mutter did not start"; cat "$WORK/mutter.log"; exit 1; }
-wait_until "$E2E_PATIENCE" busctl --user status org.gnome.Mutter.IdleMonitor >/dev/null 2>&1 ||
-  { say "mutter has no idle monitor"; exit 1; }
+wait_until "$E2E_PATIENCE" test -S "$run/wayland-m" ||
+  skip_showing "$WORK/mutter.log" "headless mutter does not start here; it said:"
+# Asked of the bus itself: busctl's status of the name would also ask for
+# its owner's credentials, which a root without /sys/fs/cgroup has none of.
+idle_monitor_named() {
+  busctl --user call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus NameHasOwner s \
+    org.gnome.Mutter.IdleMonitor >"$WORK/busctl.out" 2>&1 && grep -qx 'b true' "$WORK/busctl.out"
+}
+wait_until "$E2E_PATIENCE" idle_monitor_named ||
+  { say "mutter has no idle monitor on its session bus; busctl said:"; cat "$WORK/busctl.out"; cat "$WORK/mutter.log"; exit 1; }
 
 mkfifo "$WORK/input.in"
 "$INPUT" <"$WORK/input.in" >"$WORK/input.out" 2>&1 &
@@ -36,7 +43,7 @@ key() {
   local before
   before=$(grep -c '^done' "$WORK/input.out")
   echo key >&7
-  wait_until "$E2E_PATIENCE" test "$(grep -c '^done' "$WORK/input.out")" -gt "$before"
+  wait_until "$E2E_PATIENCE" answers_past "$WORK/input.out" "$before"
 }
 
 # windows LOG: "MADE GONE FRAMES": the saver's windows made and let go, and

@@ -194,7 +194,7 @@ swaymsg output HEADLESS-1 resolution 1280x960 scale 2 >/dev/null
 check "a scale that changes while it draws: buffers of the new 1280 x 960 pixels" wait_until "$E2E_PATIENCE" \
   buffers rescale "1280, 960, 5120"
 # Five more frames of each output: whatever came of the change has settled.
-wait_until "$E2E_PATIENCE" at_least "$(all_swaps rescale)" 0
+wait_until "$E2E_PATIENCE" eval 'at_least "$(all_swaps rescale)" 0'
 settled=$(($(all_swaps rescale) + 15))
 wait_until "$E2E_PATIENCE" eval 'at_least "$(all_swaps rescale)" $settled'
 file=$(wl_shot rescale HEADLESS-1)

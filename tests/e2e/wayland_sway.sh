@@ -170,7 +170,8 @@ expect_eq "outputs: a key ends it" "$(exit_code outputs)" 0
 
 # --- Over a fullscreen program: on top, and the keyboard is the saver's. ----
 launch fullscreen "$WORK" weston-simple-egl -f
-wait_until "$E2E_PATIENCE" contains "$(swaymsg -t get_tree)" '"fullscreen_mode": 1'
+fullscreen_shown() { contains "$(swaymsg -t get_tree)" '"fullscreen_mode": 1'; }
+wait_until "$E2E_PATIENCE" fullscreen_shown
 start over "$dir" --wayland
 check "over a fullscreen program: covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
 vin key

@@ -10,6 +10,7 @@ start_display
 start_wine
 dir=$(app demo shipped)
 caption_re='^Drelm Demo \(click 4 info\) - [0-9]+ Fps$'
+caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
 
 watch_names "$WORK/names" 60
 start demo "$dir"
@@ -23,9 +24,11 @@ check "a 512 x 384 window of class TMForm in the middle of the screen" \
 # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise.
 check "sizeable, with caption, system menu, minimise and maximise buttons" has_style "$line" 0x00cf0000
 check "the desktop shows its 32 x 32 icon" has_icon "$id"
-rate=$(title_of "$id" | sed -E 's/.* - ([0-9]+) Fps$/\1/')
-say "# the demo draws $rate frames per second"
-check "a frame rate above 10 (motion blur on)" at_least "$rate" 11
+# The first measurement also holds the start's slow frames, and a busy
+# machine's rate moves from one half second to the next: it waits for one.
+above_ten() { at_least "$(caption_rate "$id")" 11; }
+check "a frame rate above 10 (motion blur on)" wait_until "$E2E_PATIENCE" above_ten
+say "# the demo draws $(caption_rate "$id") frames per second"
 
 read -r x y w h < <(geometry "$id")
 # Below the figure's corner: only the cloud lights pixels there.
@@ -85,25 +88,42 @@ alt_f4 "$id"
 check "closing the window ends the demo with 0" ends_with 0 demo
 
 # Its frames keep to the display's refresh (Wine on Xvfb has no vertical
-# blank: the timer keeps them to the 60 Hz Wine reports, or the 60 Hz taken
-# when it reports none); DRELM_UNPACED=1 draws them back to back.
-caption_rate() { title_of "$1" | sed -nE 's/.* - ([0-9]+) Fps$/\1/p'; }
+# blank: the timer keeps them to the rate Wine reports, 60 Hz, or to the
+# 60 Hz taken when it reports none); DRELM_UNPACED=1 draws them back to
+# back. DRELM_REFRESH_HZ gives a slow refresh in its place, which leaves
+# paced frames many times fewer than unpaced ones however busy the machine is.
+refresh=10
+export DRELM_REFRESH_HZ=$refresh
 rate_between() { local r; r=$(caption_rate "$1"); [[ -n $r ]] && (($2 <= r && r <= $3)); }
 start paced "$dir"
 id=$(window "$caption_re")
 # The caption's rate moves with the machine's load from one half second to
 # the next: each check waits for the rate it asks for.
-check "paced: about 60 frames a second" wait_until "$E2E_PATIENCE" rate_between "$id" 30 75
-say "# paced: the caption shows $(caption_rate "$id")"
+check "paced at $refresh Hz: about $refresh frames a second" \
+  wait_until "$E2E_PATIENCE" rate_between "$id" $((refresh / 2)) $((refresh * 3 / 2))
+# Load only slows frames down: from then on (the first measurement also
+# holds the frames that find out the swaps do not wait) no caption shows
+# more than the refresh, as a half second's frames come at most one early. Read for a few seconds, to show that none does.
+highest_rate() {  # highest_rate ID SECONDS
+  local end=$((SECONDS + $2)) r highest=0
+  while ((SECONDS < end)); do
+    r=$(caption_rate "$1")
+    ((${r:-0} > highest)) && highest=$r
+    sleep 0.2
+  done
+  echo "$highest"
+}
+highest=$(highest_rate "$id" 3)
+check "paced at $refresh Hz: never above it (at most $highest)" test "$highest" -le $((refresh * 3 / 2))
 alt_f4 "$id"
 check "it ends with 0" ends_with 0 paced
 export DRELM_UNPACED=1
 start unpaced "$dir"
 unset DRELM_UNPACED
 id=$(window "$caption_re")
-# A tenth above the refresh: a loaded machine draws fewer frames back to back.
-check "DRELM_UNPACED=1: faster than the refresh" wait_until "$E2E_PATIENCE" rate_between "$id" 67 100000
+check "DRELM_UNPACED=1: well above the refresh" wait_until "$E2E_PATIENCE" rate_between "$id" $((refresh * 2 + 1)) 100000
 say "# unpaced: the caption shows $(caption_rate "$id")"
 alt_f4 "$id"
 check "it ends with 0" ends_with 0 unpaced
+unset DRELM_REFRESH_HZ
 finish

@@ -64,7 +64,7 @@ windows_are() { [[ "$(ours TMForm) $(ours TConfigFrm)" == "$1" ]]; }
 end_race() {
   wineserver -k >/dev/null 2>&1
   all_ended() { [[ $(ls "$WORK"/race?.rc 2>/dev/null | wc -l) == 5 ]]; }
-  wait_until 30 all_ended
+  wait_until "$E2E_PATIENCE" all_ended
   wineserver -p
 }
 

@@ -28,7 +28,7 @@ say "# the size hints Wine gives X: $(xprop -id "$id" WM_NORMAL_HINTS | tail -n 
 # client_size: the client area as the program's side sees it, "W H".
 client_size() { probe_window TMForm | sed -nE 's/.*\tclient=([0-9]+)x([0-9]+)\t.*/\1 \2/p'; }
 # drawn_in: the X window inside the top-level one that shows the client area.
-drawn_in() { xwininfo -children -id "$id" 2>/dev/null | awk '$1 ~ /^0x/ && /\+[0-9]+\+[0-9]+ *$/ {print $1; exit}'; }
+drawn_in() { xwininfo_of "$id" -children 2>/dev/null | awk '$1 ~ /^0x/ && /\+[0-9]+\+[0-9]+ *$/ {print $1; exit}'; }
 # Wider than the screen allows for the system's own maximum, so the resize has
 # been dealt with, and no larger than the limit, on both sides.
 grown_within() {

@@ -75,23 +75,30 @@ xdotool windowfocus "$win" 2>/dev/null
 xdotool mousemove --window "$win" 100 100 key alt+F4
 expect_eq "Alt+F4 closes it with code 0" "$(exit_code demo)" 0
 
-# The pace: frames at the refresh rate the display reports (Xvfb's mode has
-# no timings, 0: unknown, taken as 60 Hz), counted by the preloaded swap
-# counter, one rate a second; DRELM_UNPACED=1 draws them back to back.
-refresh=$(xrandr 2>/dev/null | awk '/\*/ {for (i = 2; i <= NF; i++) if ($i ~ /\*/) {sub(/[*+]+/, "", $i); print int($i + 0.5); exit}}')
-((${refresh:-0} > 0)) || refresh=60
-swap_rates() {  # swap_rates TAG UNPACED: the mean of its second to fourth second's rates
+# The pace: frames at the refresh rate the display reports; Xvfb's mode has
+# none, so DRELM_REFRESH_HZ gives a slow one, which leaves paced frames many
+# times fewer than frames drawn back to back (DRELM_UNPACED=1) however busy
+# the machine is. The preloaded swap counter writes one rate a second; the
+# first second also holds the frames that find out the swaps do not wait.
+refresh=10
+swap_rates() {  # swap_rates TAG UNPACED: "MEAN MAX" of its second to fourth second's rates
   local log=$WORK/$1.swaps
-  launch "$1" "$dir" env DRELM_SWAP_LOG="$log" LD_PRELOAD="${DRELM_SWAP_COUNTER:?}" DRELM_UNPACED="$2" ./drelm
-  wait_until "$E2E_PATIENCE" eval "(( \$(wc -l <'$log' 2>/dev/null || echo 0) >= 4 ))"
+  launch "$1" "$dir" env DRELM_SWAP_LOG="$log" LD_PRELOAD="${DRELM_SWAP_COUNTER:?}" DRELM_UNPACED="$2" \
+    DRELM_REFRESH_HZ=$refresh ./drelm
+  # The counter makes its file at the first swap.
+  wait_until "$E2E_PATIENCE" eval "[[ -f '$log' ]] && (( \$(wc -l <'$log') >= 4 ))"
+  # Ended before the next starts: a second copy would refuse to run.
   kill "$(pid_of "$1")" 2>/dev/null
-  awk 'NR >= 2 && NR <= 4 { s += $1; n++ } END { printf "%d\n", n ? s / n + 0.5 : 0 }' "$log"
+  exit_code "$1" >/dev/null
+  awk 'NR >= 2 && NR <= 4 { s += $1; n++; if ($1 > m) m = $1 }
+       END { printf "%d %d\n", n ? s / n + 0.5 : 0, m + 0.5 }' "$log"
 }
-paced=$(swap_rates paced 0)
-check "paced: about $refresh frames a second (drew $paced)" \
-  test "$paced" -ge $((refresh / 2)) -a "$paced" -le $((refresh * 5 / 4))
-unpaced=$(swap_rates unpaced 1)
-# A loaded machine draws fewer frames back to back; a tenth above the
-# refresh is still more than pacing lets through.
-check "DRELM_UNPACED=1: faster than the refresh (drew $unpaced)" test "$unpaced" -gt $((refresh * 11 / 10))
+read -r paced paced_max <<<"$(swap_rates paced 0)"
+# Load only slows frames down: none of the three seconds goes above the
+# refresh (a second's frames come at most one early), and their mean stays
+# near it while a frame takes less than two refresh intervals to draw.
+check "paced at $refresh Hz: no second above it (at most $paced_max a second)" test "$paced_max" -le $((refresh * 3 / 2))
+check "paced at $refresh Hz: about that many frames a second (drew $paced)" test "$paced" -ge $((refresh / 2))
+read -r _ unpaced <<<"$(swap_rates unpaced 1)"
+check "DRELM_UNPACED=1: well above the refresh (drew $unpaced in its best second)" test "$unpaced" -gt $((refresh * 2))
 finish

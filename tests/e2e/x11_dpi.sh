@@ -9,7 +9,7 @@ source "$(dirname "$0")/adapter_linux.sh"
 DPI=${ARG[dpi]:?--dpi N is needed}
 scaled() { at_dpi "$1" "$DPI"; }
 # The window's child of that size: "X Y" of its place in the window.
-child_at() { xwininfo -children -id "$1" | sed -nE "s/.* ${2}x${3}\+([0-9]+)\+([0-9]+) .*/\1 \2/p" | head -1; }
+child_at() { xwininfo_of "$1" -children | sed -nE "s/.* ${2}x${3}\+([0-9]+)\+([0-9]+) .*/\1 \2/p" | head -1; }
 # box_size: opens the demo's information box and closes it again, then
 # prints the demo's and the box's "W H" once the demo has ended.
 box_size() {

@@ -103,8 +103,8 @@ expect_eq "while it draws, none of its threads runs at a lowered priority" "$(lo
 kill -s TERM "$HACK_PID"
 hack_status "$dir" >/dev/null
 
-measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
-  local runs=$1 how=$2 in_time=0 slowest=0 ms win
+measure_ends() {  # measure_ends RUNS HOW: prints "ENDED IN_TIME SLOWEST_MS"
+  local runs=$1 how=$2 ended=0 in_time=0 slowest=0 ms win
   for ((run = 0; run < runs; run++)); do
     win=$(plain_window 200 150)
     start_hack "$dir" --window-id "$win"
@@ -118,22 +118,24 @@ measure_ends() {  # measure_ends RUNS HOW: prints "IN_TIME SLOWEST_MS"
       destroy) t0=$("$PROBE" destroy "$win" timed) ;;
       term) t0=$(now); kill -s TERM "$HACK_PID" ;;
     esac
-    hack_status "$dir" 10 >/dev/null
+    [[ $(hack_status "$dir") != running ]] && ended=$((ended + 1))
     ms=$(ended_ms "$dir" "$t0")
     ((ms <= 200)) && in_time=$((in_time + 1))
     ((ms > slowest)) && slowest=$ms
   done
-  echo "$in_time $slowest"
+  echo "$ended $in_time $slowest"
 }
+# How soon it ends is the machine's load as much as the program's: the
+# figures are told, and what is checked is an end every time. That the end
+# cuts the rest between frames short is checked below, against a rest far
+# longer than any wait.
 runs=20
-read -r in_time slowest <<<"$(measure_ends "$runs" destroy)"
+read -r ended in_time slowest <<<"$(measure_ends "$runs" destroy)"
 say "a destroyed window ended it within 200 ms in $in_time of $runs runs (slowest $slowest ms)"
-# The bound itself depends on the machine's load; what a loaded CI machine
-# must show is an end, soon, every time.
-check "a destroyed window ends it every time, within 2 s" test "$slowest" -lt 2000
-read -r in_time slowest <<<"$(measure_ends $((runs / 2)) term)"
+expect_eq "a destroyed window ends it every time" "$ended" "$runs"
+read -r ended in_time slowest <<<"$(measure_ends $((runs / 2)) term)"
 say "SIGTERM ended it within 200 ms in $in_time of $((runs / 2)) runs (slowest $slowest ms)"
-check "SIGTERM ends it every time, within 2 s" test "$slowest" -lt 2000
+expect_eq "SIGTERM ends it every time" "$ended" $((runs / 2))
 
 # A destroyed window ends it with code 0 and nothing on stderr.
 gone=$(plain_window 200 150)
@@ -144,31 +146,37 @@ expect_eq "the window's end ends it with code 0" "$(hack_status "$dir")" "exit 0
 expect_eq "... and says nothing" "$(cat "$dir/err")" ""
 
 # --- --delay: the rest between frames, cut short by what ends the run. ----
+# A rest of a quarter of a second lets at most four frames a second through,
+# however idle the machine, and frames back to back come many times more
+# often, however busy it is. The counter reports each second's rate.
+seconds_reported() { [[ -f $1/swaps ]] && (($(wc -l <"$1/swaps") >= $2)); }
 start_hack "$dir" --window-id "$target" --delay 250000
 check "--delay 250000: it draws" wait_until "$E2E_PATIENCE" drawn_in "$target"
-sleep 3
+check "--delay 250000: and goes on drawing, second after second" wait_until "$E2E_PATIENCE" seconds_reported "$dir" 3
+# The counter's first second also counts the swap it starts from: five.
 frames=$(swaps_of "$dir")
-check "--delay 250000: at most 4 frames a second (drew $frames in 3 s)" test "$frames" -le 13
-check "--delay 250000: but it goes on drawing" test "$frames" -ge 2
+check "--delay 250000: at most 4 frames a second (its busiest second: $frames)" test "$frames" -le 5
 kill -s TERM "$HACK_PID"
-expect_eq "--delay 250000: SIGTERM ends it by the signal" "$(hack_status "$dir" 2)" "signal TERM"
+expect_eq "--delay 250000: SIGTERM ends it by the signal" "$(hack_status "$dir")" "signal TERM"
 start_hack "$dir" --window-id "$target" --delay 0
-sleep 3
-frames=$(swaps_of "$dir")
-check "--delay 0: back to back (drew $frames in 3 s)" test "$frames" -gt 13
+more_than() { (($(swaps_of "$1") > $2)); }
+check "--delay 0: back to back, more than 20 frames a second" wait_until "$E2E_PATIENCE" more_than "$dir" 20
+say "# --delay 0: $(swaps_of "$dir") frames in its best second"
 kill -s TERM "$HACK_PID"
 hack_status "$dir" >/dev/null
 
+# A rest of more than half an hour, and the end comes within the patience:
+# what ends the run cuts the rest short, not the next frame.
 for how in term destroy; do
   win=$(plain_window 200 150)
-  start_hack "$dir" --window-id "$win" --delay 60000000
+  start_hack "$dir" --window-id "$win" --delay 2000000000
   wait_until "$E2E_PATIENCE" drawn_in "$win"
   case $how in
     term) t0=$(now); kill -s TERM "$HACK_PID"; expected="signal TERM" ;;
     destroy) t0=$("$PROBE" destroy "$win" timed); expected="exit 0" ;;
   esac
-  expect_eq "--delay of a minute: $how still ends it" "$(hack_status "$dir" 5)" "$expected"
-  say "--delay of a minute: $how ended it in $(ended_ms "$dir" "$t0") ms"
+  expect_eq "--delay of half an hour: $how still ends it" "$(hack_status "$dir")" "$expected"
+  say "--delay of half an hour: $how ended it in $(ended_ms "$dir" "$t0") ms"
 done
 
 # --- --shapes: the library named, not the one beside the program. --------

@@ -5,6 +5,7 @@
 # X-side checks of what it draws and which windows appear.
 
 now() { perl -MTime::HiRes=time -e 'printf "%.3f\n", time'; }
+ms_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%d\n", (b - a) * 1000 }'; }
 
 # Starts DIR/drelm ARGS... in DIR: HACK_PID; its stderr in DIR/err, its
 # swaps per second in DIR/swaps, and at its end DIR/status ("signal 15 T" or
@@ -29,10 +30,10 @@ start_hack() {
   track "$HACK_PID"
 }
 
-# "signal TERM", "exit 0"... once the hack in DIR ends within SECONDS, else
-# "running".
+# "signal TERM", "exit 0"... once the hack in DIR ends within SECONDS (the
+# patience unless given), else "running".
 hack_status() {
-  local dir=$1 seconds=${2:-10} how n
+  local dir=$1 seconds=${2:-$E2E_PATIENCE} how n
   wait_until "$seconds" test -s "$dir/status" || { echo running; return; }
   read -r how n _ <"$dir/status"
   [[ $how == signal ]] && n=$(kill -l "$n")

@@ -35,19 +35,20 @@ codes() {
 }
 four_ended() { [[ $(codes | tr -cd '-' | wc -c) == 1 ]]; }
 windows_of() { xdotool search --classname "^$1\$" 2>/dev/null | sort -u | wc -l; }
+some_window() { [[ $(windows_of TMForm)$(windows_of TConfigFrm) != 00 ]]; }
 end_survivor() {
   local i
   for i in 1 2 3 4 5; do [[ -s $WORK/copy$i/rc ]] || kill "$(cat "$WORK/copy$i/pid")" 2>/dev/null; done
-  wait_until 10 test -s "$WORK/copy1/rc" -a -s "$WORK/copy2/rc" -a -s "$WORK/copy3/rc" -a -s "$WORK/copy4/rc" -a -s "$WORK/copy5/rc"
+  wait_until "$E2E_PATIENCE" test -s "$WORK/copy1/rc" -a -s "$WORK/copy2/rc" -a -s "$WORK/copy3/rc" -a -s "$WORK/copy4/rc" -a -s "$WORK/copy5/rc"
 }
 
 for mode in /s /c demo; do
   args=("$mode"); [[ $mode == demo ]] && args=()
   xdotool mousemove 100 100
   race "${args[@]}"
-  check "$mode: four of five end" wait_until 20 four_ended
-  # A copy that got through makes its windows within a moment.
-  wait_until 15 test "$(windows_of TMForm)$(windows_of TConfigFrm)" != 00
+  check "$mode: four of five end" wait_until "$E2E_PATIENCE" four_ended
+  # The copy that got through makes its windows.
+  wait_until "$E2E_PATIENCE" some_window
   # The survivor runs on and no second copy's window comes: a span of time.
   sleep 1
   expect_eq "$mode: one copy runs on, the four others end with 1" "$(codes)" "- 1 1 1 1 "
@@ -57,7 +58,7 @@ for mode in /s /c demo; do
     demo) expect_eq "demo: one demo window" "$(windows_of TMForm) $(windows_of TConfigFrm)" "1 0" ;;
   esac
   end_survivor
-  wait_until 10 test "$(windows_of TMForm)$(windows_of TConfigFrm)" = 00
+  wait_until "$E2E_PATIENCE" not some_window
 done
 
 start last "$dir" /c

@@ -17,7 +17,7 @@ start_saver() {
 start_saver
 expect_eq "the saver covers the screen" "$(geometry "$SAVER")" "0 0 1024 768"
 if [[ $E2E_WM == none ]]; then
-  check "without a window manager it places itself" bash -c "xwininfo -id $SAVER | grep -q 'Override Redirect State: yes'"
+  check "without a window manager it places itself" eval 'xwininfo_of "$SAVER" | grep -q "Override Redirect State: yes"'
 else
   state=$(xprop -id "$SAVER" _NET_WM_STATE)
   check "it asks to be full screen" grep -q _NET_WM_STATE_FULLSCREEN <<<"$state"

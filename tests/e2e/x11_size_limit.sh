@@ -18,7 +18,7 @@ xdotool windowsize "$win" 32767 32767
 # window itself is 32767 pixels wide, the child stays within the limit.
 drawing_within() {
   local sizes
-  sizes=$(xwininfo -children -id "$win" 2>/dev/null | awk '/^ +0x[0-9a-f]+ .*: \(/ {print $(NF - 1)}')
+  sizes=$(xwininfo_of "$win" -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ .*: \(/ {print $(NF - 1)}')
   [[ -n $sizes ]] && ! grep -qvE '^([0-9]+)x([0-9]+)\+' <<<"$sizes" &&
     awk -F'[x+]' -v l=$LIMIT '$1 > l || $2 > l {bad = 1} END {exit bad}' <<<"$sizes"
 }
@@ -35,6 +35,6 @@ check "the demo runs on" still_running demo 3
 read -r _ _ w h <<<"$(geometry "$win")"
 say "size after the resize: ${w}x${h}"
 xdotool windowsize "$win" 640 480
-check "a size within the limit is taken as it is" wait_until 30 bash -c "xwininfo -id $win | grep -q 'Width: 640'"
+check "a size within the limit is taken as it is" wait_until "$E2E_PATIENCE" eval 'xwininfo_of "$win" | grep -q "Width: 640"'
 check "and it still runs" still_running demo 1
 finish

@@ -68,8 +68,9 @@ if [[ -x $render ]]; then
     pid=$!
     set +m
     pids+=("$pid")
-    # Interrupted once it is drawing: its temporary file exists by then.
-    for _ in $(seq 100); do [[ $(ls -A "$work/gif-$sig" | wc -l) -gt 1 ]] && break; sleep 0.1; done
+    # Interrupted once it is drawing: its temporary file exists by then. A
+    # busy machine may take a while to start it: a minute's patience.
+    for _ in $(seq 600); do [[ $(ls -A "$work/gif-$sig" | wc -l) -gt 1 ]] && break; sleep 0.1; done
     check "render: a temporary file beside the GIF while it draws" test "$(ls -A "$work/gif-$sig" | wc -l)" = 2
     kill -"$sig" "$pid"
     wait "$pid"

@@ -19,6 +19,10 @@ import urllib.request
 import websocket
 
 WINDOW = (800, 600)
+# How long a wait for the page may take before it counts as failed, as in
+# the end-to-end tests' lib.sh: a busy machine is slow, and a generous limit
+# costs time only when a check fails.
+PATIENCE = int(os.environ.get('E2E_PATIENCE', '60'))
 
 
 class Failure(Exception):

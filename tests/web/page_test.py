@@ -29,7 +29,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import WINDOW, Browser, Failure, Image, Server, lit, red, wait_for  # noqa: E402
+from browser import PATIENCE, WINDOW, Browser, Failure, Image, Server, lit, red, wait_for  # noqa: E402
 
 POINTS = 360
 
@@ -79,12 +79,12 @@ def case_draws(site, render, fixtures):
         figure = shot.count(red, corner)
         check(figure > 40, 'the red figure lights %d pixels in the upper left corner' % figure)
         check(page['fps'] > 1, 'the figure shows the browser\'s measured rate (%.1f fps)' % page['fps'])
-        wait_for(lambda: browser.evaluate('window.drelm.timing') != '', 30, 'the timing line', browser)
+        wait_for(lambda: browser.evaluate('window.drelm.timing') != '', PATIENCE, 'the timing line', browser)
         print('figure: ' + browser.evaluate('window.drelm.timing') + ' at %dx%d' % tuple(size))
         # A click asks for full screen; the scene follows the canvas's new size.
         browser.call('Input.dispatchMouseEvent', type='mousePressed', x=300, y=300, button='left', clickCount=1)
         browser.call('Input.dispatchMouseEvent', type='mouseReleased', x=300, y=300, button='left', clickCount=1)
-        wait_for(lambda: browser.evaluate('document.fullscreenElement !== null'), 30, 'full screen', browser)
+        wait_for(lambda: browser.evaluate('document.fullscreenElement !== null'), PATIENCE, 'full screen', browser)
         browser.frames_later(10)
         shot = browser.screenshot()
         check(shot.count(red, (0, 0, shot.width // 6, shot.height // 10)) > 40, 'full screen still shows the figure')
@@ -99,7 +99,7 @@ def case_draws(site, render, fixtures):
     try:
         for query, figure_shown in (('', True), ('&fps=0', False)):
             browser.open(SERVER.url('?library=/fixtures/centre.txt' + query))
-            wait_for(lambda: browser.evaluate('window.drelm.library') == 'centre.txt', 30, 'the cluster', browser)
+            wait_for(lambda: browser.evaluate('window.drelm.library') == 'centre.txt', PATIENCE, 'the cluster', browser)
             browser.frames_later(60)
             shot = browser.screenshot()
             w, h = shot.width, shot.height
@@ -134,7 +134,7 @@ def case_drops(site, render, fixtures):
         before = outside(browser.screenshot())
         check(before > 300, 'the shipped shapes light %d pixels away from the centre' % before)
         browser.drop(dropped)
-        wait_for(lambda: browser.evaluate('window.drelm.library') == 'cluster.txt', 30, 'the dropped library',
+        wait_for(lambda: browser.evaluate('window.drelm.library') == 'cluster.txt', PATIENCE, 'the dropped library',
                  browser)
         page = browser.page()
         check(page['message'] == 'cluster.txt: 2 shapes' and not page['bad'], 'the page names the dropped library')
@@ -171,7 +171,7 @@ def case_bad_files(site, render, fixtures):
         browser.open(SERVER.url())
         for name, _, expected in BAD_FILES:
             browser.drop(os.path.join(fixtures, name))
-            wait_for(lambda: browser.evaluate('window.drelm.bad'), 30, 'the message for ' + name, browser)
+            wait_for(lambda: browser.evaluate('window.drelm.bad'), PATIENCE, 'the message for ' + name, browser)
             page = browser.page()
             text = browser.evaluate('document.getElementById("message").textContent')
             for part in expected:

@@ -16,7 +16,7 @@ foreach(test sway sway_config)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_${test}.sh
       --drelm $<TARGET_FILE:drelm> --vinput $<TARGET_FILE:drelm_wayland_vinput>
       --shapes-tool $<TARGET_FILE:drelm-shapes>)
-  set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 600 LABELS e2e SKIP_RETURN_CODE 77)
+  set_tests_properties(wayland_${test} PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
 add_test(NAME wayland_picture

@@ -64,10 +64,11 @@ CASES
 # by that signal. The one-second alarm that would end a stuck tidy-up is
 # held back (SIGALRM blocked) so that only the prompt end can end it.
 accepted() { grep -c accepted "$WORK/fake-silent.log"; }
+accepted_past() { (($(accepted) > $1)); }
 before=$(accepted)
 launch waiting "$dir" env XDG_RUNTIME_DIR="$no_display" WAYLAND_DISPLAY=wayland-silent \
   perl -MPOSIX -e 'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGALRM)); exec @ARGV' ./drelm --wayland
-check "a display that never answers: it is waited for" wait_until "$E2E_PATIENCE" test "$(accepted)" -gt "$before"
+check "a display that never answers: it is waited for" wait_until "$E2E_PATIENCE" accepted_past "$before"
 kill -TERM "$(pid_of waiting)"
 expect_eq "a display that never answers: SIGTERM ends the wait by that signal" "$(exit_code waiting)" 143
 expect_eq "a display that never answers: SIGTERM ends it without a line" "$(cat "$WORK/waiting.log")" ""

@@ -57,7 +57,7 @@ SHOTS=3
 measure_run() {
   local tag=$1 shoot=$2 geometry=$3 i file lit trail fill sum_lit=0 sum_trail=0 sum_fill=0
   for ((i = 2; i < 2 + SHOTS; i++)); do
-    wait_until 30 drawn_for "$i" "$tag"
+    wait_until "$E2E_PATIENCE" drawn_for "$i" "$tag"
     file=$("$shoot" "$tag-$i")
     read -r lit trail fill <<<"$(picture_counts "$file" "$geometry")"
     ((sum_lit += lit, sum_trail += trail, sum_fill += fill))

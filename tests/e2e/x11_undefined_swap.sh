@@ -10,17 +10,21 @@ source "$(dirname "$0")/undefined_swap_lib.sh"
 start_display
 dir=$(app swap valid)
 host=$(plain_window 320 240)
+RATE=30
 
 # run_door DOOR SWAP: the counts of the door's window under SWAP
 # (measure_run).
 run_door() {
   local door=$1 swap=$2 tag=$1-$2 args=() win geometry file
+  # Every run paced to one rate, well within what a loaded machine draws, so
+  # that the pictures compared were drawn at the same rate: the length of a
+  # trail in pixels follows the frame rate.
   case $door in
     saver) args=(/s) ;;
-    hack) args=(--window-id "$host") ;;
+    hack) args=(--window-id "$host" --delay $((1000000 / RATE))) ;;
   esac
   # shellcheck disable=SC2046
-  launch "$tag" "$dir" env $(shim_env "$swap" "$tag") ./drelm "${args[@]}"
+  launch "$tag" "$dir" env $(shim_env "$swap" "$tag") DRELM_REFRESH_HZ=$RATE ./drelm "${args[@]}"
   case $door in
     hack) win=$host ;;
     *) win=$(wait_window TMForm --visible) ;;
@@ -32,7 +36,7 @@ run_door() {
   measure_run "$tag" shoot "$geometry"
   kill "$(pid_of "$tag")" 2>/dev/null
   ends_with 143 "$tag" >/dev/null || true
-  wait_until 10 no_window TMForm
+  wait_until "$E2E_PATIENCE" no_window TMForm
 }
 
 compare_doors demo saver hack

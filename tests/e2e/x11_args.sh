@@ -85,7 +85,7 @@ for first in "" "/c" "/s"; do
     *) win=$(wait_window TMForm --visible) ;;
   esac
   if [[ $first == /s ]]; then
-    check "the saver's about dialog exists" test -n "$(find_window TConfigFrm)"
+    check "the saver's about dialog exists" wait_until "$E2E_PATIENCE" eval 'test -n "$(find_window TConfigFrm)"'
     check "the saver's about dialog is hidden" test -z "$(find_window TConfigFrm --visible)"
   fi
   for args in "" "/s" "/c" "/p 1234"; do

@@ -60,8 +60,11 @@ drawing_clears() {
   awk '$1 == "clear" && ($2 in shown) {n++} $1 == "swap" {shown[$2] = 1} END {print n + 0}' "$WORK/$1.gl"
 }
 stop_run() { kill -TERM "$(pid_of "$1")" 2>/dev/null; exit_code "$1" >/dev/null; }
-# swapping_for SECONDS TAG: drawn_for, quiet until the shim's log exists.
-swapping_for() { [[ -f $WORK/$2.swaps ]] && drawn_for "$@"; }
+# The programs of both sides run on the real clocks, paced as a user sees
+# them, and are never stopped by the shim.
+FRAME_MS=
+# swapping_for SECONDS TAG: the shim's log has more lines (one a second).
+swapping_for() { (($(wc -l 2>/dev/null <"$WORK/$2.swaps" || echo 0) > $1)); }
 # rate TAG: the swaps of its last whole second in the shim's log.
 rate() { tail -n 2 "$WORK/$1.swaps" | awk 'NR == 1 {a = $1} NR == 2 {print $1 - a}'; }
 

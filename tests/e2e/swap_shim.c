@@ -13,7 +13,14 @@
  * DRELM_SHIM_LOG=FILE gets one line a second while swaps come: the swaps
  * so far, for a test to wait on the program's progress.
  * DRELM_SHIM_REALTIME=SECONDS stops the real-time clock there, the clock the
- * scene's random choices are seeded from: every run then chooses alike. */
+ * scene's random choices are seeded from: every run then chooses alike.
+ * DRELM_SHIM_FRAME_MS=MS gives the program's own monotonic clock (the calls
+ * from its executable; the libraries it uses keep the real one) the time of
+ * its frames: it starts at 1000 s, stands still between swaps and moves MS
+ * milliseconds at each, so every frame shows the scene at the same moment
+ * however busy the machine is. DRELM_SHIM_FRAMES=N then stops the program in
+ * the swap after its Nth, which stays on the screen, and writes "N frozen"
+ * to the log; SIGTERM still ends it. */
 #define _GNU_SOURCE
 #define GL_GLEXT_PROTOTYPES
 #include <EGL/egl.h>
@@ -21,10 +28,13 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 #include <dlfcn.h>
+#include <link.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #define SWAP_METHOD_OML 0x8060
 #define SWAP_UNDEFINED_OML 0x8063
@@ -84,13 +94,18 @@ static void before_swap(GLint* draw, GLint* read) {
 
 static int (*real_clock(void))(clockid_t, struct timespec*);
 
-static void log_swap(void) {
+static long swaps;
+
+static FILE* swap_log(void) {
   static FILE* log;
-  static long swaps;
-  static time_t last;
   const char* name = getenv("DRELM_SHIM_LOG");
-  if (!name || !*name) return;
-  if (!log) log = fopen(name, "w");
+  if (!log && name && *name) log = fopen(name, "w");
+  return log;
+}
+
+static void log_swap(void) {
+  static time_t last;
+  FILE* log = swap_log();
   struct timespec now;
   real_clock()(CLOCK_MONOTONIC, &now);
   ++swaps;
@@ -99,6 +114,23 @@ static void log_swap(void) {
     fprintf(log, "%ld\n", swaps);
     fflush(log);
   }
+}
+
+/* Before a swap: the one after the last frame asked for never comes. */
+static void freeze_when_done(void) {
+  const char* frames = getenv("DRELM_SHIM_FRAMES");
+  if (!frames || !*frames || swaps < atol(frames)) return;
+  FILE* log = swap_log();
+  if (log) {
+    fprintf(log, "%ld frozen\n", swaps);
+    fflush(log);
+  }
+  signal(SIGTERM, SIG_DFL);
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  pthread_sigmask(SIG_UNBLOCK, &term, NULL);
+  for (;;) pause();
 }
 
 static void after_swap(GLint draw, GLint read) {
@@ -132,6 +164,7 @@ static int (*real_glx_attrib)(Display*, GLXFBConfig, int, int*);
 void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
   if (!real_glx_swap) real_glx_swap = (void (*)(Display*, GLXDrawable))next(NULL, "glXSwapBuffers");
   void (*real)(Display*, GLXDrawable) = real_glx_swap;
+  freeze_when_done();
   GLint draw = 0, read = 0;
   before_swap(&draw, &read);
   real(dpy, drawable);
@@ -141,6 +174,7 @@ void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
 EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
   static EGLBoolean (*real)(EGLDisplay, EGLSurface);
   if (!real) real = (EGLBoolean(*)(EGLDisplay, EGLSurface))next(NULL, "eglSwapBuffers");
+  freeze_when_done();
   GLint draw = 0, read = 0;
   before_swap(&draw, &read);
   EGLBoolean swapped = real(dpy, surface);
@@ -218,12 +252,31 @@ proc_fn glXGetProcAddressARB(const GLubyte* name) {
 }
 proc_fn glXGetProcAddress(const GLubyte* name) { return glXGetProcAddressARB(name); }
 
+/* Whether the code at address belongs to the program's executable. */
+static int in_executable(void* address) {
+  static struct link_map* program;
+  if (!program) {
+    void* self = dlopen(NULL, RTLD_NOW);
+    if (!self || dlinfo(self, RTLD_DI_LINKMAP, &program) != 0) return 0;
+  }
+  Dl_info info;
+  struct link_map* map = NULL;
+  return dladdr1(address, &info, (void**)&map, RTLD_DL_LINKMAP) && map == program;
+}
+
 int clock_gettime(clockid_t clock, struct timespec* now) {
   int (*real)(clockid_t, struct timespec*) = real_clock();
   const char* fixed = getenv("DRELM_SHIM_REALTIME");
   if (clock == CLOCK_REALTIME && fixed && *fixed) {
     now->tv_sec = atol(fixed);
     now->tv_nsec = 0;
+    return 0;
+  }
+  const char* frame_ms = getenv("DRELM_SHIM_FRAME_MS");
+  if (clock == CLOCK_MONOTONIC && frame_ms && *frame_ms && in_executable(__builtin_return_address(0))) {
+    long long ms = 1000000LL + swaps * atoll(frame_ms);
+    now->tv_sec = (time_t)(ms / 1000);
+    now->tv_nsec = (long)(ms % 1000) * 1000000L;
     return 0;
   }
   return real(clock, now);

@@ -101,7 +101,9 @@
 #                                   it is watching
 #   names_of ID FILE [COUNT]        the names that window took, repeats dropped,
 #                                   once it has taken COUNT (1) or after the
-#                                   patience
+#                                   patience (only the last window of that
+#                                   number: an earlier one of a client that
+#                                   has left may have had it)
 #   plain_window W H [unmapped]     a mapped black window of another client (a
 #                                   host's), kept to the end; prints its id;
 #                                   unmapped, a marker no window manager frames
@@ -483,7 +485,10 @@ watch_names() {
   track $!
   wait_until "$E2E_PATIENCE" grep -q '^watching$' "$1"
 }
-names_taken() { awk -v id="$1" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$2" | uniq; }
+names_taken() {
+  awk -v id="$1" '$1 == "new" && $2 == id {n = 0} $1 == id {sub(/^[0-9]+ /, ""); names[n++] = $0}
+    END {for (i = 0; i < n; i++) print names[i]}' "$2" | uniq
+}
 names_of() {
   local end=$((SECONDS + E2E_PATIENCE))
   while (($(names_taken "$1" "$2" | wc -l) < ${3:-1} && SECONDS <= end)); do sleep 0.1; done

@@ -49,7 +49,9 @@
 #   wait_until SECONDS COMMAND...   polls every 0.1 s; true once it succeeds
 # Runs of a program (adapters wrap these with their own launcher)
 #   launch TAG DIR COMMAND... starts it in DIR in the background; its output
-#                             goes to $WORK/TAG.log
+#                             goes to $WORK/TAG.log; a launcher that knows the
+#                             program's own exit code better than its exit
+#                             status leaves that in $WORK/TAG.code
 #   pid_of TAG                the started command's process id
 #   exit_code TAG [SECONDS]   waits for the end, prints the exit code;
 #                             prints "running" and fails if it has not ended
@@ -317,14 +319,16 @@ wait_until() {
 launch() {
   local tag=$1 dir=$2
   shift 2
-  rm -f "$WORK/$tag.rc" "$WORK/$tag.pid"
+  rm -f "$WORK/$tag.rc" "$WORK/$tag.pid" "$WORK/$tag.code"
   # Nothing of it holds the caller's output open: it may run in $(...).
   (
     cd "$dir" || exit
     "$@" >>"$WORK/$tag.log" 2>&1 &
     echo $! >"$WORK/$tag.pid"
     wait $!
-    echo $? >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
+    rc=$?
+    [[ -s $WORK/$tag.code ]] && rc=$(<"$WORK/$tag.code")
+    echo "$rc" >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
   ) </dev/null >/dev/null 2>&1 &
   track $!
   wait_until "$E2E_PATIENCE" test -s "$WORK/$tag.pid"

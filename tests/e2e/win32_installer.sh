@@ -68,9 +68,7 @@ check "silently, the user's screen saver stays as it was" equals "$(reg_value "$
 start_installed() {
   local tag=$1
   shift
-  stop_runs
-  RUNS+=("$tag")
-  launch "$tag" "$WORK" "$WINE_RUN" 'C:\windows\system32\drelm.scr' "$@"
+  start_program "$tag" "$WORK" 'C:\windows\system32\drelm.scr' "$@"
 }
 
 start_installed about /c

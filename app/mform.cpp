@@ -46,18 +46,17 @@ bool Unpaced() {
   return value && std::strcmp(value, "1") == 0;
 }
 
-// The refresh rate the frames keep to: the display's, or the one
-// DRELM_REFRESH_HZ names. The tests' virtual frame buffers report none
-// (taken as 60 Hz); a slow one set there keeps paced frames so far below
-// frames drawn back to back that no load on the machine brings the two
-// together.
-double PaceRate(Forms::TForm& form) {
+// The refresh rate DRELM_REFRESH_HZ names in place of the display's, or 0.
+// The tests' virtual frame buffers report none (taken as 60 Hz); a slow one
+// set there keeps paced frames so far below frames drawn back to back that
+// no load on the machine brings the two together.
+double TestRefreshRate() {
   if (const char* value = std::getenv("DRELM_REFRESH_HZ")) {
     char* end = nullptr;
     double hz = std::strtod(value, &end);
     if (end != value && *end == '\0' && std::isfinite(hz) && hz > 0) return hz;
   }
-  return Forms::RefreshRate(form);
+  return 0;
 }
 
 }  // namespace
@@ -105,10 +104,15 @@ void TMForm::FormCreate(Forms::TObject*) {
   // The driver's swap control where it has one; the pacer checks that its
   // swaps wait and otherwise keeps to the refresh rate itself. Only the
   // first form's swap waits: each wait would cost the others a refresh.
+  // A refresh named in the environment is not the display's, whose wait
+  // would not keep to it: the timer keeps the frames to it from the first,
+  // with no trial of the swaps, whose outcome a busy machine could sway.
   bool unpaced = Unpaced();
-  bool swapControl = SetSwapInterval(unpaced || !lead ? 0 : 1);
+  double testHz = TestRefreshRate();
+  bool swapControl = SetSwapInterval(unpaced || !lead || testHz > 0 ? 0 : 1);
   if (!lead) return;
-  Pacer.Start(PaceRate(*this), swapControl && !unpaced, unpaced, Forms::PaceClock());
+  double hz = testHz > 0 ? testHz : Forms::RefreshRate(*this);
+  Pacer.Start(hz, swapControl && !unpaced, unpaced, Forms::PaceClock());
   Forms::Application->OnIdle = [this](Forms::TObject* sender, bool& done) { AppIdle(sender, done); };
 }
 

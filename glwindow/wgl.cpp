@@ -1,5 +1,5 @@
-// TCGForm on WGL: the window's DC, its pixel format and (for a palette-based
-// format) a logical palette, and the rendering context; making it current,
+// TCGForm on WGL: the window's DC, its pixel format (a copying swap
+// preferred) and (for a palette-based format) a logical palette, and the rendering context; making it current,
 // the swap and its interval are the WGL filler's (wgl_context.cpp). No
 // result is tested: without a context the window simply stays without a
 // picture.
@@ -60,7 +60,11 @@ void SetupPixelFormat(THandle dcHandle, THandle& palette) {
   static_assert(sizeof pfd == 40);
   pfd.nSize = sizeof pfd;
   pfd.nVersion = 1;
-  pfd.dwFlags = request.Flags;
+  // A copying swap is asked for as the hint Windows takes it as: where a
+  // format copies, the back buffer keeps the last frame for the next, the
+  // one thing a GL 1.1-only driver can give the trails; elsewhere the
+  // choice is as without it.
+  pfd.dwFlags = request.Flags | PFD_SWAP_COPY;
   pfd.iPixelType = request.PixelType;
   pfd.cColorBits = request.ColorBits;
   pfd.cDepthBits = request.DepthBits;

@@ -33,11 +33,17 @@ class TWglFiller final : public TContextFiller {
     }
     return reinterpret_cast<void*>(entry);
   }
+  // The format copies where WGL_ARB_pixel_format says so or, without it,
+  // where its descriptor does.
   TSwapPromise Promise() override {
+    int format = ::GetPixelFormat(dc_);
     using GetAttribs = BOOL(WINAPI*)(HDC, int, int, UINT, const int*, int*);
     auto get = reinterpret_cast<GetAttribs>(ProcAddress("wglGetPixelFormatAttribivARB"));
     int attribute = kWglSwapMethodArb, method = 0;
-    if (get && get(dc_, ::GetPixelFormat(dc_), 0, 1, &attribute, &method) && method == kWglSwapCopyArb)
+    if (get && get(dc_, format, 0, 1, &attribute, &method))
+      return method == kWglSwapCopyArb ? TSwapPromise::CopyFormat : TSwapPromise::Undefined;
+    PIXELFORMATDESCRIPTOR pfd{};
+    if (::DescribePixelFormat(dc_, format, sizeof pfd, &pfd) && (pfd.dwFlags & PFD_SWAP_COPY))
       return TSwapPromise::CopyFormat;
     return TSwapPromise::Undefined;
   }

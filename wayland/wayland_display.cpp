@@ -289,8 +289,6 @@ std::string Connect(TSurfaceEvents& events, int wakeFd) {
 
 wl_display* Display() { return g_state.display; }
 
-const char* ShellName() { return g_state.layerShell ? "layer-shell" : "xdg-shell"; }
-
 void CoverOutputs() { g_state.cover.Show(); }
 
 bool Ended() { return g_state.cover.Ended(); }

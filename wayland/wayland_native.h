@@ -46,8 +46,6 @@ class TSurfaceEvents {
 // or the error line's text (no display, no answer, no shell).
 std::string Connect(TSurfaceEvents& events, int wakeFd);
 wl_display* Display();
-// Which shell the surfaces use: "layer-shell" or "xdg-shell".
-const char* ShellName();
 // Puts a saver surface on every output, now and on each that comes later.
 void CoverOutputs();
 // Watches for seconds without input on the seat with the compositor's idle

@@ -108,7 +108,7 @@ start_vinput "$(realpath "$tree/drelm_wayland_vinput")"
 (cd "$work" && DRELM_SWAP_LOG=$work/idle-swaps LD_PRELOAD=$counter exec ./drelm --wayland --idle 1) >/dev/null 2>&1 &
 track $!
 shown() { grep -c '^shown' "$work/idle-swaps" 2>/dev/null; }
-timeouts() { wc -l <"$work/idle-times" 2>/dev/null || echo 0; }
+timeouts() { wc -l 2>/dev/null <"$work/idle-times" || echo 0; }
 shown_once() { at_least "$(shown)" 1; }
 wait_until "$E2E_PATIENCE" shown_once
 swayidle timeout 1 "date +%s.%N >>$work/idle-times" >/dev/null 2>&1 &

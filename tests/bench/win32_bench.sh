@@ -155,7 +155,7 @@ echo "== Windows: drelm.scr /s full screen at 1024 x 768, its figure read $((2 *
 scr_pid() {
   local p
   for p in $(pgrep -x drelm.scr); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
   done | tail -n1
 }
 

@@ -34,7 +34,7 @@ TOLERANCE=4
 shim_env() {
   printf '%s\n' LD_PRELOAD="$SHIM" DRELM_SWAP_SHIM="$1" DRELM_SHIM_REALTIME=1000000000 DRELM_SHIM_LOG="$WORK/$2.swaps"
 }
-drawn_for() { (($(wc -l <"$WORK/$2.swaps" 2>/dev/null || echo 0) > $1)); }
+drawn_for() { (($(wc -l 2>/dev/null <"$WORK/$2.swaps" || echo 0) > $1)); }
 picture_counts() {
   region "$1" "${2:-}" && convert "${REGION[@]}" -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk '{r = $1; g = $2; b = $3; m = r > g ? r : g; m = b > m ? b : m

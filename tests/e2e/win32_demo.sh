@@ -91,7 +91,8 @@ check "closing the window ends the demo with 0" ends_with 0 demo
 # blank: the timer keeps them to the rate Wine reports, 60 Hz, or to the
 # 60 Hz taken when it reports none); DRELM_UNPACED=1 draws them back to
 # back. DRELM_REFRESH_HZ gives a slow refresh in its place, which leaves
-# paced frames many times fewer than unpaced ones however busy the machine is.
+# paced frames many times fewer than unpaced ones however busy the machine
+# is; the timer keeps them to it from the first frame.
 refresh=10
 export DRELM_REFRESH_HZ=$refresh
 rate_between() { local r; r=$(caption_rate "$1"); [[ -n $r ]] && (($2 <= r && r <= $3)); }
@@ -101,9 +102,9 @@ id=$(window "$caption_re")
 # the next: each check waits for the rate it asks for.
 check "paced at $refresh Hz: about $refresh frames a second" \
   wait_until "$E2E_PATIENCE" rate_between "$id" $((refresh / 2)) $((refresh * 3 / 2))
-# Load only slows frames down: from then on (the first measurement also
-# holds the frames that find out the swaps do not wait) no caption shows
-# more than the refresh, as a half second's frames come at most one early. Read for a few seconds, to show that none does.
+# Load only slows frames down: no caption shows more than the refresh, as
+# the half second or more that a caption measures holds at most one frame
+# more than its intervals. Read for a few seconds, to show that none does.
 highest_rate() {  # highest_rate ID SECONDS
   local end=$((SECONDS + $2)) r highest=0
   while ((SECONDS < end)); do

@@ -78,8 +78,10 @@ expect_eq "Alt+F4 closes it with code 0" "$(exit_code demo)" 0
 # The pace: frames at the refresh rate the display reports; Xvfb's mode has
 # none, so DRELM_REFRESH_HZ gives a slow one, which leaves paced frames many
 # times fewer than frames drawn back to back (DRELM_UNPACED=1) however busy
-# the machine is. The preloaded swap counter writes one rate a second; the
-# first second also holds the frames that find out the swaps do not wait.
+# the machine is: a refresh named there is kept by the timer from the first
+# frame, without first finding out whether the swaps wait. The preloaded
+# swap counter writes one rate a second; the first second is left out, as
+# it holds the start.
 refresh=10
 swap_rates() {  # swap_rates TAG UNPACED: "MEAN MAX" of its second to fourth second's rates
   local log=$WORK/$1.swaps

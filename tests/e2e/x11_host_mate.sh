@@ -112,7 +112,7 @@ copies_left() {
 }
 # The window the daemon named in XSCREENSAVER_WINDOW, and the daemon's
 # top-level window that holds it.
-hack_window() { tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
+hack_window() { tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
 top_level_of() {
   local id=$1 parent
   while parent=$(xwininfo_of "$id" -children 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
@@ -135,7 +135,7 @@ activate() {
 
 pid=$(activate)
 check "activating it starts the installed drelm" test -n "$pid" || sed 's/^/    /' "$WORK/msc.log"
-expect_eq "... as its desktop entry says" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" "$installed --root "
+expect_eq "... as its desktop entry says" "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" "$installed --root "
 win=$(hack_window "$pid")
 check "... with a window of the daemon's in XSCREENSAVER_WINDOW" matches "$win" '^0x[0-9A-Fa-f]+$'
 check "... which is inside the daemon's own screen-covering window" \

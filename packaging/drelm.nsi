@@ -142,7 +142,22 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey HKCU "${STATE_KEY}"
 
-  Delete "$INSTDIR\uninstall.exe"
+  ; This is a copy of the uninstaller that uninstall.exe started just before
+  ; it ended; while it is still ending its file cannot be deleted, and the
+  ; folder would stay with it. On a busy machine that takes a while: tried
+  ; again for up to a minute.
+  StrCpy $4 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\uninstall.exe"
+    ${If} ${Errors}
+    ${AndIf} $4 < 600
+      Sleep 100
+      IntOp $4 $4 + 1
+    ${Else}
+      ${ExitDo}
+    ${EndIf}
+  ${Loop}
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -13,13 +13,25 @@
 #                             KIND (program_copy's kinds); prints the folder
 #   start TAG DIR ARGS...     starts DIR/drelm.scr ARGS... in the background,
 #                             after ending whatever a failed check left running
+#                             and once the last run's windows are gone
+#   start_program TAG DIR PROGRAM ARGS...
+#                             the same for PROGRAM (a Windows path) run in DIR
 #   run_scr DIR ARGS...       runs it to its end, prints the exit code
+#   windows_run FILE PROGRAM ARGS...
+#                             runs PROGRAM in the current folder to its end;
+#                             FILE then holds its exit code
+#   code_in FILE STATUS       that exit code, or STATUS where there is none
 #   win_probe ARGS...         the Windows side's view (win32_probe.cpp)
 #   probe_window CLASS        its line for the first window of that class
 #   probe_controls CLASS      its lines for the controls of that window
 #   click_control CLASS TEXT  clicks the middle of that window's control
 #   has_style LINE MASK, lacks_style LINE MASK
 #                             the window's style has every / no bit of MASK
+# Exit codes are the ones Windows reports: the probe starts the program and
+# writes its code down. Wine's server kills what is left of a process half a
+# second after its last thread has ended, and on a busy machine the host GL
+# library's clean-up at the end of the Unix process takes longer: its Unix
+# exit status then says 137 where the program ended with 0.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 SCR=$(realpath "${ARG[scr]:?--scr PATH is needed}")
 WIN_PROBE=$(realpath "${ARG[win-probe]:?--win-probe PATH is needed}")
@@ -42,6 +54,14 @@ start_wine() {
 
 app() { program_copy "$1" "$SCR" drelm.scr "$2"; }
 
+windows_run() {
+  local file=$1
+  shift
+  rm -f "$file"
+  "$WINE_RUN" "$WIN_PROBE" run "Z:$file" "$@"
+}
+code_in() { if [[ -s $1 ]]; then cat "$1"; else echo "$2"; fi; }
+
 RUNS=()
 # stop_runs: ends whatever a failed check left running, so that one failure
 # does not turn the next starts into refused second copies.
@@ -54,17 +74,30 @@ stop_runs() {
   for tag in "${left[@]}"; do exit_code "$tag" 10 >/dev/null; done
   wineserver -p
 }
-start() {
+# The program's X windows are of its executable's class. Those of a run that
+# has ended may stand a moment longer: Windows has forgotten them, but the X
+# server removes them only once the Unix process has gone. A window looked
+# for then would be the old one.
+program_window_shown() { [[ -n $(xdotool search --onlyvisible --classname '^drelm\.scr$' 2>/dev/null) ]]; }
+start_program() {
   local tag=$1 dir=$2
   shift 2
   stop_runs
+  wait_until "$E2E_PATIENCE" not program_window_shown || say "# a window of the last run is still shown"
   RUNS+=("$tag")
-  launch "$tag" "$dir" "$WINE_RUN" ./drelm.scr "$@"
+  launch "$tag" "$dir" "$WINE_RUN" "$WIN_PROBE" run "Z:$WORK/$tag.code" "$@"
+}
+start() {
+  local tag=$1 dir=$2
+  shift 2
+  start_program "$tag" "$dir" ./drelm.scr "$@"
 }
 run_scr() {
-  local dir=$1
+  local dir=$1 status
   shift
-  run_to_end "$dir" "$WINE_RUN" ./drelm.scr "$@"
+  rm -f "$WORK/run.code"
+  status=$(run_to_end "$dir" "$WINE_RUN" "$WIN_PROBE" run "Z:$WORK/run.code" ./drelm.scr "$@")
+  code_in "$WORK/run.code" "$status"
 }
 
 win_probe() { "$WINE_RUN" "$WIN_PROBE" "$@" 2>/dev/null | tr -d '\r'; }

@@ -49,7 +49,9 @@
 #   wait_until SECONDS COMMAND...   polls every 0.1 s; true once it succeeds
 # Runs of a program (adapters wrap these with their own launcher)
 #   launch TAG DIR COMMAND... starts it in DIR in the background; its output
-#                             goes to $WORK/TAG.log
+#                             goes to $WORK/TAG.log; a launcher that knows the
+#                             program's own exit code better than its exit
+#                             status leaves that in $WORK/TAG.code
 #   pid_of TAG                the started command's process id
 #   exit_code TAG [SECONDS]   waits for the end, prints the exit code;
 #                             prints "running" and fails if it has not ended
@@ -101,7 +103,9 @@
 #                                   it is watching
 #   names_of ID FILE [COUNT]        the names that window took, repeats dropped,
 #                                   once it has taken COUNT (1) or after the
-#                                   patience
+#                                   patience (only the last window of that
+#                                   number: an earlier one of a client that
+#                                   has left may have had it)
 #   plain_window W H [unmapped]     a mapped black window of another client (a
 #                                   host's), kept to the end; prints its id;
 #                                   unmapped, a marker no window manager frames
@@ -315,14 +319,16 @@ wait_until() {
 launch() {
   local tag=$1 dir=$2
   shift 2
-  rm -f "$WORK/$tag.rc" "$WORK/$tag.pid"
+  rm -f "$WORK/$tag.rc" "$WORK/$tag.pid" "$WORK/$tag.code"
   # Nothing of it holds the caller's output open: it may run in $(...).
   (
     cd "$dir" || exit
     "$@" >>"$WORK/$tag.log" 2>&1 &
     echo $! >"$WORK/$tag.pid"
     wait $!
-    echo $? >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
+    rc=$?
+    [[ -s $WORK/$tag.code ]] && rc=$(<"$WORK/$tag.code")
+    echo "$rc" >"$WORK/$tag.rc.tmp" && mv "$WORK/$tag.rc.tmp" "$WORK/$tag.rc"
   ) </dev/null >/dev/null 2>&1 &
   track $!
   wait_until "$E2E_PATIENCE" test -s "$WORK/$tag.pid"
@@ -483,7 +489,10 @@ watch_names() {
   track $!
   wait_until "$E2E_PATIENCE" grep -q '^watching$' "$1"
 }
-names_taken() { awk -v id="$1" '$1 == id {sub(/^[0-9]+ /, ""); print}' "$2" | uniq; }
+names_taken() {
+  awk -v id="$1" '$1 == "new" && $2 == id {n = 0} $1 == id {sub(/^[0-9]+ /, ""); names[n++] = $0}
+    END {for (i = 0; i < n; i++) print names[i]}' "$2" | uniq
+}
 names_of() {
   local end=$((SECONDS + E2E_PATIENCE))
   while (($(names_taken "$1" "$2" | wc -l) < ${3:-1} && SECONDS <= end)); do sleep 0.1; done

@@ -27,8 +27,21 @@ reg_value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     awk -v n="$2" '$1 == n {sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit}'
 }
-has_key() { wine reg query "$1" >/dev/null 2>&1; }
-no_key() { ! has_key "$1"; }
+# no_key KEY: reg says there is no such key (exit code 1); one that did not
+# get to say (ended otherwise) has said nothing either way.
+no_key() {
+  wine reg query "$1" >/dev/null 2>&1
+  (($? == 1))
+}
+# setup ARGS...: runs setup.exe to its end, prints its exit code as Windows
+# reports it (adapter_wine.sh's windows_run).
+setup() {
+  local status
+  rm -f "$WORK/setup.code"
+  (cd "$WORK" && timeout 120 "$WINE_RUN" "$WIN_PROBE" run "Z:$WORK/setup.code" "Z:$SETUP" "$@" >>"$WORK/wine.log" 2>&1)
+  status=$?
+  code_in "$WORK/setup.code" "$status"
+}
 # Every file of the prefix but Wine's own scratch folders.
 prefix_files() {
   (cd "$WINEPREFIX/drive_c" && find . -type f ! -path './users/*/Temp/*' ! -path './windows/temp/*' | sort)
@@ -39,8 +52,7 @@ wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\be
 wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null 2>&1
 prefix_files >"$WORK/before"
 
-(cd "$WORK" && timeout 120 wine "$SETUP" /S >>"$WORK/wine.log" 2>&1)
-check "setup.exe /S ends with 0" equals "$?" 0
+check "setup.exe /S ends with 0" equals "$(setup /S)" 0
 check "drelm.scr is in the system folder" cmp -s "$sys/drelm.scr" "$STAGED"
 check "DRELM2S.DAT beside it" cmp -s "$sys/DRELM2S.DAT" "$(dirname "$STAGED")/DRELM2S.DAT"
 check "the uninstaller in Program Files\\Drelm" test -f "$uninstaller_unix"
@@ -68,9 +80,7 @@ check "silently, the user's screen saver stays as it was" equals "$(reg_value "$
 start_installed() {
   local tag=$1
   shift
-  stop_runs
-  RUNS+=("$tag")
-  launch "$tag" "$WORK" "$WINE_RUN" 'C:\windows\system32\drelm.scr' "$@"
+  start_program "$tag" "$WORK" 'C:\windows\system32\drelm.scr' "$@"
 }
 
 start_installed about /c
@@ -95,8 +105,7 @@ if [[ -n $id ]]; then
 fi
 
 # Again, asked to become the screen saver: over the installed copy.
-(cd "$WORK" && timeout 120 wine "$SETUP" /S /ACTIVATE >>"$WORK/wine.log" 2>&1)
-check "setup.exe /S /ACTIVATE ends with 0" equals "$?" 0
+check "setup.exe /S /ACTIVATE ends with 0" equals "$(setup /S /ACTIVATE)" 0
 expect "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\drelm.scr'
 expect "$desktop_key" ScreenSaveActive 1
 

@@ -11,13 +11,17 @@ for args in "/p 1234" "/a" "-s" "/" "/x" "-c"; do
   check "'$args' ends at once with code 0" equals "$(run_scr "$dir" $args)" 0
 done
 
-# The saver: full screen and topmost; a move of the pointer ends it.
+# The saver: full screen and topmost; a move of the pointer ends it. Moved
+# only once the saver has the pointer (its cursor hides), as a user meets it:
+# a move that Wine delivers before its window is under the pointer reaches
+# nobody.
 saver_starts() {
   xdotool mousemove 300 300
   start saver "$dir" "$@"
   local id line
   id=$(window '^MForm$') || return 1
   line=$(probe_window TMForm)
+  wait_until "$E2E_PATIENCE" cursor_is hidden || say "# the cursor over the saver did not hide"
   xdotool mousemove 400 400
   ends_with 0 saver || return 1
   contains "$line" $'\tvisible\t' && contains "$line" $'\ttopmost\t' && contains "$line" 'outer=0,0,1024x768'

@@ -21,6 +21,19 @@
 //                                    monitor of that DPI, with the rectangle
 //                                    the system would suggest, as Windows does
 //                                    when a window is dragged across monitors
+//   drelm_e2e_probe run FILE PROGRAM ARGS...
+//                                    runs the program with the rest of the
+//                                    probe's own command line as it stands,
+//                                    waits for its end and writes its exit
+//                                    code, as Windows reports it, to FILE
+//                                    (and ends with it): the Unix exit status
+//                                    of a program under Wine is not its own
+//                                    where the Wine server killed what was
+//                                    left of it after its end (half a second
+//                                    after its last thread the server sends
+//                                    SIGKILL, and a program whose host GL
+//                                    library waits for its threads at exit
+//                                    takes longer than that on a busy machine)
 //
 // The probe is itself aware of each monitor's DPI, so the rectangles it
 // reads are the screen's own pixels at any DPI; each window's line ends with
@@ -267,6 +280,64 @@ int DpiChanged(const char* className, int dpi, RECT suggested) {
   return sent ? 0 : 1;
 }
 
+// The command line after its first COUNT arguments, as it stands, found by
+// the rules the run time splits it by: the first is the program's name (up
+// to a blank, or between quotes), in the others blanks within quotes and
+// quotes after an odd number of backslashes belong to the argument.
+const wchar_t* AfterArguments(const wchar_t* line, int count) {
+  const wchar_t* p = line;
+  auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  if (*p == L'"') {
+    for (++p; *p && *p != L'"'; ++p) {
+    }
+    if (*p) ++p;
+  } else {
+    while (*p && !blank(*p)) ++p;
+  }
+  for (int i = 1; i < count; ++i) {
+    while (blank(*p)) ++p;
+    bool quoted = false;
+    while (*p && (quoted || !blank(*p))) {
+      size_t slashes = 0;
+      while (p[slashes] == L'\\') ++slashes;
+      p += slashes;
+      if (*p == L'"') {
+        if (slashes % 2 == 0) quoted = !quoted;
+        ++p;
+      } else if (!slashes && *p) {
+        ++p;
+      }
+    }
+  }
+  while (blank(*p)) ++p;
+  return p;
+}
+
+// Inherits the probe's standard handles, folder and environment, as the
+// program started by Wine itself would have them.
+int Run(const char* codeFile) {
+  std::wstring command = AfterArguments(GetCommandLineW(), 3);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (command.empty() ||
+      !CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    fprintf(stderr, "drelm_e2e_probe: cannot run %s (error %lu)\n", Utf8(command).c_str(),
+            static_cast<unsigned long>(GetLastError()));
+    return 127;
+  }
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  FILE* file = fopen(codeFile, "wb");
+  if (!file) return 127;
+  fprintf(file, "%lu\n", static_cast<unsigned long>(code));
+  fclose(file);
+  return static_cast<int>(code);
+}
+
 // Before any window is looked at: per monitor (Windows 10), else the
 // system's DPI (Vista on).
 void BeDpiAware() {
@@ -296,6 +367,8 @@ int main(int argc, char** argv) {
   } else if (command == "dpichanged" && argc > 7) {
     int left = atoi(argv[4]), top = atoi(argv[5]);
     result = DpiChanged(argv[2], atoi(argv[3]), RECT{left, top, left + atoi(argv[6]), top + atoi(argv[7])});
+  } else if (command == "run" && argc > 3) {
+    result = Run(argv[2]);
   } else if (command == "owners") {
     EnumWindows(PrintOwner, 0);
     result = 0;

@@ -7,18 +7,13 @@ source "$(dirname "$0")/adapter_wine.sh"
 start_display
 start_wine
 dir=$(app saver shipped)
-no_saver_window() { [[ -z $(xdotool search --onlyvisible --name '^MForm$' 2>/dev/null) ]]; }
 
 # saver TAG: starts the saver with the pointer at 500,400 (over the place of
 # the hidden about dialog too) and waits for its window to take the focus and
 # draw, as a user meets it (under openbox a click in the first moment after
 # the window appeared was lost once, and no user clicks that early).
-# The last saver's window must be gone first: Wine may end the process a
-# moment before its window, and a copy started while that window stands is
-# refused as a second copy (and the window found would be the old one).
 saver() {
   local id
-  wait_until "$E2E_PATIENCE" no_saver_window
   xdotool mousemove 500 400
   start "$1" "$dir" /s
   id=$(window '^MForm$') && focused "$id" && wait_until "$E2E_PATIENCE" shows "$1" 'r + g + b > 150' 200 0 40 1024 728

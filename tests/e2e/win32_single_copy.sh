@@ -47,8 +47,8 @@ race() {
   for i in 1 2 3 4 5; do
     rm -f "$WORK/race$i.rc"
     (read -r _ <"$gate"
-     cd "$dir" && "$WINE_RUN" ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
-     echo $? >"$WORK/race$i.rc.tmp" && mv "$WORK/race$i.rc.tmp" "$WORK/race$i.rc") </dev/null >/dev/null 2>&1 &
+     cd "$dir" && windows_run "$WORK/race$i.code" ./drelm.scr "$@" >>"$WORK/wine.log" 2>&1
+     code_in "$WORK/race$i.code" $? >"$WORK/race$i.rc.tmp" && mv "$WORK/race$i.rc.tmp" "$WORK/race$i.rc") </dev/null >/dev/null 2>&1 &
   done
   printf '\n\n\n\n\n' >&9
   exec 9>&-

@@ -8,7 +8,10 @@
 //                                 name a top-level window made from now on
 //                                 takes, as "WINDOW NAME" lines in order:
 //                                 event-driven, so a caption that holds only
-//                                 for a moment is not missed
+//                                 for a moment is not missed; each window's
+//                                 names follow a "new WINDOW" line, as a
+//                                 client that comes after one that left may
+//                                 be given the same window numbers
 //   drelm_x11_probe window W H [unmapped]
 //                                 makes and maps a plain window, prints its id,
 //                                 and keeps it until killed (a host's window);
@@ -106,6 +109,7 @@ int WatchNames(Display* dpy, double seconds) {
       if (ev.type == CreateNotify) {
         // Watched from now on; what it already holds is read at once.
         XSelectInput(dpy, ev.xcreatewindow.window, PropertyChangeMask);
+        std::printf("new %lu\n", ev.xcreatewindow.window);
         PrintName(dpy, ev.xcreatewindow.window, net_wm_name, utf8);
       } else if (ev.type == PropertyNotify && (ev.xproperty.atom == XA_WM_NAME || ev.xproperty.atom == net_wm_name) &&
                  ev.xproperty.state == PropertyNewValue) {

@@ -42,23 +42,6 @@ keep() {
   done
   say "# $2.png: $(identify -format '%wx%h' "$to"), $(stat -c %s "$to") bytes, $depth levels a channel"
 }
-# lit_trail FILE [GEOMETRY]: "LIT TRAIL", wayland_picture.sh's measure:
-# brightest channel 96 or more, and 16 to 95.
-lit_trail() {
-  region "$1" "${2:-}" && convert "${REGION[@]}" -depth 8 rgb:- | od -An -v -tu1 -w3 |
-    awk '{m = $1; if ($2 > m) m = $2; if ($3 > m) m = $3}
-         m >= 96 {lit++} m >= 16 && m < 96 {trail++} END {print lit + 0, trail + 0}'
-}
-# The counter's log: swaps of one surface, clears after a surface's first frame.
-swaps() { grep -c "^swap $2\$" "$WORK/$1.gl" 2>/dev/null; }
-swapped() {
-  local tag=$1 count=$2 surface
-  shift 2
-  for surface in "$@"; do at_least "$(swaps "$tag" "$surface")" "$count" || return 1; done
-}
-drawing_clears() {
-  awk '$1 == "clear" && ($2 in shown) {n++} $1 == "swap" {shown[$2] = 1} END {print n + 0}' "$WORK/$1.gl"
-}
 stop_run() { kill -TERM "$(pid_of "$1")" 2>/dev/null; exit_code "$1" >/dev/null; }
 # The programs of both sides run on the real clocks, paced as a user sees
 # them, and are never stopped by the shim.
@@ -100,7 +83,7 @@ counted() {
 for side in before after; do
   counted "one-$side" "$side" --delay 40000
   wait_until "$E2E_PATIENCE" swapped "one-$side" 120 1
-  say "# one output, $side: lit trail $(lit_trail "$(wl_shot "one-$side" HEADLESS-1)"), clears while drawing $(drawing_clears "one-$side")"
+  say "# one output, $side: lit trail $(trails "$(wl_shot "one-$side" HEADLESS-1)"), clears while drawing $(drawing_clears "one-$side")"
   stop_run "one-$side"
 done
 swaymsg create_output >/dev/null
@@ -109,8 +92,8 @@ for side in before after; do
   counted "$tag" "$side" --delay 40000
   wait_until "$E2E_PATIENCE" swapped "$tag" 120 1 2
   file=$(wl_shot "$tag")
-  say "# two outputs, $side: lit trail HEADLESS-1 $(lit_trail "$file" 640x480+0+0)," \
-    "HEADLESS-2 $(lit_trail "$file" 640x480+640+0), clears while drawing $(drawing_clears "$tag")"
+  say "# two outputs, $side: lit trail HEADLESS-1 $(trails "$file" 640x480+0+0)," \
+    "HEADLESS-2 $(trails "$file" 640x480+640+0), clears while drawing $(drawing_clears "$tag")"
   keep "$file" "two-outputs-$side"
   stop_run "$tag"
 done
@@ -142,7 +125,7 @@ for side in before after; do
   sizes=$(grep -o 'create_buffer([^)]*)' "$WORK/$tag.log" | awk -F', ' '{print $3 "x" $4}' | sort | uniq -c |
     awk '{printf "%s%s x%d", n++ ? ", " : "", $2, $1}')
   say "# scale 2, $side: picture $(identify -format '%wx%h' "$file"), buffers made: $sizes," \
-    "arms one pixel wide $(thin "$file"), lit trail $(lit_trail "$file")"
+    "arms one pixel wide $(thin "$file"), lit trail $(trails "$file")"
   keep "$file" "scale2-$side"
   convert "$file" -crop "$ZOOM" +repage -scale 400% "$WORK/$tag-zoom.png" && keep "$WORK/$tag-zoom.png" "scale2-zoom-$side"
   stop_run "$tag"

@@ -16,6 +16,15 @@
 #   wl_shot NAME [OUTPUT]     grim's picture of every output or one; prints
 #                             its path
 #   background_pixels FILE    pixels of the background colour
+#   trails FILE [GEOMETRY]    "LIT TRAIL": pixels whose brightest channel is
+#                             96 or more (the stars' centres, the figure) and
+#                             16 to 95 (their glow and, above all, trails)
+#   swaps TAG SURFACE         frames that surface presented, from the GL
+#                             counter's log $WORK/TAG.gl
+#   swapped TAG COUNT SURFACE...
+#                             each has presented COUNT frames or more
+#   drawing_clears TAG        clears of a surface's picture after its first
+#                             frame (those before it are its start-up)
 #   needs_program NAME...     ends the test as skipped (77) where a
 #                             compositor's program is not installed; a
 #                             compositor that does not start skips it too,
@@ -120,3 +129,18 @@ wl_shot() {
   grim ${2:+-o "$2"} "$file" 2>>"$WORK/grim.log" && printf '%s\n' "$file"
 }
 background_pixels() { count_pixels "$1" "$BACKGROUND_PIXEL"; }
+
+trails() {
+  region "$1" "${2:-}" && convert "${REGION[@]}" -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{m = $1; if ($2 > m) m = $2; if ($3 > m) m = $3}
+         m >= 96 {lit++} m >= 16 && m < 96 {trail++} END {print lit + 0, trail + 0}'
+}
+swaps() { grep -c "^swap $2\$" "$WORK/$1.gl" 2>/dev/null; }
+swapped() {
+  local tag=$1 count=$2 surface
+  shift 2
+  for surface in "$@"; do at_least "$(swaps "$tag" "$surface")" "$count" || return 1; done
+}
+drawing_clears() {
+  awk '$1 == "clear" && ($2 in shown) {n++} $1 == "swap" {shown[$2] = 1} END {print n + 0}' "$WORK/$1.gl"
+}

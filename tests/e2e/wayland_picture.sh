@@ -35,28 +35,6 @@ counted() {
   launch "$tag" "$dir" env DRELM_GL_LOG="$WORK/$tag.gl" LD_PRELOAD="$COUNTER" DRELM_FIXED_WALL_CLOCK=1 \
     ./drelm --wayland "$@"
 }
-# swaps TAG SURFACE: how many frames that surface has presented.
-swaps() { grep -c "^swap $2\$" "$WORK/$1.gl" 2>/dev/null; }
-# swapped TAG COUNT SURFACE...: each has presented COUNT frames or more.
-swapped() {
-  local tag=$1 count=$2 surface
-  shift 2
-  for surface in "$@"; do at_least "$(swaps "$tag" "$surface")" "$count" || return 1; done
-}
-# drawing_clears TAG: the clears of a surface's picture after its first
-# frame (those before it are its start-up).
-drawing_clears() {
-  awk '$1 == "clear" && ($2 in shown) {n++} $1 == "swap" {shown[$2] = 1} END {print n + 0}' "$WORK/$1.gl"
-}
-
-# trails FILE: "LIT TRAIL", the pixels of the picture whose brightest
-# channel is 96 or more (the stars' centres, the figure) and those from 16
-# to 95 (their glow and, above all, their trails).
-trails() {
-  convert "$1" -depth 8 rgb:- | od -An -v -tu1 -w3 |
-    awk '{m = $1; if ($2 > m) m = $2; if ($3 > m) m = $3}
-         m >= 96 {lit++} m >= 16 && m < 96 {trail++} END {print lit + 0, trail + 0}'
-}
 # measure_trails TAG OUTPUT...: "LIT TRAIL" of each output, the means of
 # three pictures taken 30 frames apart after the first 60 frames (by then
 # the rate is measured and the veil is as light as it stays).

@@ -242,12 +242,15 @@ archives_in() { cp -l -n "$FRESH_ARCHIVES"/*.deb "$FRESH_ROOT/var/cache/apt/arch
 archives_out() { cp -l -n "$FRESH_ROOT"/var/cache/apt/archives/*.deb "$FRESH_ARCHIVES/" 2>/dev/null ||
   cp -n "$FRESH_ROOT"/var/cache/apt/archives/*.deb "$FRESH_ARCHIVES/" 2>/dev/null; true; }
 
-# apt-get's "N newly installed" and "Need to get [DONE/]SIZE" lines.
+# apt-get's "N newly installed" and "Need to get [CACHED/]SIZE" lines, or
+# those of apt 3's summary (Debian 13's apt): "Installing: N" and
+# "Download size: [CACHED / ]SIZE".
 apt_figures() {
   local count size
-  count=$(grep -oE '[0-9]+ newly installed' "$1" | awk '{ n += $1 } END { print n + 0 }')
-  size=$(grep -oE '^Need to get [^ ]+( [kMG]?B)?(/[^ ]+ [kMG]?B)?' "$1" | sed -E 's/^Need to get //; s/^.*\///' |
-    paste -sd+ -)
+  count=$(grep -oE '[0-9]+ newly installed|^  Upgrading: [0-9]+, Installing: [0-9]+' "$1" |
+    sed -E 's/^([0-9]+) newly installed$/\1/; s/.*Installing: ([0-9]+)$/\1/' | awk '{ n += $1 } END { print n + 0 }')
+  size=$(grep -oE '^(Need to get|  Download size:) [^ ]+( [kMG]?B)?( ?/ ?[^ ]+ [kMG]?B)?' "$1" |
+    sed -E 's/^(Need to get|  Download size:) //; s/^.*\/ ?//' | paste -sd+ -)
   printf '%s packages, %s to download\n' "$count" "${size:-nothing}"
 }
 

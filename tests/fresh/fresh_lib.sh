@@ -59,12 +59,15 @@ esac
 # The machine's apt sources, in either format (debian.sources on an installed
 # Debian 12; a root made by mmdebstrap has them as 0000debian.sources), with
 # this machine's suites renamed for the roots' release: what a machine of
-# that release, installed from the same mirror, would have.
+# that release, installed from the same mirror, would have. Debian's keyring
+# is named by its .gpg file, which Debian 12's keyring package has and 13's
+# keeps beside the .pgp one Debian 13 may name.
 FRESH_SOURCES=()
 mkdir -p "$WORK/sources"
 for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [[ -f $list ]] && grep -qE '^[[:space:]]*(deb[[:space:]]|Types:)' "$list" || continue
   awk -v from="$FRESH_HOST_RELEASE" -v to="$FRESH_RELEASE" '
+    { gsub(/\/usr\/share\/keyrings\/debian-archive-keyring\.pgp/, "/usr/share/keyrings/debian-archive-keyring.gpg") }
     function renamed(suite) { return from != "" && (suite == from || index(suite, from "-") == 1) ? to substr(suite, length(from) + 1) : suite }
     tolower($1) == "suites:" { line = $1; for (i = 2; i <= NF; i++) line = line " " renamed($i); print line; next }
     $1 == "deb" || $1 == "deb-src" {

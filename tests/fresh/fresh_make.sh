@@ -19,7 +19,7 @@ tool_chain=(wine wine64 g++-mingw-w64-x86-64-posix emscripten chromium nsis xvfb
   sway weston mutter)
 
 # The programs' packages as the clone's script names them on the root's
-# release (it reads the root's /etc/os-release), into PROGRAMS.
+# release (it reads the root's /etc/os-release), into programs.
 programs_of() {
   mapfile -t programs < <(in_root "$1" "bash drelm/scripts/install-deps.sh list programs" |
     grep -E '^[a-z0-9][a-z0-9+.-]+$')
@@ -52,7 +52,7 @@ asked_only_for_programs() {
 with_wayland() {
   local said
   said=$(in_root "$1" "$2 --wayland" 2>&1)
-  [[ $said == *'Can not connect to the Wayland display'* ]] && return
+  [[ $said == 'drelm: Can not connect to the Wayland display'* ]] && return
   say "#   drelm --wayland said: $said"
   return 1
 }

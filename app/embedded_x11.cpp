@@ -149,7 +149,8 @@ int DrawInHostWindow(const Hack::TOptions& options, std::vector<Drelmu::TShape> 
   if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
   g_target = window;
   CgWindow::TGlContext context;
-  if (!CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+  if (std::string why; !CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context, why))
+    Fail(Hack::NoOpenGLMessage(DisplayString(dpy)) + (why.empty() ? "" : ": " + why));
 
   Hack::TidyUpOnSignals();
   THackLoop loop(dpy, window, context, attrs.width, attrs.height, options);

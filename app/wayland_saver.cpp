@@ -83,7 +83,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       // The compositor took every surface away.
       if (Wl::Ended()) break;
     }
-    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
+    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL: " + failure_);
     Wl::ReleaseSurfaces();  // SurfaceGone for each: their EGL surfaces go first
     egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
@@ -100,9 +100,13 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // gives on every platform.
   void Configured(TOutputScene& scene, int width, int height) {
     if (!scene.gl.IsOpen()) {
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height);
-      if (!filler || !scene.gl.Open(std::move(filler), width, height)) {
-        failed_ = true;
+      std::string error;
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height, error);
+      if (!filler) return Failed(error);
+      if (!scene.gl.Open(std::move(filler), width, height)) {
+        Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
+        scene.gl.Release();
+        current_ = nullptr;
         return;
       }
       current_ = &scene;
@@ -162,8 +166,14 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // nothing is set again and nothing cleared, so its trails go on.
   void MakeCurrent(TOutputScene& scene) {
     if (current_ == &scene) return;
-    if (!scene.gl.MakeCurrent()) failed_ = true;
+    if (!scene.gl.MakeCurrent()) Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
     current_ = &scene;
+  }
+
+  // The run ends after this round, with the first failure's line.
+  void Failed(const std::string& why) {
+    if (!failed_) failure_ = why;
+    failed_ = true;
   }
 
   // The scenes whose surfaces went, once no round is drawing.
@@ -210,7 +220,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       scene.wanted = false;
       scene.lastFrameUs = now;
       Wl::RequestFrame(scene.output);
-      if (!scene.gl.Present()) failed_ = true;
+      if (!scene.gl.Present()) Failed(CgWindow::TEglDisplay::LastFailure("eglSwapBuffers"));
       if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
   }
@@ -228,6 +238,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;
   bool failed_ = false;
+  std::string failure_;  // what failed: the EGL call and EGL's error
 };
 
 void TOutputScene::Configured(int width, int height) { saver_.Configured(*this, width, height); }

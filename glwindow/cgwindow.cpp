@@ -10,7 +10,13 @@ void TCGForm::InitGL() {
   std::unique_ptr<TContextFiller> filler = CreateContext();
   if (!filler) return;
   // Asks for the client size only now: CreateContext has made the window.
-  FContext.Open(std::move(filler), ClientWidth(), ClientHeight());
+  // A context that cannot be made current is let go: the window stays
+  // without a picture, as without a context.
+  if (!FContext.Open(std::move(filler), ClientWidth(), ClientHeight())) {
+    FContext.Release();
+    FRC = 0;
+    return;
+  }
   int maxWidth = 0, maxHeight = 0;
   if (FContext.MaxViewport(maxWidth, maxHeight)) SetMaxClientSize(maxWidth, maxHeight);
 }

@@ -2,9 +2,12 @@
 // buffer configuration of the window's visual; buffer age is asked of the
 // drawable after each swap, which Mesa answers without a round trip. The
 // swap interval goes through GLX_EXT_swap_control or, failing that,
-// GLX_MESA_swap_control.
+// GLX_MESA_swap_control. An X error while a context is made is caught by
+// a handler of its own for that span, so that the one line of a failure
+// can name it.
 #include "glwindow/glx_context.h"
 
+#include <string>
 
 namespace CgWindow {
 
@@ -13,6 +16,29 @@ bool HasGlxExtension(Display* dpy, int screen, const char* name) {
 }
 
 namespace {
+
+XErrorEvent g_caught{};
+bool g_caughtAny = false;
+XErrorHandler g_before = nullptr;
+
+int CatchError(Display* dpy, XErrorEvent* error) {
+  if (!g_caughtAny) g_caught = *error;
+  g_caughtAny = true;
+  return g_before ? g_before(dpy, error) : 0;
+}
+
+// The error's name: the GLX extension's own for its errors, else Xlib's.
+std::string ErrorText(Display* dpy, const XErrorEvent& error) {
+  char text[160] = "";
+  int glxError = 0, glxEvent = 0;
+  if (glXQueryExtension(dpy, &glxError, &glxEvent) && error.error_code >= glxError && error.error_code < glxError + 32) {
+    std::string key = "GLX." + std::to_string(error.error_code - glxError);
+    XGetErrorDatabaseText(dpy, "XProtoError", key.c_str(), "", text, sizeof text);
+    if (text[0]) return text;
+  }
+  XGetErrorText(dpy, error.error_code, text, sizeof text);
+  return text[0] ? text : "X error " + std::to_string(error.error_code);
+}
 
 bool CopiesOnSwap(Display* dpy, int screen, VisualID visualId) {
   if (!HasGlxExtension(dpy, screen, "GLX_OML_swap_method")) return false;
@@ -84,6 +110,27 @@ class TGlxFiller final : public TContextFiller {
 };
 
 }  // namespace
+
+std::string XErrorDuring(Display* dpy, const std::function<void()>& call) {
+  XSync(dpy, False);  // what was asked before is not this call's
+  g_caughtAny = false;
+  g_before = XSetErrorHandler(CatchError);
+  call();
+  XSync(dpy, False);
+  XSetErrorHandler(g_before);
+  g_before = nullptr;
+  return g_caughtAny ? ErrorText(dpy, g_caught) : "";
+}
+
+const char* GlxConfigErrorName(int result) {
+  switch (result) {
+    case GLX_BAD_SCREEN: return "GLX_BAD_SCREEN";
+    case GLX_BAD_ATTRIBUTE: return "GLX_BAD_ATTRIBUTE";
+    case GLX_NO_EXTENSION: return "GLX_NO_EXTENSION";
+    case GLX_BAD_VISUAL: return "GLX_BAD_VISUAL";
+    default: return "an unknown GLX result";
+  }
+}
 
 std::unique_ptr<TContextFiller> MakeGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable,
                                               GLXContext context) {

@@ -5,7 +5,9 @@
 #pragma once
 #include <GL/glx.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "glwindow/gl_context.h"
 
@@ -18,6 +20,14 @@ constexpr int kGlxSwapCopyOml = 0x8062;
 constexpr int kGlxBackBufferAgeExt = 0x20F4;
 
 bool HasGlxExtension(Display* dpy, int screen, const char* name);
+
+// Runs call and waits for the server's answer to its requests, noting the
+// first X error they caused (the handler that was set is told of each as
+// before): "" or that error as Xlib and the GLX extension name it
+// ("GLXBadContext", "BadMatch (invalid parameter attributes)").
+std::string XErrorDuring(Display* dpy, const std::function<void()>& call);
+// glXGetConfig's own name for one of its results ("GLX_BAD_VISUAL").
+const char* GlxConfigErrorName(int result);
 
 // The filler for context on drawable, whose window has the visual visualId
 // on screen. The filler destroys the context when released.

@@ -1,8 +1,9 @@
 // TCGForm on WGL: the window's DC, its pixel format (a copying swap
-// preferred) and (for a palette-based format) a logical palette, and the rendering context; making it current,
-// the swap and its interval are the WGL filler's (wgl_context.cpp). No
-// result is tested: without a context the window simply stays without a
-// picture.
+// preferred) and (for a palette-based format) a logical palette, and the
+// rendering context; making it current, the swap and its interval are the
+// WGL filler's (wgl_context.cpp). A format that cannot be chosen or set
+// gets no palette and no context, and a context that cannot be made none
+// of the seam: the window simply stays without a picture.
 // The framework's headers first: <windows.h> has macros named like some of
 // their enumerators.
 #include "glwindow/cgwindow.h"
@@ -72,7 +73,7 @@ void SetupPixelFormat(THandle dcHandle, THandle& palette) {
   pfd.iLayerType = PFD_MAIN_PLANE;
 
   int index = ::ChoosePixelFormat(dc, &pfd);
-  ::SetPixelFormat(dc, index, &pfd);
+  if (index == 0 || !::SetPixelFormat(dc, index, &pfd)) return;
   // From here on the descriptor tells the format that was set.
   ::DescribePixelFormat(dc, index, sizeof pfd, &pfd);
   if (pfd.dwFlags & PFD_NEED_PALETTE) BuildFormatPalette(dc, pfd, palette);

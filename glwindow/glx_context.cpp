@@ -7,6 +7,7 @@
 // can name it.
 #include "glwindow/glx_context.h"
 
+#include <cstdio>
 #include <string>
 
 namespace CgWindow {
@@ -59,8 +60,8 @@ bool CopiesOnSwap(Display* dpy, int screen, VisualID visualId) {
 
 class TGlxFiller final : public TContextFiller {
  public:
-  TGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable, GLXContext context)
-      : dpy_(dpy), screen_(screen), visualId_(visualId), drawable_(drawable), context_(context) {}
+  TGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable, GLXContext context, Colormap palette)
+      : dpy_(dpy), screen_(screen), visualId_(visualId), drawable_(drawable), context_(context), palette_(palette) {}
 
   bool MakeCurrent() override { return glXMakeCurrent(dpy_, drawable_, context_); }
   bool Swap() override {
@@ -70,6 +71,7 @@ class TGlxFiller final : public TContextFiller {
   void Release() override {
     glXMakeCurrent(dpy_, None, nullptr);
     glXDestroyContext(dpy_, context_);
+    if (palette_) XFreeColormap(dpy_, palette_);
   }
   void* ProcAddress(const char* name) override {
     return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
@@ -107,7 +109,13 @@ class TGlxFiller final : public TContextFiller {
   VisualID visualId_;
   GLXDrawable drawable_;
   GLXContext context_;
+  Colormap palette_;
 };
+
+// "call gave error", or that it failed where the server said nothing.
+std::string Gave(const char* call, const std::string& error) {
+  return std::string(call) + (error.empty() ? " failed" : " gave " + error);
+}
 
 }  // namespace
 
@@ -133,8 +141,39 @@ const char* GlxConfigErrorName(int result) {
 }
 
 std::unique_ptr<TContextFiller> MakeGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable,
-                                              GLXContext context) {
-  return std::make_unique<TGlxFiller>(dpy, screen, visualId, drawable, context);
+                                              GLXContext context, Colormap palette) {
+  return std::make_unique<TGlxFiller>(dpy, screen, visualId, drawable, context, palette);
+}
+
+std::unique_ptr<TContextFiller> MakeWindowGlxContext(Display* dpy, Window window, Colormap palette, std::string& why) {
+  XWindowAttributes attrs{};
+  Status got = 0;
+  std::string error = XErrorDuring(dpy, [&] { got = XGetWindowAttributes(dpy, window, &attrs); });
+  if (!got) {
+    why = Gave("XGetWindowAttributes", error);
+    return nullptr;
+  }
+  XVisualInfo templ{};
+  templ.visualid = XVisualIDFromVisual(attrs.visual);
+  templ.screen = XScreenNumberOfScreen(attrs.screen);
+  char visual[32];
+  std::snprintf(visual, sizeof visual, "0x%lx", static_cast<unsigned long>(templ.visualid));
+  int count = 0;
+  XVisualInfo* info = XGetVisualInfo(dpy, VisualIDMask | VisualScreenMask, &templ, &count);
+  if (!info) {
+    why = std::string("the window's visual ") + visual + " is not among its screen's";
+    return nullptr;
+  }
+  int usesGl = 0;
+  int result = glXGetConfig(dpy, info, GLX_USE_GL, &usesGl);
+  GLXContext context = nullptr;
+  if (result == 0 && usesGl) error = XErrorDuring(dpy, [&] { context = glXCreateContext(dpy, info, nullptr, True); });
+  XFree(info);
+  if (result != 0) why = std::string("glXGetConfig gave ") + GlxConfigErrorName(result) + " for visual " + visual;
+  else if (!usesGl) why = std::string("the window's visual ") + visual + " has no OpenGL";
+  else if (!context) why = Gave("glXCreateContext", error);
+  if (!context) return nullptr;
+  return MakeGlxFiller(dpy, templ.screen, templ.visualid, window, context, palette);
 }
 
 }  // namespace CgWindow

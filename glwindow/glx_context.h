@@ -30,8 +30,15 @@ std::string XErrorDuring(Display* dpy, const std::function<void()>& call);
 const char* GlxConfigErrorName(int result);
 
 // The filler for context on drawable, whose window has the visual visualId
-// on screen. The filler destroys the context when released.
+// on screen. The filler destroys the context when released, then palette
+// (a colormap of the program's, or 0).
 std::unique_ptr<TContextFiller> MakeGlxFiller(Display* dpy, int screen, VisualID visualId, GLXDrawable drawable,
-                                              GLXContext context);
+                                              GLXContext context, Colormap palette = 0);
+
+// The one way a context is made for a window, a TCGForm's drawing window
+// or a host's: in the visual the window has, its filler owning palette as
+// above. Null where it cannot be made, with why naming the step and the X
+// or GLX error that came of it.
+std::unique_ptr<TContextFiller> MakeWindowGlxContext(Display* dpy, Window window, Colormap palette, std::string& why);
 
 }  // namespace CgWindow

@@ -112,9 +112,18 @@ class TGlxFiller final : public TContextFiller {
   Colormap palette_;
 };
 
+// why as printf writes it.
+template <class... TArgs>
+void Say(std::string& why, const char* format, TArgs... args) {
+  char line[256];
+  std::snprintf(line, sizeof line, format, args...);
+  why = line;
+}
+
 // "call gave error", or that it failed where the server said nothing.
-std::string Gave(const char* call, const std::string& error) {
-  return std::string(call) + (error.empty() ? " failed" : " gave " + error);
+void Gave(std::string& why, const char* call, const std::string& error) {
+  if (error.empty()) Say(why, "%s failed", call);
+  else Say(why, "%s gave %s", call, error.c_str());
 }
 
 }  // namespace
@@ -150,18 +159,17 @@ std::unique_ptr<TContextFiller> MakeWindowGlxContext(Display* dpy, Window window
   Status got = 0;
   std::string error = XErrorDuring(dpy, [&] { got = XGetWindowAttributes(dpy, window, &attrs); });
   if (!got) {
-    why = Gave("XGetWindowAttributes", error);
+    Gave(why, "XGetWindowAttributes", error);
     return nullptr;
   }
   XVisualInfo templ{};
   templ.visualid = XVisualIDFromVisual(attrs.visual);
   templ.screen = XScreenNumberOfScreen(attrs.screen);
-  char visual[32];
-  std::snprintf(visual, sizeof visual, "0x%lx", static_cast<unsigned long>(templ.visualid));
+  const auto visual = static_cast<unsigned long>(templ.visualid);
   int count = 0;
   XVisualInfo* info = XGetVisualInfo(dpy, VisualIDMask | VisualScreenMask, &templ, &count);
   if (!info) {
-    why = std::string("the window's visual ") + visual + " is not among its screen's";
+    Say(why, "the window's visual 0x%lx is not among its screen's", visual);
     return nullptr;
   }
   int usesGl = 0;
@@ -169,9 +177,9 @@ std::unique_ptr<TContextFiller> MakeWindowGlxContext(Display* dpy, Window window
   GLXContext context = nullptr;
   if (result == 0 && usesGl) error = XErrorDuring(dpy, [&] { context = glXCreateContext(dpy, info, nullptr, True); });
   XFree(info);
-  if (result != 0) why = std::string("glXGetConfig gave ") + GlxConfigErrorName(result) + " for visual " + visual;
-  else if (!usesGl) why = std::string("the window's visual ") + visual + " has no OpenGL";
-  else if (!context) why = Gave("glXCreateContext", error);
+  if (result != 0) Say(why, "glXGetConfig gave %s for visual 0x%lx", GlxConfigErrorName(result), visual);
+  else if (!usesGl) Say(why, "the window's visual 0x%lx has no OpenGL", visual);
+  else if (!context) Gave(why, "glXCreateContext", error);
   if (!context) return nullptr;
   return MakeGlxFiller(dpy, templ.screen, templ.visualid, window, context, palette);
 }

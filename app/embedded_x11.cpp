@@ -6,7 +6,8 @@
 // failure is one line on stderr and exit code 1, and a command line that is
 // wrong is its line and the usage with exit code 2, as the tools end;
 // --help and --version print on stdout and end with 0 before any display is
-// opened. SIGTERM and SIGINT end the run by that signal (hack_signals.h);
+// opened. SIGTERM, SIGINT and SIGHUP end the run by that signal
+// (hack_signals.h);
 // the window's destruction ends it with code 0. The single-copy rule is the
 // Windows modes' and plays no part here.
 #include <X11/Xlib.h>
@@ -18,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/embedded.h"
 #include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
+#include "app/host_modes.h"
 #include "forms/x11_native.h"
 #include "glwindow/window_context.h"
 #include "rtl/command_line.h"

@@ -2,7 +2,7 @@
 // hack mode's conventions (errors one line on stderr and exit 1; --shapes,
 // --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
 // surface runs its own scene at its own size, as a host runs one hack per
-// screen, each surface with its own GL context (glwindow/egl_display.h), so
+// screen, each surface with its own GL context (glwindow/egl_wayland.h), so
 // that making one current never disturbs another's picture: only a new size
 // clears it. Sizes are its buffers' pixels, the output's physical ones at any
 // scale (the backend turns the compositor's surface size into them); input
@@ -20,15 +20,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/embedded.h"
 #include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
-#include "wayland/surface_input.h"
-#include "wayland/wayland_native.h"
-#include "glwindow/egl_display.h"
+#include "app/host_modes.h"
+#include "glwindow/egl_wayland.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
+#include "wayland/surface_input.h"
+#include "wayland/wayland_native.h"
 
 namespace Drelm {
 

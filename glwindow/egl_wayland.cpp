@@ -1,4 +1,4 @@
-// EGL on a Wayland connection (egl_display.h). Each surface's filler holds a
+// EGL on a Wayland connection (egl_wayland.h). Each surface's filler holds a
 // wl_egl_window, its EGL window surface and its own context. A preserved
 // back buffer is asked of each surface and believed only when read back;
 // otherwise EGL's buffer age, where it has one, speaks for each frame. The
@@ -12,7 +12,7 @@
 #include <dlfcn.h>
 #include <wayland-egl.h>
 
-#include "glwindow/egl_display.h"
+#include "glwindow/egl_wayland.h"
 
 namespace CgWindow {
 

@@ -1,5 +1,5 @@
 // The context seam (gl_context.h). Drawing directly, presenting is the swap
-// alone, so a platform that keeps its promise sees exactly today's calls;
+// alone, so a platform that keeps its promise sees no call but the swap;
 // owning, it is copy, swap, rebind. A picture that cannot be made (an
 // incomplete framebuffer) leaves the drawable drawing directly.
 #include "glwindow/gl_context.h"

@@ -27,9 +27,6 @@ bool HasGlx() {
   return glXQueryExtension(Dpy(), &error, &event);
 }
 
-// The visual nearest the request: every size asked for as a minimum, then
-// without stencil, with a smaller depth buffer, and finally any colour, as
-// the system's own format choice settles for the closest it has.
 // The request's double-buffered RGBA visual whose swap copies, or null.
 XVisualInfo* ChooseCopyingVisual(const TPixelFormatRequest& request) {
   if (request.PixelType != kPfdTypeRgba || !(request.Flags & kPfdDoubleBuffer)) return nullptr;
@@ -47,6 +44,10 @@ XVisualInfo* ChooseCopyingVisual(const TPixelFormatRequest& request) {
   return info;
 }
 
+// The visual nearest the request, one whose swap copies first: every size
+// asked for as a minimum, then without stencil, with a smaller depth
+// buffer, and finally any colour, as the system's own format choice settles
+// for the closest it has.
 XVisualInfo* ChooseVisual(const TPixelFormatRequest& request) {
   if (XVisualInfo* info = ChooseCopyingVisual(request)) return info;
   bool rgba = request.PixelType == kPfdTypeRgba;

@@ -11,7 +11,7 @@
 // the session bus). What happens is told to one TSurfaceEvents, and what
 // happens on one output's surface to the TOutputView the front door made
 // for it. It is not a forms/ backend: the front door draws on these
-// surfaces with EGL (glwindow/egl_display.h), without forms or messages.
+// surfaces with EGL (glwindow/egl_wayland.h), without forms or messages.
 // Only the Linux tree with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>

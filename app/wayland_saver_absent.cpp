@@ -2,8 +2,8 @@
 // that an X11-only machine builds the rest): --wayland says so in one line
 // and ends with 1 instead of falling through to the saver form's modes,
 // naming the packages a build with Wayland needs.
-#include "app/embedded.h"
 #include "app/hack_host.h"
+#include "app/host_modes.h"
 #include "rtl/command_line.h"
 
 namespace Drelm {

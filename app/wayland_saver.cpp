@@ -8,9 +8,9 @@
 // scale (the backend turns the compositor's surface size into them); input
 // stays in the surface's coordinates. Each surface draws when the
 // compositor's frame callback asks for its next frame and --delay has passed
-// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
-// with 0, and so does the last surface going; the compositor going away
-// ends it with 1. With --idle SECONDS it keeps running instead: the
+// since its last one, so a hidden or blanked output costs nothing. The
+// first input that TSurfaceEndRule counts ends it with 0, and so does the
+// last surface going; the compositor going away ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
 // first input hides it again (the surfaces and their scenes go), and the
 // watch waits anew.
@@ -41,15 +41,14 @@ class TWaylandSaver;
 // The saver's view on one output's surface: its own GL context on that
 // surface and its own scene. The backend's frame callbacks and configures
 // reach it directly.
-class TOutputScene final : public Wl::TOutputView {
- public:
+struct TOutputScene final : public Wl::TOutputView {
   TOutputScene(TWaylandSaver& saver, Wl::TOutput& output, wl_surface* surface, int number)
-      : saver_(saver), output(output), surface(surface), number(number) {}
+      : saver(saver), output(output), surface(surface), number(number) {}
 
   void Configured(int width, int height) override;
   void FrameDone() override { wanted = true; }
 
-  TWaylandSaver& saver_;
+  TWaylandSaver& saver;
   Wl::TOutput& output;
   wl_surface* const surface;
   const int number;  // which surface the pointer is on, for the end rule
@@ -102,7 +101,10 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     if (!scene.gl.IsOpen()) {
       std::string error;
       std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height, error);
-      if (!filler) return Failed(error);
+      if (!filler) {
+        Failed(error);
+        return;
+      }
       if (!scene.gl.Open(std::move(filler), width, height)) {
         Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
         scene.gl.Release();
@@ -201,7 +203,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
     for (const auto& scene : scenes_) {
-      if (!scene->wanted) continue;
+      if (!scene->wanted || !scene->gl.IsOpen()) continue;
       int64_t due = scene->lastFrameUs + delay_;
       int ms = scene->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
       if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
@@ -213,7 +215,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     int64_t now = Hack::Clock();
     for (size_t i = 0; i < scenes_.size() && !ended_; ++i) {
       TOutputScene& scene = *scenes_[i];
-      if (!scene.wanted) continue;
+      if (!scene.wanted || !scene.gl.IsOpen()) continue;
       if (scene.lastFrameUs != 0 && now < scene.lastFrameUs + delay_) continue;
       MakeCurrent(scene);
       scene.host.Frame();
@@ -241,7 +243,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   std::string failure_;  // what failed: the EGL call and EGL's error
 };
 
-void TOutputScene::Configured(int width, int height) { saver_.Configured(*this, width, height); }
+void TOutputScene::Configured(int width, int height) { saver.Configured(*this, width, height); }
 
 // The saver's own part, from the options read and the library loaded to
 // its end (hack_host.h runs the rest).

@@ -25,6 +25,7 @@
 #include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
+#include "app/wayland_lock.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_native.h"
 #include "glwindow/egl_display.h"
@@ -203,6 +204,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 // The saver's own part, from the options read and the library loaded to
 // its end (hack_host.h runs the rest).
 int DrawOnOutputs(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
+  if (options.Lock) return DrawLocked(options, std::move(library));
   Hack::TidyUpOnSignals();
   TWaylandSaver saver(std::move(library), options.Delay, options.Idle, options.ShowFps);
   return saver.Run();

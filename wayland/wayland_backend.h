@@ -25,6 +25,9 @@ struct wp_viewporter;
 struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
+struct ext_session_lock_manager_v1;
+struct ext_session_lock_v1;
+struct ext_session_lock_surface_v1;
 
 namespace Wayland {
 
@@ -41,6 +44,7 @@ struct TOutput {
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
+  ext_session_lock_surface_v1* lockSurface = nullptr;  // the lock's, in place of the shells'
   wl_callback* frame = nullptr;
   int width = 0, height = 0;  // as last configured, in surface coordinates
   int bufferWidth = 0, bufferHeight = 0;  // its buffers' pixels, as told to the front door
@@ -64,6 +68,9 @@ struct TState {
   org_kde_kwin_idle* kdeIdle = nullptr;
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+  ext_session_lock_manager_v1* lockManager = nullptr;
+  ext_session_lock_v1* lock = nullptr;  // asked for: the surfaces made are lock surfaces
+  bool locked = false;                  // the compositor said so
   std::vector<std::unique_ptr<TOutput>> outputs;
   // Which outputs have a surface, and when the saver has ended.
   TOutputCover cover{&CoverSurfaces()};
@@ -80,6 +87,16 @@ void DestroySurface(TOutput& output);
 // The output's scale or the surface's preferred one changed: a configured
 // surface gets buffers at the new scale.
 void Rescaled(TOutput& output);
+// The compositor gave the output's surface its size (0: the output's own).
+void Configure(TOutput& output, int width, int height);
+
+// wayland_lock.cpp: binds the session lock's manager (false for other
+// globals); the lock's surface on an output, and its end; lets go of the
+// manager.
+bool BindLock(const char* interface, uint32_t global, uint32_t version);
+void CreateLockSurface(TOutput& output);
+void DestroyLockSurface(TOutput& output);
+void ReleaseLock();
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.

@@ -78,6 +78,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
     g_state.fractionalScale =
         static_cast<wp_fractional_scale_manager_v1*>(bind(&wp_fractional_scale_manager_v1_interface, 1));
   } else if (BindIdle(interface, name)) {
+  } else if (BindLock(interface, name, version)) {
   } else if (!std::strcmp(interface, wl_seat_interface.name)) {
     BindSeat(name, version);
   } else if (!std::strcmp(interface, wl_output_interface.name) && version >= 2) {
@@ -308,6 +309,7 @@ void Disconnect() {
   EndReading();
   ReleaseSurfaces();
   ReleaseIdle();
+  ReleaseLock();
   ReleaseSeat();
   if (g_state.fractionalScale) wp_fractional_scale_manager_v1_destroy(g_state.fractionalScale);
   if (g_state.viewporter) wp_viewporter_destroy(g_state.viewporter);

@@ -11,6 +11,8 @@
 // (glwindow/egl_display.h), without forms or messages. Only the Linux tree
 // with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "wayland/surface_input.h"
@@ -36,6 +38,16 @@ class TSurfaceEvents {
   // The idle watch (WatchIdle): so long without input, and input again.
   virtual void Idled() {}
   virtual void Resumed() {}
+  // The keyboard's keys for a front door that reads them (the lock): the
+  // compositor's keymap (its xkbcommon text, size bytes), each key by its
+  // evdev code, and the modifiers and group as they stand.
+  virtual void Keymap(const char* /*text*/, size_t /*size*/) {}
+  virtual void Key(uint32_t /*key*/, bool /*pressed*/) {}
+  virtual void Modifiers(uint32_t /*depressed*/, uint32_t /*latched*/, uint32_t /*locked*/, uint32_t /*group*/) {}
+  // The session lock (LockSession): the compositor says the session is
+  // locked, or that it refused the lock or ended it.
+  virtual void Locked() {}
+  virtual void LockFinished() {}
 
  protected:
   ~TSurfaceEvents() = default;
@@ -54,6 +66,15 @@ void CoverOutputs();
 // longer once wakeFd is readable). "" or the error line's text when it has
 // none; with the watch, no surface left is not the end (Ended).
 std::string WatchIdle(unsigned seconds, int wakeFd);
+// Whether the compositor offers ext-session-lock-v1 (after Connect).
+bool HasSessionLock();
+// Asks the compositor to lock the session: from here on CoverOutputs puts a
+// lock surface on every output instead of a saver surface, and the answer
+// comes as Locked or LockFinished.
+void LockSession();
+// With the lock granted: unlocks the session (the lock surfaces go first).
+// Without it granted, lets go of the lock the compositor refused or ended.
+void UnlockSession();
 // Asks for surface id's next frame callback; before its swap.
 void RequestFrame(int id);
 // Every saver surface it had is gone (the compositor took them away) and

@@ -3,7 +3,9 @@
 // go as it loses them. Every event on a saver surface goes to the front
 // door as a TSurfaceInput; the keys already held when a surface gains the
 // keyboard are not presses, so keyboard.enter says nothing. The pointer's
-// enter hides the cursor over the saver.
+// enter hides the cursor over the saver. The keymap, each key by its code
+// and the modifiers go to the front door as well, for the lock's prompt.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +18,29 @@ namespace {
 
 void Tell(TSurfaceInput input, int id = 0, double x = 0, double y = 0) { State().events->Input(input, id, x, y); }
 
-void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+// The keymap is handed on for the front door that reads keys (the lock),
+// mapped read-only for as long as it takes to read it.
+void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+  if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (text != MAP_FAILED) {
+      State().events->Keymap(static_cast<const char*>(text), size);
+      munmap(text, size);
+    }
+  }
+  close(fd);
+}
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-  Tell(state == WL_KEYBOARD_KEY_STATE_PRESSED ? TSurfaceInput::KeyPress : TSurfaceInput::KeyRelease);
+void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+  bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  Tell(pressed ? TSurfaceInput::KeyPress : TSurfaceInput::KeyRelease);
+  State().events->Key(key, pressed);
 }
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                       uint32_t group) {
+  State().events->Modifiers(depressed, latched, locked, group);
+}
 void KeyboardRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeat};

@@ -1,4 +1,5 @@
-// The saver's surface on one output. With layer shell it is an overlay
+// The saver's surface on one output (or, while the lock is asked for, the
+// lock's: wayland_lock.cpp gives it its role). With layer shell it is an overlay
 // surface anchored to all four edges with exclusive zone -1, so it covers
 // panels and fullscreen programs alike, and with exclusive keyboard, so the
 // keys come to the saver; without it (GNOME, weston) an xdg-shell toplevel
@@ -43,17 +44,6 @@ void PlanBuffers(TOutput& output) {
   output.bufferWidth = plan.Width;
   output.bufferHeight = plan.Height;
   State().events->Configured(output.id, output.surface, plan.Width, plan.Height);
-}
-
-// The size the compositor gave, or the output's own where it left it to us
-// (its mode is in pixels, the surface in the compositor's coordinates).
-void Configure(TOutput& output, int width, int height) {
-  if (width <= 0) width = output.modeWidth > 0 ? output.modeWidth / output.scale : 640;
-  if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight / output.scale : 480;
-  output.width = width;
-  output.height = height;
-  State().cover.Configured(output.global);
-  PlanBuffers(output);
 }
 
 void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
@@ -107,6 +97,17 @@ TOutput* OutputOfId(int id) {
 
 }  // namespace
 
+// The size the compositor gave, or the output's own where it left it to us
+// (its mode is in pixels, the surface in the compositor's coordinates).
+void Configure(TOutput& output, int width, int height) {
+  if (width <= 0) width = output.modeWidth > 0 ? output.modeWidth / output.scale : 640;
+  if (height <= 0) height = output.modeHeight > 0 ? output.modeHeight / output.scale : 480;
+  output.width = width;
+  output.height = height;
+  State().cover.Configured(output.global);
+  PlanBuffers(output);
+}
+
 void CreateSurface(TOutput& output, int id) {
   TState& state = State();
   output.id = id;
@@ -117,7 +118,9 @@ void CreateSurface(TOutput& output, int id) {
     output.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state.fractionalScale, output.surface);
     wp_fractional_scale_v1_add_listener(output.fractional, &kFractionalListener, &output);
   }
-  if (state.layerShell) {
+  if (state.lock) {
+    CreateLockSurface(output);
+  } else if (state.layerShell) {
     output.layer = zwlr_layer_shell_v1_get_layer_surface(state.layerShell, output.surface, output.output,
                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "drelm");
     zwlr_layer_surface_v1_set_anchor(output.layer,
@@ -149,6 +152,7 @@ void DestroySurface(TOutput& output) {
   if (!output.surface) return;
   State().events->Gone(output.id);
   if (output.frame) wl_callback_destroy(output.frame);
+  DestroyLockSurface(output);
   if (output.layer) zwlr_layer_surface_v1_destroy(output.layer);
   if (output.toplevel) xdg_toplevel_destroy(output.toplevel);
   if (output.xdgSurface) xdg_surface_destroy(output.xdgSurface);

@@ -18,6 +18,8 @@ programs=(
   libxft-dev fonts-dejavu-core
   libpng-dev libgif-dev libimagequant-dev libassimp-dev libstb-dev
   x11-utils
+  # drelm --lock: PAM, the prompt's text (Pango over Cairo)
+  libpam0g-dev libpango1.0-dev libcairo2-dev
 )
 # The rest: the Windows cross build, the page, the packages, the fuzzers and
 # every test.
@@ -38,6 +40,8 @@ rest=(
   libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev xkb-data libsystemd-dev
   wayland-protocols plasma-wayland-protocols
   sway swaybg swayidle weston grim wayland-utils mutter
+  # The lock's tests: PAM with a user and password of their own, no root
+  libpam-wrapper
   # The fresh machine's test: a Debian root of its own
   mmdebstrap
 )

@@ -6,12 +6,15 @@
 // each frame the prompt is drawn (lock/prompt_overlay.h), never into the
 // scene's picture. Keys go through xkbcommon with the compositor's keymap
 // to the prompt; PAM's conversation runs on a worker (lock/authenticator.h)
-// and only its success unlocks (unlock_and_destroy), ending with 0.
+// and only its success unlocks (unlock_and_destroy), ending with 0. No
+// protocol log is written (WAYLAND_DEBUG would log each key's code).
 // Failing safe: without the protocol, one line and 1, nothing drawn; a lock
 // the compositor refuses (another client holds it) or ends, one line and 1;
 // a signal ends the process without unlocking, so the session stays locked
 // and another drelm --lock can take the lock over. With --idle it waits for
 // the idle watch and locks each time the session has been idle so long.
+#include <stdlib.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -284,6 +287,9 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
 }  // namespace
 
 int DrawLocked(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
+  // libwayland's protocol log would hold every key of the password: the
+  // lock's connection keeps none, whatever WAYLAND_DEBUG says.
+  unsetenv("WAYLAND_DEBUG");
   Hack::TidyUpOnSignals();
   TWaylandLock lock(std::move(library), options.Delay, options.Idle, options.ShowFps);
   return lock.Run();

@@ -145,7 +145,9 @@ void CreateSurface(TOutput& output, int id) {
   wl_surface_set_opaque_region(output.surface, opaque);
   wl_region_destroy(opaque);
   // Committed without a buffer: the compositor answers with its configure.
-  wl_surface_commit(output.surface);
+  // A lock surface is configured unasked, and its first commit must bring a
+  // buffer.
+  if (!output.lockSurface) wl_surface_commit(output.surface);
 }
 
 void DestroySurface(TOutput& output) {

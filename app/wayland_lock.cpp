@@ -16,7 +16,6 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,18 +46,31 @@ namespace Wl = Wayland;
 // frame to draw (a blanked output asks for none).
 constexpr int kCheckingWaitMs = 50;
 
-// One output's lock surface: its scene and the prompt over it.
-struct TLockScreen final : CgWindow::TOverlay {
+class TWaylandLock;
+
+// The lock's view on one output's lock surface: its own GL context and
+// scene, and the prompt drawn over each of its frames.
+class TLockScreen final : public Wl::TOutputView, public CgWindow::TOverlay {
+ public:
+  TLockScreen(TWaylandLock& lock, Wl::TOutput& output, wl_surface* surface)
+      : lock_(lock), output(output), surface(surface) {}
+
+  void Configured(int width, int height) override;
+  void FrameDone() override { wanted = true; }
+  void DrawOver(int drawWidth, int drawHeight) override { prompt.Draw(drawWidth, drawHeight); }
+
+  TWaylandLock& lock_;
+  Wl::TOutput& output;
+  wl_surface* const surface;
   CgWindow::TGlContext gl;
   int width = 0, height = 0;  // its buffers' pixels
-  bool wanted = true;
+  bool wanted = false;
+  bool gone = false;  // its surface went: let go of after the round
   int64_t lastFrameUs = 0;
   Drelmu::TSceneHost host;
   Lock::TPromptOverlay prompt;
   uint64_t promptRevision = 0;
   bool promptMade = false;
-
-  void DrawOver(int drawWidth, int drawHeight) override { prompt.Draw(drawWidth, drawHeight); }
 };
 
 class TWaylandLock final : public Wl::TSurfaceEvents {
@@ -99,52 +111,56 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
       if (dialogue_) dialogue_->Cancel();
       Hack::EndBySignal(signal);
     }
+    LetGoOfTheGone();
     egl_.Close();
     Wl::Disconnect();
     return 0;
   }
 
-  void Configured(int id, wl_surface* surface, int width, int height) override {
-    auto& screen = screens_[id];
-    if (!screen) {
-      screen = std::make_unique<TLockScreen>();
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(surface, width, height);
-      if (!filler || !screen->gl.Open(std::move(filler), width, height)) {
+  Wl::TOutputView& SurfaceMade(Wl::TOutput& output, wl_surface* surface) override {
+    screens_.push_back(std::make_unique<TLockScreen>(*this, output, surface));
+    return *screens_.back();
+  }
+
+  void Configured(TLockScreen& screen, int width, int height) {
+    if (!screen.gl.IsOpen()) {
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(screen.surface, width, height);
+      if (!filler || !screen.gl.Open(std::move(filler), width, height)) {
         failed_ = true;
         return;
       }
       // The prompt is drawn over the frame, never into the scene's picture.
-      screen->gl.OwnPicture();
-      current_ = id;
-      screen->host.SetShowFigure(showFps_);
-      screen->host.Start(library_, width, height);
-    } else if (width != screen->width || height != screen->height) {
-      MakeCurrent(id, *screen);
-      screen->gl.Resize(width, height);
-      screen->host.ResizeAndClear(width, height);
-      screen->promptMade = false;  // the prompt's size follows the output's
+      screen.gl.OwnPicture();
+      current_ = &screen;
+      screen.host.SetShowFigure(showFps_);
+      screen.host.Start(library_, width, height);
+    } else if (width != screen.width || height != screen.height) {
+      MakeCurrent(screen);
+      screen.gl.Resize(width, height);
+      screen.host.ResizeAndClear(width, height);
+      screen.promptMade = false;  // the prompt's size follows the output's
     }
-    screen->width = width;
-    screen->height = height;
-    screen->wanted = true;
+    screen.width = width;
+    screen.height = height;
+    screen.wanted = true;
   }
 
-  void Gone(int id) override {
-    auto it = screens_.find(id);
-    if (it == screens_.end()) return;
-    if (it->second->gl.MakeCurrent()) it->second->prompt.Release();
-    it->second->gl.Release();
-    screens_.erase(it);
-    current_ = 0;
-  }
-
-  void FrameDone(int id) override {
-    auto it = screens_.find(id);
-    if (it != screens_.end()) it->second->wanted = true;
+  // The prompt's texture and the EGL surface go now, before the surface
+  // under them; the screen itself after the round that may be drawing.
+  void SurfaceGone(Wl::TOutputView& view) override {
+    auto& screen = static_cast<TLockScreen&>(view);
+    if (screen.gl.IsOpen()) {
+      if (screen.gl.MakeCurrent()) screen.prompt.Release();
+      screen.gl.Release();
+      current_ = nullptr;
+    }
+    screen.gone = true;
+    screen.wanted = false;
+    anyGone_ = true;
   }
 
   // The lock never ends on input: only PAM's verdict does.
-  void Input(Wl::TSurfaceInput, int, double, double) override {}
+  void Input(Wl::TSurfaceInput, Wl::TOutputView*, double, double) override {}
 
   void Keymap(const char* text, size_t size) override { keyboard_.SetKeymap(std::string_view(text, size)); }
   void Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) override {
@@ -196,13 +212,12 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     authenticator_ = std::make_unique<Lock::TAuthenticator>(*dialogue_, Lock::kPamService, user_);
     locking_ = true;
     locked_ = finished_ = false;
-    Wl::LockSession();
-    Wl::CoverOutputs();
+    Wl::LockOutputs();
     authenticator_->Start();
   }
 
   void EndLock() {
-    Wl::UnlockSession();  // the lock surfaces go (Gone for each), then the lock
+    Wl::UnlockSession();  // the lock surfaces go (SurfaceGone for each), then the lock
     authenticator_.reset();
     dialogue_.reset();
     locking_ = locked_ = false;
@@ -213,21 +228,30 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     for (const Lock::TAuthEvent& event : dialogue_->Take()) prompt_.Apply(event);
   }
 
-  void MakeCurrent(int id, TLockScreen& screen) {
-    if (current_ == id) return;
+  void MakeCurrent(TLockScreen& screen) {
+    if (current_ == &screen) return;
     if (!screen.gl.MakeCurrent()) failed_ = true;
-    current_ = id;
+    current_ = &screen;
+  }
+
+  void LetGoOfTheGone() {
+    if (!anyGone_) return;
+    std::erase_if(screens_, [](const auto& screen) { return screen->gone; });
+    anyGone_ = false;
   }
 
   // As the saver's: each surface whose frame is asked for and whose delay
-  // is over, while a thread reads what the compositor sends.
+  // is over, while a thread reads what the compositor sends; the round goes
+  // by index, the screens staying where they are until it ends.
   int DrawWhatIsDue() {
+    LetGoOfTheGone();
     Wl::StartReading();
     DrawRound();
     Wl::StopReading();
+    LetGoOfTheGone();
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
-    for (auto& [id, screen] : screens_) {
+    for (const auto& screen : screens_) {
       if (!screen->wanted) continue;
       int64_t due = screen->lastFrameUs + delay_;
       int ms = screen->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
@@ -238,19 +262,17 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
 
   void DrawRound() {
     int64_t now = Hack::Clock();
-    int id = 0;
-    for (auto it = screens_.begin(); it != screens_.end(); it = screens_.upper_bound(id)) {
-      id = it->first;
-      TLockScreen* screen = it->second.get();
-      if (!screen->wanted) continue;
-      if (screen->lastFrameUs != 0 && now < screen->lastFrameUs + delay_) continue;
-      MakeCurrent(id, *screen);
-      screen->host.Frame();
-      UpdatePrompt(*screen);
-      screen->wanted = false;
-      screen->lastFrameUs = now;
-      Wl::RequestFrame(id);
-      if (!screen->gl.Present(screen)) failed_ = true;
+    for (size_t i = 0; i < screens_.size(); ++i) {
+      TLockScreen& screen = *screens_[i];
+      if (!screen.wanted) continue;
+      if (screen.lastFrameUs != 0 && now < screen.lastFrameUs + delay_) continue;
+      MakeCurrent(screen);
+      screen.host.Frame();
+      UpdatePrompt(screen);
+      screen.wanted = false;
+      screen.lastFrameUs = now;
+      Wl::RequestFrame(screen.output);
+      if (!screen.gl.Present(&screen)) failed_ = true;
       if (!Wl::DispatchWaiting()) break;
     }
   }
@@ -272,17 +294,20 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
   bool showFps_;
   std::string user_;
   CgWindow::TEglDisplay egl_;
-  std::map<int, std::unique_ptr<TLockScreen>> screens_;
+  std::vector<std::unique_ptr<TLockScreen>> screens_;  // in the order their surfaces were made
   Lock::TXkbKeyboard keyboard_;
   Lock::TPasswordPrompt prompt_;
   std::unique_ptr<Lock::TAuthDialogue> dialogue_;
   std::unique_ptr<Lock::TAuthenticator> authenticator_;
-  int current_ = 0;
+  TLockScreen* current_ = nullptr;
+  bool anyGone_ = false;
   bool locking_ = false;   // the lock is asked for (and not yet given back)
   bool locked_ = false;    // the compositor said the session is locked
   bool finished_ = false;  // the compositor refused or ended the lock
   bool failed_ = false;
 };
+
+void TLockScreen::Configured(int width, int height) { lock_.Configured(*this, width, height); }
 
 }  // namespace
 

@@ -5,10 +5,9 @@
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
 # run time, X11 for the window system (none in the platform-neutral tree and
-# in the browser's, whose page owns the canvas), and WAYLAND beside X11 where
-# the Wayland libraries and protocol files are found (the Linux tree builds
-# without them, and `drelm --wayland` then says so), and LOCK beside WAYLAND
-# where the lock's libraries are found too (`drelm --lock` says so without).
+# in the browser's, whose page owns the canvas), and WAYLAND beside X11
+# unless the tree is configured with DRELM_WAYLAND off (`drelm --wayland`
+# then says so), and LOCK with WAYLAND for the lock's parts (drelm --lock).
 
 if(WIN32)
   set(DRELM_PLATFORM win32)
@@ -36,14 +35,12 @@ endif()
 
 #   drelm_platform_sources(<target> [WIN32 files...] [POSIX files...] [X11 files...]
 #                          [WAYLAND files...] [NOWAYLAND files...] [LOCK files...]
-#                          [NOLOCK files...]
 #                          [LIBS_WIN32 libs...] [LIBS_POSIX libs...] [LIBS_X11 libs...]
 #                          [LIBS_WAYLAND libs...] [LIBS_LOCK libs...])
 # Adds the files (privately) and the libraries (publicly) of this tree's keys;
-# NOWAYLAND's files go into an X11 tree that has no WAYLAND key, NOLOCK's
-# into a WAYLAND tree that has no LOCK key.
+# NOWAYLAND's files go into an X11 tree that has no WAYLAND key.
 function(drelm_platform_sources target)
-  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;WAYLAND;NOWAYLAND;LOCK;NOLOCK;LIBS_WIN32;LIBS_POSIX;LIBS_X11;LIBS_WAYLAND;LIBS_LOCK" ${ARGN})
+  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;WAYLAND;NOWAYLAND;LOCK;LIBS_WIN32;LIBS_POSIX;LIBS_X11;LIBS_WAYLAND;LIBS_LOCK" ${ARGN})
   foreach(key IN LISTS DRELM_PLATFORM_KEYS)
     if(arg_${key})
       target_sources(${target} PRIVATE ${arg_${key}})
@@ -54,9 +51,6 @@ function(drelm_platform_sources target)
   endforeach()
   if(arg_NOWAYLAND AND "X11" IN_LIST DRELM_PLATFORM_KEYS AND NOT "WAYLAND" IN_LIST DRELM_PLATFORM_KEYS)
     target_sources(${target} PRIVATE ${arg_NOWAYLAND})
-  endif()
-  if(arg_NOLOCK AND "WAYLAND" IN_LIST DRELM_PLATFORM_KEYS AND NOT "LOCK" IN_LIST DRELM_PLATFORM_KEYS)
-    target_sources(${target} PRIVATE ${arg_NOLOCK})
   endif()
 endfunction()
 

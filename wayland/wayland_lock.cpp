@@ -1,8 +1,8 @@
 // The session lock (ext-session-lock-v1): the manager bound as the
-// compositor announces it, the lock asked for once, and a lock surface for
-// each output the cover gives a surface while the lock is asked for. A lock
-// surface takes the output's whole size as the compositor configures it;
-// from then on it is drawn, scaled and paced like a saver surface. The
+// compositor announces it, the lock asked for once, and its role for the
+// surfaces the cover makes while the lock is asked for: a lock surface on
+// the output, configured by the compositor unasked at the output's whole
+// size; from then on it is drawn, scaled and paced like a saver surface. The
 // compositor answers the lock with locked (every output is the lock's from
 // then on, and stays so if this client dies) or finished (refused, or
 // ended). Only an unlock after locked hands the session back; a lock that
@@ -30,9 +30,24 @@ void LockSurfaceConfigure(void* data, ext_session_lock_surface_v1* surface, uint
 }
 const ext_session_lock_surface_v1_listener kLockSurfaceListener = {LockSurfaceConfigure};
 
+class TLockRole final : public TSurfaceRole {
+ public:
+  void Give(TOutput& output) override {
+    output.lockSurface = ext_session_lock_v1_get_lock_surface(State().lock, output.surface, output.output);
+    ext_session_lock_surface_v1_add_listener(output.lockSurface, &kLockSurfaceListener, &output);
+  }
+  void Take(TOutput& output) override {
+    if (output.lockSurface) ext_session_lock_surface_v1_destroy(output.lockSurface);
+    output.lockSurface = nullptr;
+  }
+  bool ConfiguredUnasked() const override { return true; }
+};
+
+TLockRole g_lockRole;
+
 }  // namespace
 
-bool BindLock(const char* interface, uint32_t global, uint32_t) {
+bool BindLock(const char* interface, uint32_t global) {
   if (std::strcmp(interface, ext_session_lock_manager_v1_interface.name) != 0) return false;
   TState& state = State();
   if (!state.lockManager)
@@ -43,19 +58,23 @@ bool BindLock(const char* interface, uint32_t global, uint32_t) {
 
 bool HasSessionLock() { return State().lockManager != nullptr; }
 
-void LockSession() {
+void LockOutputs() {
   TState& state = State();
   if (!state.lockManager || state.lock) return;
   state.lock = ext_session_lock_manager_v1_lock(state.lockManager);
   state.locked = false;
   ext_session_lock_v1_add_listener(state.lock, &kLockListener, nullptr);
+  // The lock decides when it ends, not the surfaces the compositor takes.
+  state.cover.KeepRunning();
+  state.role = &g_lockRole;
+  state.cover.Show(state.outputs);
 }
 
 void UnlockSession() {
   TState& state = State();
   if (!state.lock) return;
   // The lock surfaces go before the lock object.
-  state.cover.Hide();
+  state.cover.Hide(state.outputs);
   if (state.locked) ext_session_lock_v1_unlock_and_destroy(state.lock);
   else ext_session_lock_v1_destroy(state.lock);
   state.lock = nullptr;
@@ -63,18 +82,7 @@ void UnlockSession() {
   wl_display_flush(state.display);
 }
 
-void CreateLockSurface(TOutput& output) {
-  TState& state = State();
-  output.lockSurface = ext_session_lock_v1_get_lock_surface(state.lock, output.surface, output.output);
-  ext_session_lock_surface_v1_add_listener(output.lockSurface, &kLockSurfaceListener, &output);
-}
-
-void DestroyLockSurface(TOutput& output) {
-  if (output.lockSurface) ext_session_lock_surface_v1_destroy(output.lockSurface);
-  output.lockSurface = nullptr;
-}
-
-// On the way out the lock itself is not given back: a locked session stays
+// On the way out a lock granted is not given back: a locked session stays
 // locked when its lock client ends without an unlock, which is the promise
 // that makes ending by a signal safe.
 void ReleaseLock() {

@@ -46,7 +46,8 @@ OUTPUT=HEADLESS-1
 if [[ $COMPOSITOR == sway ]]; then
   start_sway
 else
-  # labwc's own headless output, over the same background.
+  # labwc's own headless output (1280x720) over swaybg's background, which
+  # labwc shows dimmed: the test needs only that its output can be pictured.
   run=$(runtime_dir labwc-run)
   mkdir -p "$run/config"
   printf '<?xml version="1.0"?>\n<labwc_config><core><gap>0</gap></core></labwc_config>\n' >"$run/config/rc.xml"
@@ -59,7 +60,7 @@ else
   wait_until "$E2E_PATIENCE" eval 'WAYLAND_DISPLAY=$(cd "$run" && compgen -G "wayland-[0-9]" | head -1); [[ -n $WAYLAND_DISPLAY ]]' ||
     skip_showing "$WORK/labwc.log" "headless labwc does not start here; it said:"
   export WAYLAND_DISPLAY
-  wait_until "$E2E_PATIENCE" background_shown || { say "labwc shows no background"; cat "$WORK/labwc.log"; exit 1; }
+  wait_until "$E2E_PATIENCE" wl_shot labwc-up "$OUTPUT" >/dev/null || { say "no picture of labwc's output"; cat "$WORK/labwc.log"; exit 1; }
 fi
 start_vinput "$VINPUT"
 

@@ -16,6 +16,8 @@
 # a second of idleness, not while another client holds an idle inhibitor.
 #   wayland_lock.sh --drelm PATH --shapes-tool PATH --vinput PATH --key-client PATH
 #                   --prompt-check PATH --compositor sway|labwc
+# With LOCK_SHOTS=FOLDER the pictures of the lock on its outputs (typing, a
+# wrong password, an output plugged in while locked) are kept there as PNG.
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 VINPUT=$(realpath "${ARG[vinput]:?--vinput PATH is needed}")
@@ -90,21 +92,22 @@ enter() { vin key 28; }
 locked_shows() {
   local output=$1 tag=$2 shot
   shift 2
-  shot=$(wl_shot "$tag" "$output") || return 1
-  grim -t ppm -o "$output" "$WORK/$tag.ppm" 2>>"$WORK/grim.log" || return 1
+  # One picture for every check of it.
+  shot=$WORK/$tag.ppm
+  grim -t ppm -o "$output" "$shot" 2>>"$WORK/grim.log" || return 1
   # The figure's red, not the red screen a compositor shows for a lock
   # without its client.
   [[ $(count_pixels "$shot" "$GREEN") == 0 ]] && at_least "$(red_pixels "$shot" 120x60+0+0)" 20 &&
     ! at_least "$(red_pixels "$shot" 120x60+0+0)" 2000 &&
-    "$PROMPT_CHECK" "$WORK/$tag.ppm" "$@" >"$WORK/$tag.check" 2>&1
+    "$PROMPT_CHECK" "$shot" "$@" >"$WORK/$tag.check" 2>&1
 }
 # expect_lock OUTPUT TAG DESCRIPTION EVENT...
 expect_lock() {
   local output=$1 tag=$2 what=$3
   shift 3
   if ! check "$what" wait_until "$E2E_PATIENCE" locked_shows "$output" "$tag" "$@"; then
-    say "#   prompt check: $(cat "$WORK/$tag.check" 2>/dev/null); green: $(count_pixels "$WORK/$tag.png" "$GREEN")"
-    say "#   red in the corner: $(red_pixels "$WORK/$tag.png" 120x60+0+0)"
+    say "#   prompt check: $(cat "$WORK/$tag.check" 2>/dev/null); green: $(count_pixels "$WORK/$tag.ppm" "$GREEN")"
+    say "#   red in the corner: $(red_pixels "$WORK/$tag.ppm" 120x60+0+0)"
   fi
 }
 PAM_ENV=(LD_PRELOAD="$pam_wrapper" PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR="$WORK/pam" PAM_WRAPPER_DISABLE_DEEPBIND=1)
@@ -142,9 +145,10 @@ expect_eq "keys while locked reach no other client" "$(keys_seen)" 1
 # The pictures of the lock on its outputs, kept for the notes.
 if [[ -n ${LOCK_SHOTS:-} ]]; then
   mkdir -p "$LOCK_SHOTS"
-  cp "$WORK/wrong.png" "$LOCK_SHOTS/$COMPOSITOR-$OUTPUT-wrong-password.png"
-  [[ -f $WORK/wrong-2.png ]] && cp "$WORK/wrong-2.png" "$LOCK_SHOTS/$COMPOSITOR-HEADLESS-2-wrong-password.png"
-  cp "$WORK/typed.png" "$LOCK_SHOTS/$COMPOSITOR-$OUTPUT-typing.png"
+  convert "$WORK/wrong.ppm" "$LOCK_SHOTS/$COMPOSITOR-$OUTPUT-wrong-password.png"
+  [[ -f $WORK/wrong-2.ppm ]] && convert "$WORK/wrong-2.ppm" "$LOCK_SHOTS/$COMPOSITOR-HEADLESS-2-wrong-password.png"
+  convert "$WORK/typed.ppm" "$LOCK_SHOTS/$COMPOSITOR-$OUTPUT-typing.png"
+  [[ -f $WORK/locked-2.ppm ]] && convert "$WORK/locked-2.ppm" "$LOCK_SHOTS/$COMPOSITOR-HEADLESS-2-plugged-in-while-locked.png"
 fi
 type_text "$PASSWORD"
 enter

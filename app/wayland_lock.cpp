@@ -12,7 +12,8 @@
 // the compositor refuses (another client holds it) or ends, one line and 1;
 // a signal ends the process without unlocking, so the session stays locked
 // and another drelm --lock can take the lock over. With --idle it waits for
-// the idle watch and locks each time the session has been idle so long.
+// the idle watch and locks each time the session has been idle so long, and
+// each time logind's Lock signal asks for it (loginctl lock-session).
 #include <stdlib.h>
 
 #include <cstdint>
@@ -87,6 +88,8 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     if (std::string error = egl_.Open(Wl::Display()); !error.empty()) Hack::Fail(error);
     if (idle_) {
       if (std::string error = Wl::WatchIdle(idle_, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
+      // logind's Lock (loginctl lock-session) locks too, where there is one.
+      Wl::WatchSessionLock();
     } else {
       BeginLock();
     }
@@ -202,6 +205,9 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
   void Locked() override { locked_ = true; }
   void LockFinished() override { finished_ = true; }
   void Idled() override {
+    if (!locking_) BeginLock();
+  }
+  void SessionLockAsked() override {
     if (!locking_) BeginLock();
   }
 

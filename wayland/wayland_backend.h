@@ -144,6 +144,7 @@ struct TState {
   ext_session_lock_manager_v1* lockManager = nullptr;
   ext_session_lock_v1* lock = nullptr;
   bool locked = false;
+  sd_bus* logind = nullptr;  // the system bus, while logind's Lock is watched
   TSeat seat;
   TIdle idle;
   TReader reader;
@@ -179,6 +180,12 @@ TSurfaceRole& SaverRole();
 // locked when its client ends).
 bool BindLock(const char* interface, uint32_t global);
 void ReleaseLock();
+
+// wayland_logind.cpp: the system bus's descriptor and events for the loop's
+// poll (fd -1 without the watch), what came on it, and the watch's end.
+pollfd LogindPoll();
+void ProcessLogind();
+void ReleaseLogind();
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.

@@ -70,6 +70,8 @@ class TSurfaceEvents {
   // locked, or that it refused the lock or ended it.
   virtual void Locked() {}
   virtual void LockFinished() {}
+  // logind asks for the session to be locked (WatchSessionLock).
+  virtual void SessionLockAsked() {}
 
  protected:
   ~TSurfaceEvents() = default;
@@ -92,6 +94,10 @@ void LockOutputs();
 // the compositor refused or ended. The lock surfaces go first (SurfaceGone
 // for each).
 void UnlockSession();
+// Watches logind's Lock signal for this process's session on the system bus
+// (loginctl lock-session); false, and nothing watched, where there is no
+// system bus or no session.
+bool WatchSessionLock();
 // Watches for seconds without input on the seat with the compositor's idle
 // protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle, else GNOME's
 // idle monitor, whose answer is waited for a few seconds at most and no

@@ -53,13 +53,16 @@ set_tests_properties(wayland_undefined_swap PROPERTIES TIMEOUT 300 LABELS e2e SK
 
 # The lock's tests' helpers, where the tree has the lock: a client of their
 # own that shows a window and counts the keys it receives (and can hold an
-# idle inhibitor), and the check of the prompt on a screenshot.
+# idle inhibitor), a stand-in for logind's Lock signal, and the check of the
+# prompt on a screenshot.
 if("LOCK" IN_LIST DRELM_PLATFORM_KEYS)
   find_file(DRELM_IDLE_INHIBIT_XML idle-inhibit-unstable-v1.xml
     PATHS ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit NO_DEFAULT_PATH)
   drelm_wayland_protocol(drelm_lock_test_protocols ${DRELM_XDG_SHELL_XML} ${DRELM_IDLE_INHIBIT_XML})
   add_executable(drelm_wayland_key_client wayland_key_client.cpp)
   target_link_libraries(drelm_wayland_key_client PRIVATE drelm_lock_test_protocols)
+  add_executable(drelm_wayland_fake_logind wayland_fake_logind.cpp)
+  target_link_libraries(drelm_wayland_fake_logind PRIVATE PkgConfig::LIBSYSTEMD)
   add_executable(drelm_lock_prompt_check lock_prompt_check.cpp)
   target_link_libraries(drelm_lock_prompt_check PRIVATE drelm_lock_picture)
   # Debian 12's sway 1.7 and weston have no session lock: one line and 1,

@@ -12,10 +12,12 @@
 # unlocking with exit code 0; SIGKILL of the lock leaving the session locked
 # and a second drelm --lock taking the lock over; a second drelm --lock
 # beside a running one refused with one line; nothing of the password on
-# stderr even with WAYLAND_DEBUG; and --wayland --idle 1 --lock locking after
-# a second of idleness, not while another client holds an idle inhibitor.
+# stderr even with WAYLAND_DEBUG; logind's Lock signal (loginctl
+# lock-session) locking under --idle; and --wayland --idle 1 --lock locking
+# after a second of idleness, not while another client holds an idle
+# inhibitor.
 #   wayland_lock.sh --drelm PATH --shapes-tool PATH --vinput PATH --key-client PATH
-#                   --prompt-check PATH --compositor sway|labwc
+#                   --prompt-check PATH --fake-logind PATH --compositor sway|labwc
 # With LOCK_SHOTS=FOLDER the pictures of the lock on its outputs (typing, a
 # wrong password, an output plugged in while locked) are kept there as PNG.
 source "$(dirname "$0")/adapter_linux.sh"
@@ -23,8 +25,9 @@ source "$(dirname "$0")/wayland_lib.sh"
 VINPUT=$(realpath "${ARG[vinput]:?--vinput PATH is needed}")
 KEY_CLIENT=$(realpath "${ARG[key-client]:?--key-client PATH is needed}")
 PROMPT_CHECK=$(realpath "${ARG[prompt-check]:?--prompt-check PATH is needed}")
+FAKE_LOGIND=$(realpath "${ARG[fake-logind]:?--fake-logind PATH is needed}")
 COMPOSITOR=${ARG[compositor]:-sway}
-needs_program "$COMPOSITOR" grim
+needs_program "$COMPOSITOR" grim dbus-daemon
 
 pam_wrapper=$(ldconfig -p | awk '/libpam_wrapper\.so / {print $NF; exit}')
 matrix=$(compgen -G "/usr/lib/*/pam_wrapper/pam_matrix.so" | head -1)
@@ -207,6 +210,29 @@ type_text "$PASSWORD"
 enter
 check "it unlocks: exit code 0" ends_with 0 second
 check "the client's window shows again" wait_until "$E2E_PATIENCE" green_on "$OUTPUT"
+
+# --- logind's Lock ---------------------------------------------------------------------
+# loginctl lock-session: logind's Lock signal for the session, here from a
+# stand-in for logind on a bus of the test's own given as the system bus.
+env -u XDG_RUNTIME_DIR dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" \
+  4>"$WORK/bus.pid" 2>"$WORK/bus.log"
+track "$(cat "$WORK/bus.pid")"
+export DBUS_SYSTEM_BUS_ADDRESS=$(cat "$WORK/bus.address")
+mkfifo "$WORK/logind.in"
+"$FAKE_LOGIND" <"$WORK/logind.in" >"$WORK/logind.log" 2>&1 &
+track $!
+exec 8>"$WORK/logind.in"
+wait_until "$E2E_PATIENCE" grep -q '^ready' "$WORK/logind.log" || { say "no stand-in for logind"; cat "$WORK/logind.log"; exit 1; }
+start_lock logind --wayland --idle 300 --lock
+check "--idle --lock asks logind for its session" wait_until "$E2E_PATIENCE" grep -q '^asked' "$WORK/logind.log"
+echo lock >&8
+expect_lock "$OUTPUT" logind "logind's Lock locks the session" "hidden:Password: "
+type_text "$PASSWORD"
+enter
+check "the password unlocks, and drelm waits on" wait_until "$E2E_PATIENCE" green_on "$OUTPUT"
+kill -TERM "$(pid_of logind)"
+expect_eq "SIGTERM ends it by that signal" "$(exit_code logind)" 143
+unset DBUS_SYSTEM_BUS_ADDRESS
 
 # --- the idle watch --------------------------------------------------------------------
 launch inhibitor "$WORK" "$KEY_CLIENT" --inhibit

@@ -73,7 +73,7 @@ start_vinput "$VINPUT"
 GREEN='g > 200 && r < 60 && b < 60'
 # A client of the test's own: a green fullscreen window that counts its keys.
 launch client "$WORK" "$KEY_CLIENT"
-wait_until "$E2E_PATIENCE" grep -q '^ready' "$WORK/client.log" || { say "the key client did not start"; cat "$WORK/client.log"; exit 1; }
+wait_until "$E2E_PATIENCE" grep -qs '^ready' "$WORK/client.log" || { say "the key client did not start"; cat "$WORK/client.log"; exit 1; }
 keys_seen() { grep -c '^key ' "$WORK/client.log"; }
 green_on() { local shot; shot=$(wl_shot "green-$1" "$1") && at_least "$(count_pixels "$shot" "$GREEN")" $((640 * 480 / 2)); }
 check "the test's client shows its window" wait_until "$E2E_PATIENCE" green_on "$OUTPUT"
@@ -222,9 +222,9 @@ mkfifo "$WORK/logind.in"
 "$FAKE_LOGIND" <"$WORK/logind.in" >"$WORK/logind.log" 2>&1 &
 track $!
 exec 8>"$WORK/logind.in"
-wait_until "$E2E_PATIENCE" grep -q '^ready' "$WORK/logind.log" || { say "no stand-in for logind"; cat "$WORK/logind.log"; exit 1; }
+wait_until "$E2E_PATIENCE" grep -qs '^ready' "$WORK/logind.log" || { say "no stand-in for logind"; cat "$WORK/logind.log"; exit 1; }
 start_lock logind --wayland --idle 300 --lock
-check "--idle --lock asks logind for its session" wait_until "$E2E_PATIENCE" grep -q '^asked' "$WORK/logind.log"
+check "--idle --lock asks logind for its session" wait_until "$E2E_PATIENCE" grep -qs '^asked' "$WORK/logind.log"
 echo lock >&8
 expect_lock "$OUTPUT" logind "logind's Lock locks the session" "hidden:Password: "
 type_text "$PASSWORD"
@@ -236,7 +236,7 @@ unset DBUS_SYSTEM_BUS_ADDRESS
 
 # --- the idle watch --------------------------------------------------------------------
 launch inhibitor "$WORK" "$KEY_CLIENT" --inhibit
-wait_until "$E2E_PATIENCE" grep -q '^ready' "$WORK/inhibitor.log" || { say "no inhibitor"; cat "$WORK/inhibitor.log"; exit 1; }
+wait_until "$E2E_PATIENCE" grep -qs '^ready' "$WORK/inhibitor.log" || { say "no inhibitor"; cat "$WORK/inhibitor.log"; exit 1; }
 start_lock idle --wayland --idle 1 --lock
 # Showing that nothing happens while the inhibitor is held: a span.
 sleep 3
@@ -246,9 +246,16 @@ check "--idle 1 --lock: not while another client holds an idle inhibitor" \
 kill "$(pid_of inhibitor)"
 expect_lock "$OUTPUT" idle "once it lets go, a second of idleness locks" "hidden:Password: "
 type_text "$PASSWORD"
+# From the unlock on, the pointer moves every fifth of a second, so that
+# the next second of idleness (which would lock again) does not come before
+# the picture of the unlocked session is taken.
+(while :; do echo "move 1 0" >&7; sleep 0.2; done) &
+mover=$!
+track $mover
 enter
 check "the password unlocks, and drelm waits on" wait_until "$E2E_PATIENCE" green_on "$OUTPUT"
 check "still running" running idle
+kill $mover
 kill -TERM "$(pid_of idle)"
 expect_eq "SIGTERM ends it by that signal" "$(exit_code idle)" 143
 finish

@@ -26,7 +26,7 @@
 #include "app/hack_host.h"
 #include "app/hack_signals.h"
 #include "app/wayland_lock.h"
-#include "glwindow/egl_display.h"
+#include "glwindow/egl_wayland.h"
 #include "lock/auth_dialogue.h"
 #include "lock/authenticator.h"
 #include "lock/password_prompt.h"
@@ -108,7 +108,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
         timeoutMs = kCheckingWaitMs;
       if (std::string lost = Wl::Pump(timeoutMs, Hack::WakeFd()); !lost.empty()) Hack::Fail(lost);
     }
-    if (failed_) Hack::Fail("Can not draw on a Wayland lock surface with EGL");
+    if (failed_) Hack::Fail("Can not draw on a Wayland lock surface with EGL: " + failure_);
     if (int signal = Hack::CaughtSignal()) {
       // Not unlocked: the compositor keeps the session locked.
       if (dialogue_) dialogue_->Cancel();
@@ -127,9 +127,16 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
 
   void Configured(TLockScreen& screen, int width, int height) {
     if (!screen.gl.IsOpen()) {
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(screen.surface, width, height);
-      if (!filler || !screen.gl.Open(std::move(filler), width, height)) {
-        failed_ = true;
+      std::string error;
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(screen.surface, width, height, error);
+      if (!filler) {
+        Failed(error);
+        return;
+      }
+      if (!screen.gl.Open(std::move(filler), width, height)) {
+        Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
+        screen.gl.Release();
+        current_ = nullptr;
         return;
       }
       // The prompt is drawn over the frame, never into the scene's picture.
@@ -236,8 +243,14 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
 
   void MakeCurrent(TLockScreen& screen) {
     if (current_ == &screen) return;
-    if (!screen.gl.MakeCurrent()) failed_ = true;
+    if (!screen.gl.MakeCurrent()) Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
     current_ = &screen;
+  }
+
+  // The run ends after this round, with the first failure's line.
+  void Failed(const std::string& why) {
+    if (!failed_) failure_ = why;
+    failed_ = true;
   }
 
   void LetGoOfTheGone() {
@@ -258,7 +271,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
     for (const auto& screen : screens_) {
-      if (!screen->wanted) continue;
+      if (!screen->wanted || !screen->gl.IsOpen()) continue;
       int64_t due = screen->lastFrameUs + delay_;
       int ms = screen->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
       if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
@@ -270,7 +283,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     int64_t now = Hack::Clock();
     for (size_t i = 0; i < screens_.size(); ++i) {
       TLockScreen& screen = *screens_[i];
-      if (!screen.wanted) continue;
+      if (!screen.wanted || !screen.gl.IsOpen()) continue;
       if (screen.lastFrameUs != 0 && now < screen.lastFrameUs + delay_) continue;
       MakeCurrent(screen);
       screen.host.Frame();
@@ -278,7 +291,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
       screen.wanted = false;
       screen.lastFrameUs = now;
       Wl::RequestFrame(screen.output);
-      if (!screen.gl.Present(&screen)) failed_ = true;
+      if (!screen.gl.Present(&screen)) Failed(CgWindow::TEglDisplay::LastFailure("eglSwapBuffers"));
       if (!Wl::DispatchWaiting()) break;
     }
   }
@@ -311,6 +324,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
   bool locked_ = false;    // the compositor said the session is locked
   bool finished_ = false;  // the compositor refused or ended the lock
   bool failed_ = false;
+  std::string failure_;  // the first failure's line
 };
 
 void TLockScreen::Configured(int width, int height) { lock_.Configured(*this, width, height); }

@@ -1,104 +1,185 @@
 #!/usr/bin/env bash
-# The Linux program's frame rate beside a bare Xlib + GLX loop drawing the
-# same frame, at the demo's size and at 1024 x 768, each way of presenting
-# (BENCH_PRESENT: "direct owned"; DRELM_PRESENT for both, so the bare loop
-# presents as the demo does), the demo's CPU time per frame when paced, and
-# its memory over a long run, all but the CPU time unpaced (DRELM_UNPACED=1: frames back to back, as fast as
-# they can be drawn). Runs on its own Xvfb (software OpenGL), the end-to-end tests'
-# display without a window manager (lib.sh's start_display), whose clean-up
-# also ends every program started here; prints, asserts nothing.
+# The Linux program's figures on its own Xvfb (software OpenGL, Mesa's
+# llvmpipe), the end-to-end tests' display without a window manager (lib.sh's
+# start_display, whose clean-up also ends every program started here):
+#  - the demo's frame rate at 512x384, 1024x768 and 1920x1080, each way of
+#    presenting (BENCH_PRESENT: "direct owned"; DRELM_PRESENT for both),
+#    beside its yardstick: a stretch of the demo's own frames at that size,
+#    recorded as it drew them (the preloaded recorder, gl_trace_recorder_posix.cpp)
+#    and replayed in a bare GLX window with direct GL calls and no logic
+#    (drelm_x11_replay), both unpaced (DRELM_UNPACED=1: back to back);
+#  - the saver full screen, unpaced;
+#  - what a paced frame costs (60 Hz, Xvfb's refresh being unknown) at
+#    512x384: processor time and wake-ups per frame of the demo, of hack mode
+#    and of the replay paced alike, each way of presenting;
+#  - the demo's memory over a long run.
+# Frames, processor time and wake-ups are counted inside each program by the
+# preloaded swap counter (x11_swap_counter.c), the same for all of them.
+# Prints medians of BENCH_ROUNDS rounds, asserts nothing.
 #   tests/bench/x11_bench.sh [TREE]   (BENCH_SECONDS: the length of each run)
 set -uo pipefail
 tree=${1:-build/linux}
 seconds=${BENCH_SECONDS:-5}
 rounds=${BENCH_ROUNDS:-3}
 soak=${BENCH_SOAK_SECONDS:-60}
-if [[ ! -x $tree/drelm || ! -x $tree/drelm_bare_loop || ! -f $tree/libdrelm_swap_counter.so ]]; then
-  echo "== X11: $tree/drelm, drelm_bare_loop or libdrelm_swap_counter.so missing, skipped"
-  exit 0
-fi
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh" --wm none --screen 1024x768
+for file in drelm drelm_x11_replay libdrelm_swap_counter.so libdrelm_gl_trace_recorder.so; do
+  [[ -e $tree/$file ]] || { echo "== X11: $tree/$file missing, skipped"; exit 0; }
+done
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh" --wm none --screen 1920x1080
 start_display
 # The program and the library it ships, in a folder of the harness's.
 SHAPES_TOOL=$tree/drelm-shapes
 work=$(program_copy bench "$tree/drelm" drelm shipped) || exit 0
-
-# The demo's frames counted by its swaps (a preloaded counter, nothing
-# polling beside it): the mean of the per-second rates after it settled.
 counter=$(realpath "$tree/libdrelm_swap_counter.so")
-mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.0f", n ? s / n : 0 }' "$1"; }
+recorder=$(realpath "$tree/libdrelm_gl_trace_recorder.so")
+replay=$(realpath "$tree/drelm_x11_replay")
 ways=${BENCH_PRESENT:-direct owned}
-demo_fps() {  # demo_fps WIDTH HEIGHT (DRELM_PRESENT: the way)
-  rm -f "$work/swaps"
-  DRELM_UNPACED=1 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
-  local pid=$! win=
+sizes=${BENCH_SIZES:-512x384 1024x768 1920x1080}
+median() { sort -g | awk '{v[NR] = $1} END {print NR ? (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) : 0}'; }
+# The mean of a swap log's per-second rates after SKIP seconds.
+mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.1f\n", n ? s / n : 0 }' "$1"; }
+# cost_of LOG: "FPS CPU-MS WAKEUPS", the rate and a frame's processor time
+# and wake-ups from the log's third line to its last (what came before
+# holds the start).
+cost_of() {
+  awk 'NR == 3 {f = $2; c = $3; w = $4; n = NR} NR >= 3 {lf = $2; lc = $3; lw = $4; ln = NR}
+       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (ln - n), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
+}
+
+# start_demo WIDTH HEIGHT ENV...: the demo with ENV, its window moved to the
+# corner and given that client size (no window manager: the window is the
+# client area); sets pid.
+start_demo() {
+  local w=$1 h=$2 win=
+  shift 2
+  (cd "$work" && exec env "$@" ./drelm) >/dev/null 2>&1 &
+  pid=$!
   track "$pid"
   for _ in $(seq 100); do
     win=$(xdotool search --classname '^TMForm$' 2>/dev/null | head -1)
     [[ -n $win ]] && break
     sleep 0.1
   done
-  xdotool windowsize "$win" "$1" "$2" windowmove "$win" 0 0
+  xdotool windowsize "$win" "$w" "$h" windowmove "$win" 0 0
+}
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
+# record SIZE: the demo's trace at that size in $work/trace-SIZE: after two
+# seconds, 100 frames at least 50 ms apart (several of the scene's steps).
+record() {
+  local trace=$work/trace-$1
+  rm -f "$trace"
+  start_demo "${1%x*}" "${1#*x}" DRELM_UNPACED=1 DRELM_TRACE="$trace" DRELM_TRACE_GAP_MS=50 LD_PRELOAD="$recorder"
+  wait_until 120 test -f "$trace"
+  stop "$pid"
+}
+demo_fps() {  # demo_fps SIZE (DRELM_PRESENT: the way)
+  rm -f "$work/swaps"
+  start_demo "${1%x*}" "${1#*x}" DRELM_UNPACED=1 DRELM_SWAP_LOG="$work/swaps" LD_PRELOAD="$counter"
   sleep $((seconds + 2))
-  kill "$pid"
-  wait "$pid" 2>/dev/null
+  stop "$pid"
   mean_rate "$work/swaps" 2
 }
-bare_fps() { "$tree/drelm_bare_loop" "$work/DRELM2S.DAT" "$1" "$2" "$seconds" 2>"$work/renderer"; }
+replay_fps() { "$replay" "$work/trace-$1" "$seconds" 2>"$work/renderer"; }
 
-echo "== X11 frame rate: drelm's demo beside a bare GLX loop of the same frame, presented the same way"
-echo "   (Xvfb; $rounds alternating rounds of $seconds s each, means; the ratio is demo / bare)"
-printf '   %-7s %-10s %10s %10s %8s\n' present size demo bare ratio
+for size in $sizes; do record "$size"; done
+echo "== X11 frame rate: the demo beside the replay of its own frames, presented the same way"
+echo "   (Xvfb; frames back to back; medians of $rounds alternating rounds of $seconds s each;"
+echo "   the ratio is demo / replay, the median of the rounds' ratios)"
+printf '   %-7s %-10s %10s %10s %8s\n' present size demo replay ratio
 for way in $ways; do
   export DRELM_PRESENT=$way
-  for size in "512 384" "1024 768"; do
-    demo=0 bare=0
+  for size in $sizes; do
+    demos=() replays=() ratios=()
     for ((r = 0; r < rounds; r++)); do
       # Alternating which goes first, so that drift of the machine hits both alike.
-      # shellcheck disable=SC2086
-      if ((r % 2)); then b=$(bare_fps $size); d=$(demo_fps $size); else d=$(demo_fps $size); b=$(bare_fps $size); fi
-      demo=$((demo + d)); bare=$(awk -v a="$bare" -v b="$b" 'BEGIN{print a + b}')
+      if ((r % 2)); then b=$(replay_fps "$size"); d=$(demo_fps "$size"); else d=$(demo_fps "$size"); b=$(replay_fps "$size"); fi
+      demos+=("$d") replays+=("$b") ratios+=("$(awk -v d="$d" -v b="$b" 'BEGIN {print b ? d / b : 0}')")
     done
-    awk -v w="$way" -v s="${size/ /x}" -v d="$demo" -v b="$bare" -v n="$rounds" \
-      'BEGIN{printf "   %-7s %-10s %10.0f %10.0f %7.1f%%\n", w, s, d / n, b / n, b ? 100 * d / b : 0}'
+    printf '   %-7s %-10s %10.1f %10.1f %7.1f%%\n' "$way" "$size" "$(printf '%s\n' "${demos[@]}" | median)" \
+      "$(printf '%s\n' "${replays[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | median | awk '{print 100 * $1}')"
   done
   unset DRELM_PRESENT
 done
 echo "   renderer: $(head -1 "$work/renderer")"
+for size in $sizes; do
+  read -r _ _ w h _ <"$work/trace-$size"
+  [[ ${w}x$h == "$size" ]] || echo "   the demo drew its frames of $size at ${w}x$h"
+done
 
 # The saver full screen, counted the same way (it shows no caption).
 xdotool mousemove 10 10
-DRELM_UNPACED=1 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" /s >/dev/null 2>&1 &
+rm -f "$work/swaps"
+(cd "$work" && DRELM_UNPACED=1 DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter exec ./drelm /s) >/dev/null 2>&1 &
 pid=$!
 track "$pid"
 sleep $((seconds * rounds + 2))
-kill "$pid"
-wait "$pid" 2>/dev/null
-echo "   saver full screen 1024x768: $(mean_rate "$work/swaps" 2) frames per second"
+stop "$pid"
+echo "   saver full screen 1920x1080: $(mean_rate "$work/swaps" 2) frames per second"
 
-echo "== X11 CPU time of the demo per frame, paced (the display's refresh), each way of presenting"
-printf '   %-7s %10s %12s\n' present fps "CPU ms/frame"
-for way in $ways; do
+# --- What a paced frame costs. ---------------------------------------------
+# Each run is counted from its third second (the start and the resize are
+# left out) to its end. Hack mode rests --delay after each frame, as the
+# hosts ask it to; the demo and the replay keep to 60 Hz on the pacer's
+# timer (Xvfb reports no refresh; the swap does not wait).
+paced=${BENCH_PACED_SIZE:-512x384}
+[[ -f $work/trace-$paced ]] || record "$paced"
+paced_demo() {
   rm -f "$work/swaps"
-  DRELM_PRESENT=$way DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$work/drelm" >/dev/null 2>&1 &
+  start_demo "${paced%x*}" "${paced#*x}" DRELM_SWAP_LOG="$work/swaps" LD_PRELOAD="$counter"
+  sleep $((seconds + 3))
+  stop "$pid"
+  cost_of "$work/swaps"
+}
+paced_hack() {
+  local probe window
+  probe=$(realpath "$tree/drelm_x11_probe")
+  "$probe" window "${paced%x*}" "${paced#*x}" >"$work/window" &
+  probe=$!
+  track "$probe"
+  wait_until "$E2E_PATIENCE" test -s "$work/window"
+  window=$(head -1 "$work/window")
+  rm -f "$work/swaps"
+  (cd "$work" && DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter exec ./drelm --window-id "$window" --delay 16667) \
+    >/dev/null 2>&1 &
   pid=$!
   track "$pid"
-  sleep 2
-  # utime + stime in clock ticks, and the frames (the log's rates of whole
-  # seconds, summed), over the run's span.
-  cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-  swaps() { awk '{n += $1} END {print n + 0}' "$work/swaps"; }
-  c0=$(cpu) f0=$(swaps)
-  sleep "$seconds"
-  c1=$(cpu) f1=$(swaps)
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-  awk -v w="$way" -v c=$((c1 - c0)) -v f0="$f0" -v f1="$f1" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-    'BEGIN{f = f1 - f0; printf "   %-7s %10.1f %12.3f\n", w, f / s, f ? 1000 * c / hz / f : 0}'
+  sleep $((seconds + 3))
+  stop "$pid"
+  stop "$probe"
+  cost_of "$work/swaps"
+}
+paced_replay() {
+  rm -f "$work/swaps"
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace-$paced" $((seconds + 2)) 60 >/dev/null 2>&1
+  cost_of "$work/swaps"
+}
+doors=(demo replay)
+[[ -x $tree/drelm_x11_probe ]] && doors=(demo hack replay)
+echo "== X11 cost of a paced frame at $paced: the demo (60 Hz), hack mode (--delay 16667: a rest"
+echo "   after each frame) and the replay of the demo's frames paced like the demo, each way of presenting"
+echo "   (processor time of all threads and wake-ups, per frame, from inside each program; medians of"
+echo "   $rounds rounds of $((seconds + 1)) s)"
+printf '   %-7s %-8s %8s %14s %16s\n' present program fps "CPU ms/frame" "wake-ups/frame"
+for way in $ways; do
+  export DRELM_PRESENT=$way
+  declare -A fps=() cpu=() wake=()
+  for ((r = 0; r < rounds; r++)); do
+    for door in "${doors[@]}"; do
+      read -r f c k <<<"$("paced_$door")"
+      fps[$door]+="$f " cpu[$door]+="$c " wake[$door]+="$k "
+    done
+  done
+  for door in "${doors[@]}"; do
+    m() { tr ' ' '\n' <<<"$1" | grep . | median; }
+    printf '   %-7s %-8s %8.1f %14.3f %16.1f\n' "$way" "$door" "$(m "${fps[$door]}")" "$(m "${cpu[$door]}")" "$(m "${wake[$door]}")"
+  done
+  unset fps cpu wake
+  unset DRELM_PRESENT
 done
 
 echo "== X11 memory of the demo: resident kB, 10 s after the start and then every $((soak / 4)) s"
-"$work/drelm" >/dev/null 2>&1 &
+(cd "$work" && exec ./drelm) >/dev/null 2>&1 &
 pid=$!
 track "$pid"
 rss() { awk '/VmRSS/{print $2}' "/proc/$pid/status"; }
@@ -108,6 +189,6 @@ for _ in 1 2 3 4; do
   sleep $((soak / 4))
   samples+=("$(rss)")
 done
-kill "$pid"
+stop "$pid"
 printf '   %s\n' "${samples[*]}"
 printf '   growth over %s s: %+d kB\n' "$soak" $((samples[4] - samples[0]))

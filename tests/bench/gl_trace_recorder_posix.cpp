@@ -11,7 +11,9 @@
 //                             the next's, so that a few frames span several
 //                             of the scene's steps (0: every frame)
 // The file appears whole (written aside, then renamed) once the last frame
-// is kept; the program draws on, passing its calls through.
+// is kept; the program draws on, passing its calls through. Passing a call
+// through costs a few nanoseconds, keeping a frame some tens of
+// microseconds: well under 1% of a frame the benchmarks measure.
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -119,6 +121,12 @@ void Swapped() {
     return;
   }
   r.keeping = now - r.firstSwap >= r.afterMs && (r.lastKept < 0 || now - r.lastKept >= r.gapMs);
+  // Room for all at once, so that keeping a frame costs the program being
+  // measured as little as can be (a frame of the scene is some 6600 calls).
+  if (r.keeping && r.counts.empty()) {
+    r.calls.reserve(r.frames * 8192);
+    r.counts.reserve(r.frames);
+  }
   if (r.keeping) {
     r.lastKept = now;
     r.counts.push_back(0);

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The Wayland saver's figures on headless sway (the end-to-end tests'
 # compositor, wayland_lib.sh: pixman renderer, run as nobody):
-#  - the frames per second of drelm --wayland --delay 0 on one output of
-#    512x384, 1024x768 and 1920x1080, and of 1920x1080 at scale 2, and on each
-#    of three outputs, beside its yardstick: a stretch of the saver's own
-#    frames on that output, recorded as it drew them (the preloaded recorder,
-#    gl_trace_recorder_posix.cpp) and replayed with direct GL calls and no
-#    logic on a bare layer surface of each output (drelm_wayland_replay);
-#    both are paced by nothing but the outputs' frame callbacks, the outputs
-#    refreshing BENCH_WAYLAND_HZ (1000) times a second so that the callbacks
-#    hold neither back;
+#  - the frames per second and a frame's processor time of drelm --wayland
+#    --delay 0 on one output of 512x384, 1024x768 and 1920x1080, and of
+#    1920x1080 at scale 2, and on each of three outputs, beside its
+#    yardstick: the frames the saver drew while it was measured, recorded as
+#    it drew them (the preloaded recorder, gl_trace_recorder_posix.cpp) and
+#    replayed with direct GL calls and no logic on a bare layer surface of
+#    each output (drelm_wayland_replay); both are paced by nothing but the
+#    outputs' frame callbacks, the outputs refreshing BENCH_WAYLAND_HZ (1000)
+#    times a second so that the callbacks hold neither back;
 #  - what a paced frame costs at 512x384 refreshing 60 times a second:
 #    processor time and wake-ups per frame of the saver (its reader thread's
-#    hand-offs included) and of the replay, counted inside each program by
-#    the preloaded swap counter (wayland_swap_counter.c);
+#    hand-offs included) and of the replay of its frames, counted inside
+#    each program by the preloaded swap counter (wayland_swap_counter.c);
 #  - what the saver costs while --idle 60 waits;
 #  - how long after the idle timeout of --idle 1 the saver's first frame
 #    comes, against swayidle's timeout of the same second.
@@ -64,100 +64,94 @@ has_mode() {
     END {exit !(scaled && cw == w && ch == h && cr == r)}'
 }
 
-# record TAG: the saver's trace on the outputs as they are, in $work/trace-TAG:
-# after two seconds, 100 frames at least 50 ms apart (several of the scene's steps).
-record() {
-  local trace=$work/trace-$1
-  rm -f "$trace"
-  (cd "$work" && DRELM_TRACE=$trace DRELM_TRACE_GAP_MS=50 LD_PRELOAD=$recorder exec ./drelm --wayland --delay 0) \
-    >/dev/null 2>&1 &
+# The recorder keeps the frames the saver draws while it is measured, so
+# that its yardstick draws the very frames it was measured on: the scene's
+# cost changes with the shapes on their random path. It keeps 20 frames a
+# second from the saver's third second on.
+export DRELM_TRACE_FRAMES=${DRELM_TRACE_FRAMES:-$((seconds * 20))} DRELM_TRACE_GAP_MS=50 DRELM_TRACE_AFTER_MS=2000
+# cost_of: "FPS CPU-MS WAKEUPS" from the log's second cost line to its last:
+# the frames of all surfaces a second, and a frame's processor time (all
+# threads: llvmpipe draws on several; a figure a busy machine sways less
+# than the rate) and wake-ups.
+cost_of() {
+  awk '$1 == "cost" && ++n >= 2 {if (n == 2) {f = $2; c = $3; w = $4} lf = $2; lc = $3; lw = $4}
+       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (n - 2), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
+}
+# saver_run OUTPUTS [RUN-SECONDS]: "FPS CPU-MS WAKEUPS", the mean rate of an
+# output's surface after it settled and cost_of's figures per frame; its
+# frames in $work/trace.
+saver_run() {
+  rm -f "$work/swaps" "$work/trace"
+  (cd "$work" && DRELM_SWAP_LOG=$work/swaps DRELM_TRACE=$work/trace LD_PRELOAD="$recorder $counter" \
+    exec ./drelm --wayland --delay 0) >/dev/null 2>&1 &
   local pid=$!
   track "$pid"
-  wait_until 120 test -f "$trace"
+  sleep "${2:-$((seconds + 2))}"
+  wait_until 120 test -f "$work/trace"
   stop "$pid"
+  echo "$(awk '$1 == "fps" && ++seen[$2] > 2 {s += $3; k++} END {printf "%.1f", k ? s / k : 0}' \
+    "$work/swaps") $(cost_of "$work/swaps" | cut -d' ' -f2-)"
 }
-
-# saver_fps: the mean rate of each output's surface after it settled, one a line.
-saver_fps() {
+# replay_run OUTPUTS [RUN-SECONDS]: the same of the replay of those frames
+# (which settles for a second before its RUN-SECONDS).
+replay_run() {
   rm -f "$work/swaps"
-  (cd "$work" && DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter exec ./drelm --wayland --delay 0) >/dev/null 2>&1 &
-  local pid=$!
-  track "$pid"
-  sleep $((seconds + 2))
-  stop "$pid"
-  awk '$1 == "fps" && ++seen[$2] > 2 {sum[$2] += $3; n[$2]++}
-       END {for (i = 1; i in seen; i++) printf "%.1f\n", n[i] ? sum[i] / n[i] : 0}' "$work/swaps"
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace" "${2:-$((seconds + 2))}" \
+    >/dev/null 2>"$work/renderer"
+  echo "$(awk '$1 == "fps" && ++seen[$2] > 2 {s += $3; k++} END {printf "%.1f", k ? s / k : 0}' \
+    "$work/swaps") $(cost_of "$work/swaps" | cut -d' ' -f2-)"
 }
-replay_fps() { "$replay" "$work/trace-$1" "$seconds" 2>"$work/renderer"; }
 
-# measure TAG LABEL OUTPUTS: alternating rounds (so that the machine's drift
-# hits both alike), then the medians of the rates of an output (the mean of
-# the outputs' where there are several: the saver's surfaces are counted in
-# the order they first swapped, the replay's outputs in the order sway
-# announced them) and the median of the rounds' ratios saver / replay.
+# measure LABEL OUTPUTS: rounds of the saver and then the replay of its
+# frames; the medians of the rate of an output (the mean of the outputs'
+# where there are several) and of a frame's processor time, and the medians
+# of the rounds' ratios saver / replay.
 measure() {
-  local tag=$1 label=$2 outputs=$3 r
-  local -a saver_rates=() replay_rates=() ratios=()
-  mean() { awk -v n="$outputs" '{s += $1} END {printf "%.1f\n", s / n}'; }
+  local label=$1 outputs=$2 r
+  local -a rates=() replays=() ratios=() cpus=() replay_cpus=() cpu_ratios=()
   for ((r = 0; r < rounds; r++)); do
-    if ((r % 2)); then
-      b=$(replay_fps "$tag" | mean) s=$(saver_fps | mean)
-    else
-      s=$(saver_fps | mean) b=$(replay_fps "$tag" | mean)
-    fi
-    saver_rates+=("$s") replay_rates+=("$b") ratios+=("$(awk -v a="$s" -v b="$b" 'BEGIN {print b ? a / b : 0}')")
+    read -r s sc _ <<<"$(saver_run "$outputs")"
+    read -r b bc _ <<<"$(replay_run "$outputs")"
+    rates+=("$s") replays+=("$b") ratios+=("$(awk -v a="$s" -v b="$b" 'BEGIN {print b ? a / b : 0}')")
+    cpus+=("$sc") replay_cpus+=("$bc") cpu_ratios+=("$(awk -v a="$sc" -v b="$bc" 'BEGIN {print b ? a / b : 0}')")
+    [[ $(drew_at) == "${label%% *}" ]] || echo "   the saver drew its frames on $label at $(drew_at)"
   done
-  printf '   %-7s %-20s %8.1f %8.1f %7.1f%%\n' "$DRELM_PRESENT" "$label" "$(printf '%s\n' "${saver_rates[@]}" | median)" \
-    "$(printf '%s\n' "${replay_rates[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | median | awk '{print 100 * $1}')"
+  m() { printf '%s\n' "$@" | median; }
+  printf '   %-7s %-20s %8.1f %8.1f %6.1f%% %9.3f %9.3f %6.1f%%\n' "$DRELM_PRESENT" "$label" "$(m "${rates[@]}")" \
+    "$(m "${replays[@]}")" "$(m "${ratios[@]}" | awk '{print 100 * $1}')" "$(m "${cpus[@]}")" \
+    "$(m "${replay_cpus[@]}")" "$(m "${cpu_ratios[@]}" | awk '{print 100 * $1}')"
 }
-drew_at() {  # drew_at TAG: the size the saver's recorded frames were drawn at
+drew_at() {  # the size the saver's recorded frames were drawn at
   local w h
-  read -r _ _ w h _ <"$work/trace-$1"
+  read -r _ _ w h _ <"$work/trace"
   echo "${w}x$h"
 }
 
 echo "== Wayland frame rate: drelm --wayland beside the replay of its own frames on the same outputs"
 echo "   (headless sway, pixman, outputs refreshing $hz times a second, frame callbacks pace both;"
-echo "   medians of $rounds alternating rounds of $seconds s each; the ratio is saver / replay, the median"
-echo "   of the rounds' ratios)"
-printf '   %-7s %-20s %8s %8s %8s\n' present output saver replay ratio
+echo "   medians of $rounds rounds of $seconds s each, the saver and then the replay of the frames it drew"
+echo "   in that round; each ratio is saver / replay, the median of the rounds' ratios; CPU: processor"
+echo "   time of a frame in ms, all threads)"
+header() { printf '   %-7s %-20s %8s %8s %7s %9s %9s %7s\n' present output saver replay ratio "saver CPU" replay ratio; }
+header
 runs=()
-for size in $sizes; do runs+=("$size $size 1"); done
-runs+=("1920x1080 scale2 2")
+for size in $sizes; do runs+=("$size 1"); done
+runs+=("1920x1080 2")
 for run in "${runs[@]}"; do
-  read -r size tag scale <<<"$run"
+  read -r size scale <<<"$run"
   mode HEADLESS-1 "$size" "$hz" "$scale"
-  record "$tag"
   label="$size"
   ((scale > 1)) && label="$size scale $scale"
-  for way in $ways; do DRELM_PRESENT=$way measure "$tag" "$label" 1; done
-  [[ $(drew_at "$tag") == "$size" ]] || echo "   the saver drew its frames on $label at $(drew_at "$tag")"
+  for way in $ways; do DRELM_PRESENT=$way measure "$label" 1; done
 done
 echo "   renderer: $(head -1 "$work/renderer")"
 
 # --- What a paced frame costs, and what a wait costs. ----------------------
+# The replay draws the frames the saver drew in the same round, paced alike.
 paced=${BENCH_PACED_SIZE:-512x384}
 mode HEADLESS-1 "$paced" 60
-record paced
-# cost_of: "FPS CPU-MS WAKEUPS" from the log's third cost line to its last.
-cost_of() {
-  awk '$1 == "cost" && ++n >= 3 {if (n == 3) {f = $2; c = $3; w = $4} lf = $2; lc = $3; lw = $4}
-       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (n - 3), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
-}
-paced_saver() {
-  rm -f "$work/swaps"
-  (cd "$work" && DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter exec ./drelm --wayland --delay 0) >/dev/null 2>&1 &
-  local pid=$!
-  track "$pid"
-  sleep $((seconds + 3))
-  stop "$pid"
-  cost_of "$work/swaps"
-}
-paced_replay() {
-  rm -f "$work/swaps"
-  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace-paced" $((seconds + 2)) >/dev/null 2>&1
-  cost_of "$work/swaps"
-}
+paced_saver() { saver_run 1 $((seconds + 3)); }
+paced_replay() { replay_run 1 $((seconds + 3)); }
 echo "== Wayland cost of a paced frame: drelm --wayland --delay 0 and the replay of its own frames, one"
 echo "   output of $paced refreshing 60 times a second, whose frame callbacks pace both (processor time"
 echo "   of all threads and wake-ups, per frame, from inside each program; medians of $rounds rounds of"
@@ -168,8 +162,9 @@ for way in $ways; do
   declare -A fps=() cpu=() wake=()
   for ((r = 0; r < rounds; r++)); do
     for door in saver replay; do
-      read -r f c k <<<"$("paced_$door")"
-      fps[$door]+="$f " cpu[$door]+="$c " wake[$door]+="$k "
+      read -r _ c k <<<"$("paced_$door")"
+      cpu[$door]+="$c " wake[$door]+="$k "
+      fps[$door]+="$(cost_of "$work/swaps" | cut -d' ' -f1) "
     done
   done
   for door in saver replay; do
@@ -206,10 +201,9 @@ swaymsg output HEADLESS-2 position 640 0 >/dev/null
 swaymsg output HEADLESS-3 position 1280 0 >/dev/null
 mode HEADLESS-2 640x480 "$hz"
 mode HEADLESS-3 640x480 "$hz"
-record three
 echo "== Wayland frame rate on each of three outputs of 640x480 (as above; the mean of the outputs')"
-printf '   %-7s %-20s %8s %8s %8s\n' present output saver replay ratio
-for way in $ways; do DRELM_PRESENT=$way measure three "3 x 640x480, each" 3; done
+header
+for way in $ways; do DRELM_PRESENT=$way measure "640x480 x 3" 3; done
 
 # --- The first frame after the idle timeout. -------------------------------
 # swayidle's timeout of one second on the same seat starts anew at the same

@@ -4,14 +4,16 @@
 # start_display, whose clean-up also ends every program started here):
 #  - the demo's frame rate at 512x384, 1024x768 and 1920x1080, each way of
 #    presenting (BENCH_PRESENT: "direct owned"; DRELM_PRESENT for both),
-#    beside its yardstick: a stretch of the demo's own frames at that size,
-#    recorded as it drew them (the preloaded recorder, gl_trace_recorder_posix.cpp)
-#    and replayed in a bare GLX window with direct GL calls and no logic
-#    (drelm_x11_replay), both unpaced (DRELM_UNPACED=1: back to back);
+#    beside its yardstick: the frames the demo drew while it was measured,
+#    recorded as it drew them (the preloaded recorder,
+#    gl_trace_recorder_posix.cpp) and replayed in a bare GLX window of the
+#    same size with direct GL calls and no logic (drelm_x11_replay), both
+#    unpaced (DRELM_UNPACED=1: back to back);
 #  - the saver full screen, unpaced;
 #  - what a paced frame costs (60 Hz, Xvfb's refresh being unknown) at
 #    512x384: processor time and wake-ups per frame of the demo, of hack mode
-#    and of the replay paced alike, each way of presenting;
+#    and of the replay of the demo's frames paced alike, each way of
+#    presenting;
 #  - the demo's memory over a long run.
 # Frames, processor time and wake-ups are counted inside each program by the
 # preloaded swap counter (x11_swap_counter.c), the same for all of them.
@@ -39,10 +41,10 @@ median() { sort -g | awk '{v[NR] = $1} END {print NR ? (NR % 2 ? v[(NR + 1) / 2]
 # The mean of a swap log's per-second rates after SKIP seconds.
 mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.1f\n", n ? s / n : 0 }' "$1"; }
 # cost_of LOG: "FPS CPU-MS WAKEUPS", the rate and a frame's processor time
-# and wake-ups from the log's third line to its last (what came before
+# and wake-ups from the log's second line to its last (the first second
 # holds the start).
 cost_of() {
-  awk 'NR == 3 {f = $2; c = $3; w = $4; n = NR} NR >= 3 {lf = $2; lc = $3; lw = $4; ln = NR}
+  awk 'NR == 2 {f = $2; c = $3; w = $4; n = NR} NR >= 2 {lf = $2; lc = $3; lw = $4; ln = NR}
        END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (ln - n), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
 }
 
@@ -64,48 +66,61 @@ start_demo() {
 }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
-# record SIZE: the demo's trace at that size in $work/trace-SIZE: after two
-# seconds, 100 frames at least 50 ms apart (several of the scene's steps).
-record() {
-  local trace=$work/trace-$1
-  rm -f "$trace"
-  start_demo "${1%x*}" "${1#*x}" DRELM_UNPACED=1 DRELM_TRACE="$trace" DRELM_TRACE_GAP_MS=50 LD_PRELOAD="$recorder"
-  wait_until 120 test -f "$trace"
-  stop "$pid"
-}
-demo_fps() {  # demo_fps SIZE (DRELM_PRESENT: the way)
-  rm -f "$work/swaps"
-  start_demo "${1%x*}" "${1#*x}" DRELM_UNPACED=1 DRELM_SWAP_LOG="$work/swaps" LD_PRELOAD="$counter"
+# demo_run SIZE (DRELM_PRESENT: the way): "FPS CPU-MS", the demo's rate at
+# that size (the mean of its seconds after the first two) and the processor
+# time of a frame (all threads: llvmpipe draws on several; a figure that a
+# busy machine sways less than the rate), and the stretch of its frames from
+# then on in $work/trace (DRELM_TRACE_FRAMES frames at least 50 ms apart), so
+# that its yardstick draws the very frames it was measured on: the scene's
+# cost changes with the shapes on their random path.
+frames=${DRELM_TRACE_FRAMES:-$((seconds * 20))}
+export DRELM_TRACE_FRAMES=$frames DRELM_TRACE_GAP_MS=50 DRELM_TRACE_AFTER_MS=2000
+demo_run() {
+  rm -f "$work/swaps" "$work/trace"
+  start_demo "${1%x*}" "${1#*x}" DRELM_UNPACED=1 DRELM_SWAP_LOG="$work/swaps" DRELM_TRACE="$work/trace" \
+    LD_PRELOAD="$recorder $counter"
   sleep $((seconds + 2))
+  wait_until 120 test -f "$work/trace"
   stop "$pid"
-  mean_rate "$work/swaps" 2
+  echo "$(mean_rate "$work/swaps" 2) $(cost_of "$work/swaps" | cut -d' ' -f2)"
 }
-replay_fps() { "$replay" "$work/trace-$1" "$seconds" 2>"$work/renderer"; }
+# The replay of those frames, counted the same way (it settles for a second
+# first).
+replay_run() {
+  rm -f "$work/swaps"
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace" $((seconds + 2)) >/dev/null 2>"$work/renderer"
+  echo "$(mean_rate "$work/swaps" 2) $(cost_of "$work/swaps" | cut -d' ' -f2)"
+}
+drew_at() {  # drew_at TRACE: the size its frames were drawn at
+  local w h
+  read -r _ _ w h _ <"$1"
+  echo "${w}x$h"
+}
 
-for size in $sizes; do record "$size"; done
 echo "== X11 frame rate: the demo beside the replay of its own frames, presented the same way"
-echo "   (Xvfb; frames back to back; medians of $rounds alternating rounds of $seconds s each;"
-echo "   the ratio is demo / replay, the median of the rounds' ratios)"
-printf '   %-7s %-10s %10s %10s %8s\n' present size demo replay ratio
+echo "   (Xvfb; frames back to back; medians of $rounds rounds of $seconds s each, the demo and then"
+echo "   the replay of the frames it drew in that round; each ratio is demo / replay, the median of"
+echo "   the rounds' ratios; CPU: processor time of a frame in ms, all threads)"
+printf '   %-7s %-10s %8s %8s %7s %9s %9s %7s\n' present size demo replay ratio "demo CPU" "replay" ratio
 for way in $ways; do
   export DRELM_PRESENT=$way
   for size in $sizes; do
-    demos=() replays=() ratios=()
+    demos=() replays=() ratios=() demo_cpus=() replay_cpus=() cpu_ratios=()
     for ((r = 0; r < rounds; r++)); do
-      # Alternating which goes first, so that drift of the machine hits both alike.
-      if ((r % 2)); then b=$(replay_fps "$size"); d=$(demo_fps "$size"); else d=$(demo_fps "$size"); b=$(replay_fps "$size"); fi
+      read -r d dc <<<"$(demo_run "$size")"
+      read -r b bc <<<"$(replay_run)"
       demos+=("$d") replays+=("$b") ratios+=("$(awk -v d="$d" -v b="$b" 'BEGIN {print b ? d / b : 0}')")
+      demo_cpus+=("$dc") replay_cpus+=("$bc") cpu_ratios+=("$(awk -v d="$dc" -v b="$bc" 'BEGIN {print b ? d / b : 0}')")
+      [[ $(drew_at "$work/trace") == "$size" ]] || echo "   the demo drew its frames of $size at $(drew_at "$work/trace")"
     done
-    printf '   %-7s %-10s %10.1f %10.1f %7.1f%%\n' "$way" "$size" "$(printf '%s\n' "${demos[@]}" | median)" \
-      "$(printf '%s\n' "${replays[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | median | awk '{print 100 * $1}')"
+    m() { printf '%s\n' "$@" | median; }
+    printf '   %-7s %-10s %8.1f %8.1f %6.1f%% %9.3f %9.3f %6.1f%%\n' "$way" "$size" "$(m "${demos[@]}")" \
+      "$(m "${replays[@]}")" "$(m "${ratios[@]}" | awk '{print 100 * $1}')" "$(m "${demo_cpus[@]}")" \
+      "$(m "${replay_cpus[@]}")" "$(m "${cpu_ratios[@]}" | awk '{print 100 * $1}')"
   done
   unset DRELM_PRESENT
 done
 echo "   renderer: $(head -1 "$work/renderer")"
-for size in $sizes; do
-  read -r _ _ w h _ <"$work/trace-$size"
-  [[ ${w}x$h == "$size" ]] || echo "   the demo drew its frames of $size at ${w}x$h"
-done
 
 # The saver full screen, counted the same way (it shows no caption).
 xdotool mousemove 10 10
@@ -118,16 +133,20 @@ stop "$pid"
 echo "   saver full screen 1920x1080: $(mean_rate "$work/swaps" 2) frames per second"
 
 # --- What a paced frame costs. ---------------------------------------------
-# Each run is counted from its third second (the start and the resize are
+# Each run is counted from its second second (the start and the resize are
 # left out) to its end. Hack mode rests --delay after each frame, as the
 # hosts ask it to; the demo and the replay keep to 60 Hz on the pacer's
 # timer (Xvfb reports no refresh; the swap does not wait).
+# The replay draws the frames the demo drew in the same round, paced alike.
+# Hack mode carries the recorder too, so that every program pays what the
+# recorder costs.
 paced=${BENCH_PACED_SIZE:-512x384}
-[[ -f $work/trace-$paced ]] || record "$paced"
 paced_demo() {
-  rm -f "$work/swaps"
-  start_demo "${paced%x*}" "${paced#*x}" DRELM_SWAP_LOG="$work/swaps" LD_PRELOAD="$counter"
+  rm -f "$work/swaps" "$work/trace"
+  start_demo "${paced%x*}" "${paced#*x}" DRELM_SWAP_LOG="$work/swaps" DRELM_TRACE="$work/trace" \
+    LD_PRELOAD="$recorder $counter"
   sleep $((seconds + 3))
+  wait_until 120 test -f "$work/trace"
   stop "$pid"
   cost_of "$work/swaps"
 }
@@ -140,8 +159,8 @@ paced_hack() {
   wait_until "$E2E_PATIENCE" test -s "$work/window"
   window=$(head -1 "$work/window")
   rm -f "$work/swaps"
-  (cd "$work" && DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter exec ./drelm --window-id "$window" --delay 16667) \
-    >/dev/null 2>&1 &
+  (cd "$work" && DRELM_SWAP_LOG=$work/swaps DRELM_TRACE=$work/hack-trace LD_PRELOAD="$recorder $counter" \
+    exec ./drelm --window-id "$window" --delay 16667) >/dev/null 2>&1 &
   pid=$!
   track "$pid"
   sleep $((seconds + 3))
@@ -151,7 +170,7 @@ paced_hack() {
 }
 paced_replay() {
   rm -f "$work/swaps"
-  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace-$paced" $((seconds + 2)) 60 >/dev/null 2>&1
+  DRELM_SWAP_LOG=$work/swaps LD_PRELOAD=$counter "$replay" "$work/trace" $((seconds + 2)) 60 >/dev/null 2>&1
   cost_of "$work/swaps"
 }
 doors=(demo replay)

@@ -69,15 +69,17 @@ has_mode() {
 # cost changes with the shapes on their random path. It keeps 20 frames a
 # second from the saver's third second on.
 export DRELM_TRACE_FRAMES=${DRELM_TRACE_FRAMES:-$((seconds * 20))} DRELM_TRACE_GAP_MS=50 DRELM_TRACE_AFTER_MS=2000
-# cost_of: "FPS CPU-MS WAKEUPS" from the log's second cost line to its last:
-# the frames of all surfaces a second, and a frame's processor time (all
-# threads: llvmpipe draws on several; a figure a busy machine sways less
-# than the rate) and wake-ups.
+# cost_of: "FPS CPU-MS WAKEUPS OWN-WAKEUPS" from the log's second cost line
+# to its last: the frames of all surfaces a second, and a frame's processor
+# time (all threads: llvmpipe draws on several; a figure a busy machine
+# sways less than the rate) and wake-ups (of all threads, and of the drawing
+# thread alone).
 cost_of() {
-  awk '$1 == "cost" && ++n >= 2 {if (n == 2) {f = $2; c = $3; w = $4} lf = $2; lc = $3; lw = $4}
-       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (n - 2), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
+  [[ -s $1 ]] || { echo "   (a run left no count of its frames)" >&2; return; }
+  awk '$1 == "cost" && ++n >= 2 {if (n == 2) {f = $2; c = $3; w = $4; o = $5} lf = $2; lc = $3; lw = $4; lo = $5}
+       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f %.1f\n", d / (n - 2), (lc - c) / d, (lw - w) / d, (lo - o) / d}' "$1"
 }
-# saver_run OUTPUTS [RUN-SECONDS]: "FPS CPU-MS WAKEUPS", the mean rate of an
+# saver_run OUTPUTS [RUN-SECONDS]: "FPS CPU-MS WAKEUPS OWN-WAKEUPS", the mean rate of an
 # output's surface after it settled and cost_of's figures per frame; its
 # frames in $work/trace.
 saver_run() {
@@ -153,25 +155,26 @@ mode HEADLESS-1 "$paced" 60
 paced_saver() { saver_run 1 $((seconds + 3)); }
 paced_replay() { replay_run 1 $((seconds + 3)); }
 echo "== Wayland cost of a paced frame: drelm --wayland --delay 0 and the replay of its own frames, one"
-echo "   output of $paced refreshing 60 times a second, whose frame callbacks pace both (processor time"
-echo "   of all threads and wake-ups, per frame, from inside each program; medians of $rounds rounds of"
-echo "   $((seconds + 1)) s)"
-printf '   %-7s %-8s %8s %14s %16s\n' present program fps "CPU ms/frame" "wake-ups/frame"
+echo "   output of $paced refreshing 60 times a second, whose frame callbacks pace both (per frame, from"
+echo "   inside each program: processor time of all threads, wake-ups of all threads (llvmpipe's and the"
+echo "   saver's reader among them) and of the drawing thread alone; medians of $rounds rounds of $((seconds + 1)) s)"
+printf '   %-7s %-8s %8s %14s %16s %14s\n' present program fps "CPU ms/frame" "wake-ups/frame" "of its drawing"
 for way in $ways; do
   export DRELM_PRESENT=$way
-  declare -A fps=() cpu=() wake=()
+  declare -A fps=() cpu=() wake=() own=()
   for ((r = 0; r < rounds; r++)); do
     for door in saver replay; do
-      read -r _ c k <<<"$("paced_$door")"
-      cpu[$door]+="$c " wake[$door]+="$k "
+      read -r _ c k o <<<"$("paced_$door")"
+      cpu[$door]+="$c " wake[$door]+="$k " own[$door]+="$o "
       fps[$door]+="$(cost_of "$work/swaps" | cut -d' ' -f1) "
     done
   done
   for door in saver replay; do
     m() { tr ' ' '\n' <<<"$1" | grep . | median; }
-    printf '   %-7s %-8s %8.1f %14.3f %16.1f\n' "$way" "$door" "$(m "${fps[$door]}")" "$(m "${cpu[$door]}")" "$(m "${wake[$door]}")"
+    printf '   %-7s %-8s %8.1f %14.3f %16.1f %14.2f\n' "$way" "$door" "$(m "${fps[$door]}")" "$(m "${cpu[$door]}")" \
+      "$(m "${wake[$door]}")" "$(m "${own[$door]}")"
   done
-  unset fps cpu wake
+  unset fps cpu wake own
   unset DRELM_PRESENT
 done
 

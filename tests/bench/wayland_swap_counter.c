@@ -4,13 +4,15 @@
  * file named by DRELM_SWAP_LOG,
  *   fps SURFACE RATE   each further second, for each surface that swapped
  *                      (SURFACE: 1, 2, ... in the order they first swapped)
- *   cost FRAMES CPU_MS WAKEUPS
+ *   cost FRAMES CPU_MS WAKEUPS OWN_WAKEUPS
  *                      each further second, since the first swap: the
  *                      frames of all surfaces, the processor time of all
- *                      the process's threads (ms) and the times one of them
- *                      slept and was woken (voluntary context switches);
- *                      the difference of two lines is what the frames
- *                      between them cost
+ *                      the process's threads (ms), the times one of them
+ *                      slept and was woken (voluntary context switches),
+ *                      and those of the thread that swaps alone (without
+ *                      the driver's threads or the saver's reader); the
+ *                      difference of two lines is what the frames between
+ *                      them cost
  *   shown SECONDS      the wall clock (CLOCK_REALTIME) of a swap after half
  *                      a second without any: the first frame of a showing */
 #define _GNU_SOURCE
@@ -29,9 +31,9 @@ static double Now(clockid_t clock) {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-static long Wakeups(void) {
+static long Wakeups(int who) {
   struct rusage usage;
-  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_nvcsw : 0;
+  return getrusage(who, &usage) == 0 ? usage.ru_nvcsw : 0;
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
@@ -39,7 +41,7 @@ EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
   static FILE* log;
   static double since, last, cpu0;
   static EGLSurface surfaces[kSurfaces];
-  static long frames[kSurfaces], total, wakeups0;
+  static long frames[kSurfaces], total, wakeups0, own0;
   static int count;
   if (!real) {
     real = (EGLBoolean(*)(EGLDisplay, EGLSurface))dlsym(RTLD_NEXT, "eglSwapBuffers");
@@ -47,7 +49,8 @@ EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
     log = name ? fopen(name, "w") : NULL;
     since = Now(CLOCK_MONOTONIC);
     cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
-    wakeups0 = Wakeups();
+    wakeups0 = Wakeups(RUSAGE_SELF);
+    own0 = Wakeups(RUSAGE_THREAD);
   }
   EGLBoolean swapped = real(display, surface);
   double t = Now(CLOCK_MONOTONIC);
@@ -67,7 +70,8 @@ EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
       frames[i] = 0;
     }
     if (log) {
-      fprintf(log, "cost %ld %.3f %ld\n", total, 1000 * (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0), Wakeups() - wakeups0);
+      fprintf(log, "cost %ld %.3f %ld %ld\n", total, 1000 * (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0),
+              Wakeups(RUSAGE_SELF) - wakeups0, Wakeups(RUSAGE_THREAD) - own0);
       fflush(log);
     }
     since = t;

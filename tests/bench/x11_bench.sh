@@ -40,12 +40,14 @@ sizes=${BENCH_SIZES:-512x384 1024x768 1920x1080}
 median() { sort -g | awk '{v[NR] = $1} END {print NR ? (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) : 0}'; }
 # The mean of a swap log's per-second rates after SKIP seconds.
 mean_rate() { awk -v skip="$2" 'NR > skip { s += $1; n++ } END { printf "%.1f\n", n ? s / n : 0 }' "$1"; }
-# cost_of LOG: "FPS CPU-MS WAKEUPS", the rate and a frame's processor time
-# and wake-ups from the log's second line to its last (the first second
-# holds the start).
+# cost_of LOG: "FPS CPU-MS WAKEUPS OWN-WAKEUPS", the rate and a frame's
+# processor time and wake-ups (of all threads, and of the drawing thread
+# alone) from the log's second line to its last (the first second holds the
+# start).
 cost_of() {
-  awk 'NR == 2 {f = $2; c = $3; w = $4; n = NR} NR >= 2 {lf = $2; lc = $3; lw = $4; ln = NR}
-       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f\n", d / (ln - n), (lc - c) / d, (lw - w) / d; else print "0 0 0"}' "$1"
+  [[ -s $1 ]] || { echo "   (a run left no count of its frames)" >&2; return; }
+  awk 'NR == 2 {f = $2; c = $3; w = $4; o = $5; n = NR} NR >= 2 {lf = $2; lc = $3; lw = $4; lo = $5; ln = NR}
+       END {d = lf - f; if (d > 0) printf "%.1f %.3f %.1f %.1f\n", d / (ln - n), (lc - c) / d, (lw - w) / d, (lo - o) / d}' "$1"
 }
 
 # start_demo WIDTH HEIGHT ENV...: the demo with ENV, its window moved to the
@@ -177,23 +179,24 @@ doors=(demo replay)
 [[ -x $tree/drelm_x11_probe ]] && doors=(demo hack replay)
 echo "== X11 cost of a paced frame at $paced: the demo (60 Hz), hack mode (--delay 16667: a rest"
 echo "   after each frame) and the replay of the demo's frames paced like the demo, each way of presenting"
-echo "   (processor time of all threads and wake-ups, per frame, from inside each program; medians of"
-echo "   $rounds rounds of $((seconds + 1)) s)"
-printf '   %-7s %-8s %8s %14s %16s\n' present program fps "CPU ms/frame" "wake-ups/frame"
+echo "   (per frame, from inside each program: processor time of all threads, wake-ups of all threads"
+echo "   (llvmpipe's among them) and of the drawing thread alone; medians of $rounds rounds of $((seconds + 1)) s)"
+printf '   %-7s %-8s %8s %14s %16s %14s\n' present program fps "CPU ms/frame" "wake-ups/frame" "of its drawing"
 for way in $ways; do
   export DRELM_PRESENT=$way
-  declare -A fps=() cpu=() wake=()
+  declare -A fps=() cpu=() wake=() own=()
   for ((r = 0; r < rounds; r++)); do
     for door in "${doors[@]}"; do
-      read -r f c k <<<"$("paced_$door")"
-      fps[$door]+="$f " cpu[$door]+="$c " wake[$door]+="$k "
+      read -r f c k o <<<"$("paced_$door")"
+      fps[$door]+="$f " cpu[$door]+="$c " wake[$door]+="$k " own[$door]+="$o "
     done
   done
   for door in "${doors[@]}"; do
     m() { tr ' ' '\n' <<<"$1" | grep . | median; }
-    printf '   %-7s %-8s %8.1f %14.3f %16.1f\n' "$way" "$door" "$(m "${fps[$door]}")" "$(m "${cpu[$door]}")" "$(m "${wake[$door]}")"
+    printf '   %-7s %-8s %8.1f %14.3f %16.1f %14.2f\n' "$way" "$door" "$(m "${fps[$door]}")" "$(m "${cpu[$door]}")" \
+      "$(m "${wake[$door]}")" "$(m "${own[$door]}")"
   done
-  unset fps cpu wake
+  unset fps cpu wake own
   unset DRELM_PRESENT
 done
 

@@ -2,12 +2,13 @@
  * measure a run that shows no frame rate of its own (the saver): counts
  * glXSwapBuffers calls and writes a line each further second to the file
  * named by DRELM_SWAP_LOG:
- *   RATE FRAMES CPU_MS WAKEUPS
+ *   RATE FRAMES CPU_MS WAKEUPS OWN_WAKEUPS
  * the second's frames per second, then, since the first swap, the frames,
- * the processor time of all the process's threads (ms) and the times one of
- * them slept and was woken (voluntary context switches): the difference of
- * two lines is what the frames between them cost. Tests read the first
- * column only. */
+ * the processor time of all the process's threads (ms), the times one of
+ * them slept and was woken (voluntary context switches), and those of the
+ * thread that swaps alone (the program's own, without the driver's threads):
+ * the difference of two lines is what the frames between them cost. Tests
+ * read the first column only. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -22,23 +23,24 @@ static double Now(clockid_t clock) {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-static long Wakeups(void) {
+static long Wakeups(int who) {
   struct rusage usage;
-  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_nvcsw : 0;
+  return getrusage(who, &usage) == 0 ? usage.ru_nvcsw : 0;
 }
 
 void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
   static void (*real)(Display*, GLXDrawable);
   static FILE* log;
   static double since, cpu0;
-  static long frames, total, wakeups0;
+  static long frames, total, wakeups0, own0;
   if (!real) {
     real = (void (*)(Display*, GLXDrawable))dlsym(RTLD_NEXT, "glXSwapBuffers");
     const char* name = getenv("DRELM_SWAP_LOG");
     log = name ? fopen(name, "w") : NULL;
     since = Now(CLOCK_MONOTONIC);
     cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
-    wakeups0 = Wakeups();
+    wakeups0 = Wakeups(RUSAGE_SELF);
+    own0 = Wakeups(RUSAGE_THREAD);
   }
   real(dpy, drawable);
   ++frames;
@@ -46,8 +48,9 @@ void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
   double t = Now(CLOCK_MONOTONIC);
   if (t - since >= 1.0) {
     if (log) {
-      fprintf(log, "%.1f %ld %.3f %ld\n", frames / (t - since), total, 1000 * (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0),
-              Wakeups() - wakeups0);
+      fprintf(log, "%.1f %ld %.3f %ld %ld\n", frames / (t - since), total,
+              1000 * (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0), Wakeups(RUSAGE_SELF) - wakeups0,
+              Wakeups(RUSAGE_THREAD) - own0);
       fflush(log);
     }
     frames = 0;

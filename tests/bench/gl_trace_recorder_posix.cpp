@@ -12,8 +12,10 @@
 //                             of the scene's steps (0: every frame)
 // The file appears whole (written aside, then renamed) once the last frame
 // is kept; the program draws on, passing its calls through. Passing a call
-// through costs a few nanoseconds, keeping a frame some tens of
-// microseconds: well under 1% of a frame the benchmarks measure.
+// through adds one indirect call and a test, keeping a frame a copy of its
+// calls (some 130 kB): small beside a frame the software renderer draws in
+// milliseconds, and paid by every program the benchmarks compare that
+// carries the recorder.
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>

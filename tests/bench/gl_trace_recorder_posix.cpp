@@ -13,9 +13,9 @@
 // The file appears whole (written aside, then renamed) once the last frame
 // is kept; the program draws on, passing its calls through. Passing a call
 // through adds one indirect call and a test, keeping a frame a copy of its
-// calls (some 130 kB): small beside a frame the software renderer draws in
-// milliseconds, and paid by every program the benchmarks compare that
-// carries the recorder.
+// calls (some 130 kB), one frame in several: small beside a frame the
+// software renderer draws in milliseconds. The front doors measured carry
+// it, their replays do not, so it counts against the front doors.
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>

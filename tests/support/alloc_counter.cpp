@@ -6,7 +6,9 @@
 // not come from (GoogleTest's own code uses the nothrow new).
 #include "tests/support/alloc_counter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -18,12 +20,20 @@ void* Allocate(std::size_t size) noexcept {
   if (g_counting) ++g_count;
   return std::malloc(size ? size : 1);
 }
-// aligned_alloc wants a size that is a multiple of the alignment.
+// An aligned block within a larger one from malloc, whose address is kept
+// just before it (Windows' C library has no aligned_alloc).
 void* AllocateAligned(std::size_t size, std::align_val_t align) noexcept {
   if (g_counting) ++g_count;
-  auto a = static_cast<std::size_t>(align);
-  std::size_t rounded = (size + a - 1) / a * a;
-  return std::aligned_alloc(a, rounded ? rounded : a);
+  const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+  void* raw = std::malloc(size + a + sizeof(void*));
+  if (!raw) return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+  void** block = reinterpret_cast<void**>((start + a - 1) / a * a);
+  block[-1] = raw;
+  return block;
+}
+void FreeAligned(void* p) noexcept {
+  if (p) std::free(static_cast<void**>(p)[-1]);
 }
 void* OrThrow(void* p) {
   if (!p) throw std::bad_alloc();
@@ -61,9 +71,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { FreeAligned(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { FreeAligned(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { FreeAligned(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { FreeAligned(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(p); }

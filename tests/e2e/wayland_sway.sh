@@ -110,18 +110,19 @@ uncovered() {
 # --- The ways it ends, and the ways it must not. ---------------------------
 # BEFORE is sent before the start (a key held as the saver appears), INPUT
 # once it shows; END is the exit code, or "runs" for input that must leave
-# it showing (it is then ended by SIGTERM). The button and the wheel come
-# after a pixel's motion, within the slack, as a hand's do: sway 1.10 gives
-# a surface that appears under a pointer standing still no pointer focus
-# until the pointer moves, and drops a press or a wheel step that comes
-# first (from any pointer: its own "seat cursor press" alike), so no client
-# is told of them.
+# it showing (it is then ended by SIGTERM). Once it shows, a motion of
+# nothing: sway 1.10 gives a surface that appears under a pointer standing
+# still no pointer focus until the pointer moves (the surface then gets
+# wl_pointer.enter where the pointer has gone), and drops a press or a wheel
+# step that comes first, from any pointer (its own "seat cursor press"
+# alike), so no client is told of them; sway 1.7 gives the focus at once.
 while IFS='|' read -r name before input end; do
   [[ -z $name ]] && continue
   tag=end-${name// /-}
   [[ -n $before ]] && vin "$before"
   start "$tag" "$dir" --wayland
   check "$name: the saver covers the output" wait_until "$E2E_PATIENCE" covered HEADLESS-1 || continue
+  vin move 0 0
   case $input in
     SIG*) kill -"${input#SIG}" "$(pid_of "$tag")" ;;
     '') ;;
@@ -138,8 +139,8 @@ while IFS='|' read -r name before input end; do
 done <<CASES
 key press||key|0
 held key released|press 28|release 28|runs
-button||move 1 0;click|0
-scroll||move 1 0;scroll|0
+button||click|0
+scroll||scroll|0
 motion past 5 pixels||move 4 0;move 4 0|0
 jitter within 5 pixels||move 2 1;move -3 0;move 2 -2|runs
 no input|||runs

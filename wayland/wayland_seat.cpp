@@ -70,10 +70,20 @@ void PointerAxisSource(void*, wl_pointer*, uint32_t) {}
 void PointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void PointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 void PointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+// The seat is bound at version 5, so the later events never come; the
+// listener is still whole for the headers of each libwayland (1.22 added
+// axis_relative_direction, which 1.21's listener lacks).
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+void PointerAxisRelativeDirection(void*, wl_pointer*, uint32_t, uint32_t) {}
+#endif
 const wl_pointer_listener kPointerListener = {PointerEnter,      PointerLeave,        PointerMotion,
                                               PointerButton,     PointerAxis,         PointerFrame,
                                               PointerAxisSource, PointerAxisStop,     PointerAxisDiscrete,
-                                              PointerAxisValue120};
+                                              PointerAxisValue120,
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+                                              PointerAxisRelativeDirection,
+#endif
+};
 
 void ReleaseKeyboard() {
   TSeat& state = State().seat;

@@ -54,6 +54,27 @@ start_wine() {
 
 app() { program_copy "$1" "$SCR" drelm.scr "$2"; }
 
+# Alt+F4 closes a window at the F4 press, and the program may be gone before
+# Alt comes up: Wine 10's server then holds Alt down and hands the window
+# that next gains the focus, in the next program, Alt's release (a saver
+# started next ends at once on it, as on any release). The next start, with
+# nothing of ours running, gets a server of its own that holds no key
+# (start, run_scr; a test that starts programs by windows_run calls
+# release_keys_left_down first).
+alt_f4() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  xdotool key --clearmodifiers alt+F4
+  KEYS_LEFT_DOWN=1
+}
+release_keys_left_down() {
+  local tag
+  [[ -n ${KEYS_LEFT_DOWN:-} ]] || return 0
+  for tag in "${RUNS[@]}"; do running "$tag" && return 0; done
+  wineserver -k >/dev/null 2>&1
+  wineserver -p
+  KEYS_LEFT_DOWN=
+}
+
 windows_run() {
   local file=$1
   shift
@@ -84,6 +105,7 @@ start_program() {
   shift 2
   stop_runs
   wait_until "$E2E_PATIENCE" not program_window_shown || say "# a window of the last run is still shown"
+  release_keys_left_down
   RUNS+=("$tag")
   launch "$tag" "$dir" "$WINE_RUN" "$WIN_PROBE" run "Z:$WORK/$tag.code" "$@"
 }
@@ -95,6 +117,7 @@ start() {
 run_scr() {
   local dir=$1 status
   shift
+  release_keys_left_down
   rm -f "$WORK/run.code"
   status=$(run_to_end "$dir" "$WINE_RUN" "$WIN_PROBE" run "Z:$WORK/run.code" ./drelm.scr "$@")
   code_in "$WORK/run.code" "$status"

@@ -1,7 +1,9 @@
 /* A swap that leaves the back buffer as a flipping swap chain may: preloaded
  * (LD_PRELOAD) into a program, it wraps glXSwapBuffers and eglSwapBuffers and
  * withdraws what would promise otherwise (a copying GLX frame buffer
- * configuration, a preserved or preservable EGL surface). DRELM_SWAP_SHIM
+ * configuration, a preserved or preservable EGL surface, the buffer age of
+ * EGL and GLX, whose answer the shim's own back buffer would belie: the
+ * extension is gone from the lists and every age asked is 0). DRELM_SWAP_SHIM
  * chooses what the back buffer holds after each swap:
  *   fill   one colour, magenta, over the whole buffer;
  *   stale  the frame from two swaps before (two frames are kept, the older
@@ -182,6 +184,62 @@ EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
   return swapped;
 }
 
+/* list without the extension named (a whole word of it), kept for the
+ * program's lifetime as the list it came from is; a few lists at most. */
+static const char* without_extension(const char* list, const char* name) {
+  static struct {
+    const char *from, *to;
+  } made[8];
+  if (!list) return list;
+  for (int i = 0; i < 8; ++i) {
+    if (made[i].from == list) return made[i].to;
+    if (made[i].from) continue;
+    size_t size = strlen(list), name_size = strlen(name);
+    char* to = malloc(size + 1);
+    if (!to) return list;
+    char* out = to;
+    for (const char* word = list; *word;) {
+      size_t word_size = strcspn(word, " ");
+      if (word_size && !(word_size == name_size && strncmp(word, name, name_size) == 0)) {
+        if (out != to) *out++ = ' ';
+        memcpy(out, word, word_size);
+        out += word_size;
+      }
+      word += word_size;
+      word += strspn(word, " ");
+    }
+    *out = '\0';
+    made[i].from = list;
+    made[i].to = to;
+    return to;
+  }
+  return list;
+}
+
+#define GLX_BACK_BUFFER_AGE 0x20F4
+#define EGL_BUFFER_AGE 0x313D
+
+const char* eglQueryString(EGLDisplay dpy, EGLint name) {
+  static const char* (*real)(EGLDisplay, EGLint);
+  if (!real) real = (const char* (*)(EGLDisplay, EGLint))next(NULL, "eglQueryString");
+  const char* result = real(dpy, name);
+  return mode() && name == EGL_EXTENSIONS ? without_extension(result, "EGL_EXT_buffer_age") : result;
+}
+
+const char* glXQueryExtensionsString(Display* dpy, int screen) {
+  static const char* (*real)(Display*, int);
+  if (!real) real = (const char* (*)(Display*, int))next(NULL, "glXQueryExtensionsString");
+  const char* result = real(dpy, screen);
+  return mode() ? without_extension(result, "GLX_EXT_buffer_age") : result;
+}
+
+void glXQueryDrawable(Display* dpy, GLXDrawable drawable, int attribute, unsigned int* value) {
+  static void (*real)(Display*, GLXDrawable, int, unsigned int*);
+  if (!real) real = (void (*)(Display*, GLXDrawable, int, unsigned int*))next(NULL, "glXQueryDrawable");
+  real(dpy, drawable, attribute, value);
+  if (mode() && attribute == GLX_BACK_BUFFER_AGE) *value = 0;
+}
+
 /* No configuration copies on swap. */
 int glXGetFBConfigAttrib(Display* dpy, GLXFBConfig config, int attribute, int* value) {
   if (!real_glx_attrib) real_glx_attrib = (int (*)(Display*, GLXFBConfig, int, int*))next(NULL, "glXGetFBConfigAttrib");
@@ -197,6 +255,7 @@ EGLBoolean eglQuerySurface(EGLDisplay dpy, EGLSurface surface, EGLint attribute,
   if (!real) real = (EGLBoolean(*)(EGLDisplay, EGLSurface, EGLint, EGLint*))next(NULL, "eglQuerySurface");
   EGLBoolean result = real(dpy, surface, attribute, value);
   if (mode() && result && attribute == EGL_SWAP_BEHAVIOR) *value = EGL_BUFFER_DESTROYED;
+  if (mode() && result && attribute == EGL_BUFFER_AGE) *value = 0;
   return result;
 }
 

@@ -13,6 +13,7 @@ my ($mode, $path) = @ARGV;
 unlink $path;
 my $server = IO::Socket::UNIX->new(Type => SOCK_STREAM, Local => $path, Listen => 16) or die "$path: $!\n";
 $| = 1;
+$SIG{PIPE} = 'IGNORE';  # a client gone before its answer ends that client alone
 print "ready\n";
 my @clients;  # held open: a silent socket neither answers nor closes
 while (my $client = $server->accept) {

@@ -47,11 +47,12 @@ key() {
 }
 
 # windows LOG: "MADE GONE FRAMES": the saver's windows made and let go, and
-# the frames mutter asked for since the last one was made.
+# the frames mutter asked for since the last one was made. libwayland names
+# an object interface@id up to 1.22 and interface#id from 1.23.
 windows() {
-  awk '/-> xdg_surface@[0-9]+\.get_toplevel/ {made++; frames = 0}
-       /-> xdg_toplevel@[0-9]+\.destroy/ {gone++}
-       /wl_callback@[0-9]+\.done/ {frames++}
+  awk '/-> xdg_surface[@#][0-9]+\.get_toplevel/ {made++; frames = 0}
+       /-> xdg_toplevel[@#][0-9]+\.destroy/ {gone++}
+       /wl_callback[@#][0-9]+\.done/ {frames++}
        END {print made + 0, gone + 0, frames + 0}' "$WORK/idle.log"
 }
 shown() {  # the COUNTth window is up and drawn

@@ -50,13 +50,20 @@ for mode in silent error garbage; do
   track $!
   wait_until "$E2E_PATIENCE" grep -qs ready "$WORK/fake-$mode.log" || { say "no fake $mode display"; exit 1; }
 done
+# The protocol error is libwayland's own line, which names the object as
+# that libwayland's protocol log does (wl_display@1 up to 1.22, wl_display#1
+# from 1.23): the log of the same run tells which.
+(cd "$dir" && XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-error WAYLAND_DEBUG=client timeout 20 \
+  ./drelm --wayland 2>"$WORK/protocol.log" >/dev/null)
+object=$(grep -oE 'wl_display[@#]1' "$WORK/protocol.log" | sed -n 1p)
+check "the protocol log of libwayland names the display" test -n "$object"
 failures <<CASES
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-none|--wayland|drelm: Can not connect to the Wayland display "wayland-none"
 XDG_RUNTIME_DIR= WAYLAND_DISPLAY=|--wayland|drelm: Can not connect to the Wayland display "wayland-0": XDG_RUNTIME_DIR is invalid or not set in the environment
 XDG_RUNTIME_DIR=/nonexistent WAYLAND_DISPLAY=|--wayland|drelm: Can not connect to the Wayland display "wayland-0": XDG_RUNTIME_DIR "/nonexistent" does not exist
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-1 WAYLAND_SOCKET=bad|--wayland|drelm: Can not connect to the Wayland socket "bad" (WAYLAND_SOCKET): it names no open descriptor
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-silent|--wayland|drelm: The Wayland display "wayland-silent" did not answer within 10 seconds
-XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-error|--wayland|drelm: The Wayland display "wayland-error" closed the connection: wl_display@1: error 1: go away
+XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-error|--wayland|drelm: The Wayland display "wayland-error" closed the connection: $object: error 1: go away
 XDG_RUNTIME_DIR=$no_display WAYLAND_DISPLAY=wayland-garbage|--wayland|drelm: The Wayland display "wayland-garbage" closed the connection: interface 'wl_display' has no event 7
 -u HOME|--wayland --shapes ~/DRELM2S.DAT|drelm: Can not load the file "~/DRELM2S.DAT": HOME is not set
 CASES
@@ -103,13 +110,19 @@ uncovered() {
 # --- The ways it ends, and the ways it must not. ---------------------------
 # BEFORE is sent before the start (a key held as the saver appears), INPUT
 # once it shows; END is the exit code, or "runs" for input that must leave
-# it showing (it is then ended by SIGTERM).
+# it showing (it is then ended by SIGTERM). Once it shows, a motion of
+# nothing: sway 1.10 gives a surface that appears under a pointer standing
+# still no pointer focus until the pointer moves (the surface then gets
+# wl_pointer.enter where the pointer has gone), and drops a press or a wheel
+# step that comes first, from any pointer (its own "seat cursor press"
+# alike), so no client is told of them; sway 1.7 gives the focus at once.
 while IFS='|' read -r name before input end; do
   [[ -z $name ]] && continue
   tag=end-${name// /-}
   [[ -n $before ]] && vin "$before"
   start "$tag" "$dir" --wayland
   check "$name: the saver covers the output" wait_until "$E2E_PATIENCE" covered HEADLESS-1 || continue
+  vin move 0 0
   case $input in
     SIG*) kill -"${input#SIG}" "$(pid_of "$tag")" ;;
     '') ;;

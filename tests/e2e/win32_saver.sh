@@ -33,7 +33,9 @@ check "moves of 5 pixels on both axes leave it running" still_running move
 check "the cursor stays hidden" cursor_is hidden
 xdotool mousemove 506 400
 check "a move of 6 pixels on one axis ends it with 0" ends_with 0 move
-check "the cursor shows again" cursor_is visible
+# The saver's X window, which hides the cursor, stands until Wine's Unix
+# process has gone, a moment after Windows reports the program's end.
+check "the cursor shows again" wait_until "$E2E_PATIENCE" cursor_is visible
 
 saver wheel
 xdotool click 4 click 5
@@ -55,6 +57,6 @@ for button in 1 3 2; do
   xdotool click "$button"
   check "mouse button $button ends it" ends_with 0 "button$button"
 done
-check "the cursor shows again after a button" cursor_is visible
+check "the cursor shows again after a button" wait_until "$E2E_PATIENCE" cursor_is visible
 
 finish

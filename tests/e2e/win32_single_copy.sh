@@ -42,6 +42,7 @@ check "the about dialog ends with 0" ends_with 0 first
 # on (one window of the mode on the display), the four others end with 1.
 race() {
   local i gate=$WORK/gate codes
+  release_keys_left_down
   rm -f "$gate" && mkfifo "$gate"
   exec 9<>"$gate"
   for i in 1 2 3 4 5; do

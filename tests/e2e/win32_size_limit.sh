@@ -27,8 +27,10 @@ say "# the size hints Wine gives X: $(xprop -id "$id" WM_NORMAL_HINTS | tail -n 
 
 # client_size: the client area as the program's side sees it, "W H".
 client_size() { probe_window TMForm | sed -nE 's/.*\tclient=([0-9]+)x([0-9]+)\t.*/\1 \2/p'; }
-# drawn_in: the X window inside the top-level one that shows the client area.
-drawn_in() { xwininfo_of "$id" -children 2>/dev/null | awk '$1 ~ /^0x/ && /\+[0-9]+\+[0-9]+ *$/ {print $1; exit}'; }
+# drawn_in: the X window inside the top-level one that shows the client area
+# (its place on the screen may be above or left of it: Wine 10 under openbox
+# moves the grown window up, so that its lower edge stays on the screen).
+drawn_in() { xwininfo_of "$id" -children 2>/dev/null | awk '$1 ~ /^0x/ && /\+-?[0-9]+\+-?[0-9]+ *$/ {print $1; exit}'; }
 # Wider than the screen allows for the system's own maximum, so the resize has
 # been dealt with, and no larger than the limit, on both sides.
 grown_within() {
@@ -45,7 +47,9 @@ say "# after the resize: X window $(geometry "$id" | cut -d' ' -f3,4), drawn in 
 expect_eq "it is as wide as the limit" "$(client_size | cut -d' ' -f1)" "$LIMIT"
 check "the demo runs on" still_running demo
 read -r x y w h <<<"$(geometry "$(drawn_in)")"
-((h = h < 480 - y ? h : 480 - y))  # what of it is on the screen
+# What of it is on the screen.
+((y < 0)) && ((h += y, y = 0))
+((h = h < 480 - y ? h : 480 - y))
 # The cloud stands in the middle of the whole width, still on this screen;
 # the figure, grown with the width, keeps to the upper left.
 check "it draws the cloud in the middle of the large size" \

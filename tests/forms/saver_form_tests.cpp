@@ -3,6 +3,7 @@
 // input filter, the information box, the library failures, destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>

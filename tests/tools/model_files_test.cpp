@@ -395,16 +395,19 @@ TEST_F(ModelFilesTest, BadModelsAreNamedAndNothingIsWritten) {
 }
 
 TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
-  // Damaged beyond what Assimp's check and ours reach: Debian's Assimp
-  // crashes on a material library that names a texture before any material,
-  // and allocates what a binary glTF's chunk or a glTF's buffer claims (here
-  // a sparse file of 3.4 GB). Each model is read in a child process, so
-  // these end the child alone, or fail its allocation at once: a line that
-  // names the model (and the memory it was given), exit 1 and no OUT.
-  // (AddressSanitizer ends a process
-  // whose allocation fails, so there the glTFs are damaged models.)
+  // Damaged beyond what Assimp's check and ours reach: Assimp's JSON reader
+  // recurses once for each array it is inside, so a glTF nested a million
+  // deep overflows any stack (Assimp 5.2 and 5.4 alike), and it allocates
+  // what a binary glTF's chunk or a glTF's buffer claims (here a sparse file
+  // of 3.4 GB). Each model is read in a child process, so these end the
+  // child alone, or fail its allocation at once: a line that names the
+  // model (and the memory it was given), exit 1 and no OUT.
+  // (AddressSanitizer ends a process that overflows its stack or whose
+  // allocation fails with status 1, so there these are damaged models.)
   const std::string good = CubeObj("good", "Kd 1 0 0\n");
-  Write("before.mtl", "map_Kd -clamp on");
+  const int depth = 1000000;
+  const std::string nested =
+      R"({"asset": {"version": "2.0"}, "extras": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
   const std::string json = R"({"asset": {"version": "2.0"}})";
   std::string glb = "glTF";
   Append<uint32_t>(glb, {2, static_cast<uint32_t>(20 + json.size()), 3400000000u});
@@ -423,8 +426,7 @@ TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
     std::string err;  // what follows the path, as a pattern
   };
   const Case cases[] = {
-      {"OBJ whose material library names a texture first",
-       Write("before.obj", std::string("mtllib before.mtl\n") + kCubeObjVertices + "usemtl a\n" + kCubeObjFaces),
+      {"glTF nested a million arrays deep", Write("nested.gltf", nested),
        "^: is a damaged model \\(reading it ended (in Segmentation fault|with status 1)\\)\n$"},
       {"binary glTF whose chunk claims 3.4 GB", Write("claims.glb", glb),
        "^: (not a 3D model Assimp can read \\(No suitable reader found|is a damaged model \\(reading it ended)"
@@ -435,6 +437,7 @@ TEST_F(ModelFilesTest, ModelsThatBreakAssimpAreNamedAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("out.dat"));  // one case's wrong OUT is not the next one's
     Outcome o = Run({"from-mesh", good, c.path, Path("out.dat")});
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "");

@@ -64,9 +64,10 @@ TEST(WrapLine, CutsBetweenUtf8Characters) {
   EXPECT_EQ(Forms::WrapLine("\xC3\xBC\xC3\xBC", 0, Utf8Chars), (std::vector<std::string>{"\xC3\xBC", "\xC3\xBC"}));
 }
 
-// A bitmap file: 14-byte file header, 40-byte info header, palette, rows.
+// A bitmap file: 14-byte file header, 40-byte info header, palette, rows;
+// uncompressed unless another compression is named.
 std::vector<uint8_t> Bitmap(int width, int height, int bpp, const std::vector<uint32_t>& palette,
-                            const std::vector<uint8_t>& bits) {
+                            const std::vector<uint8_t>& bits, uint32_t compression = 0) {
   std::vector<uint8_t> f(14 + 40);
   auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
   auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
@@ -78,6 +79,7 @@ std::vector<uint8_t> Bitmap(int width, int height, int bpp, const std::vector<ui
   put32(22, static_cast<uint32_t>(height));
   put16(26, 1);
   put16(28, static_cast<uint16_t>(bpp));
+  put32(30, compression);
   put32(46, static_cast<uint32_t>(palette.size()));
   for (uint32_t c : palette)
     for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(c >> (8 * i)));
@@ -107,8 +109,7 @@ TEST(DecodeBitmapFile, RefusesWhatItCannotRead) {
   auto good = Bitmap(2, 2, 8, {0, 0}, {0, 1, 0, 0, 1, 0, 0, 0});
   auto truncated = good;
   truncated.resize(truncated.size() - 1);
-  auto compressed = good;
-  compressed[14 + 16] = 1;  // BI_RLE8
+  auto compressed = Bitmap(2, 2, 8, {0, 0}, {0, 1, 0, 0, 1, 0, 0, 0}, 1);  // BI_RLE8
   auto notBitmap = good;
   notBitmap[0] = 'X';
   for (const auto& data : {truncated, compressed, notBitmap, std::vector<uint8_t>{}})

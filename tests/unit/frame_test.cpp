@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "digits/gl7seg.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/scene_state.h"

@@ -148,14 +148,15 @@ void PutInfoHeader(std::vector<uint8_t>& b, int width, int height, int bits, con
 // Rows bottom-up, each padded to a multiple of 4 bytes.
 void PutRows(std::vector<uint8_t>& b, const Indexed& image, int bits) {
   size_t stride = (static_cast<size_t>(image.Width) * bits + 31) / 32 * 4;
+  b.reserve(b.size() + stride * static_cast<size_t>(image.Height));
   for (int y = image.Height - 1; y >= 0; --y) {
-    std::vector<uint8_t> row(stride, 0);
+    const size_t row = b.size();
+    b.resize(row + stride, 0);
     for (int x = 0; x < image.Width; ++x) {
       uint8_t index = image.Pixels[static_cast<size_t>(y) * image.Width + x];
-      if (bits == 8) row[static_cast<size_t>(x)] = index;
-      else row[static_cast<size_t>(x) / 2] |= static_cast<uint8_t>(x % 2 ? index : index << 4);
+      if (bits == 8) b[row + static_cast<size_t>(x)] = index;
+      else b[row + static_cast<size_t>(x) / 2] |= static_cast<uint8_t>(x % 2 ? index : index << 4);
     }
-    b.insert(b.end(), row.begin(), row.end());
   }
 }
 

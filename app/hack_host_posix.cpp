@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/hack_signals.h"
+#include "app/hack_stderr.h"
 #include "forms/forms.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
@@ -34,6 +35,7 @@ void OpenStandardDescriptors() {
 
 [[noreturn]] void Run(const std::vector<std::string>& args, TDrawing drawing) {
   OpenStandardDescriptors();
+  KeepStderrFromBlocking();
   // Before anything that may block (the library may be a named pipe).
   EndBySignals();
   TOptions options;

@@ -6,7 +6,8 @@
 # program, whose keyboard it takes; the ways it ends and the ways it must
 # not; no cursor over it; --idle's own watch that shows it, hides it at a key and shows it
 # again; a burst of input on eight large outputs, and closed standard
-# descriptors; and a compositor that goes away under it.
+# descriptors; and a compositor that goes away under it, also while its
+# stderr is a full pipe nobody reads.
 #   wayland_sway.sh --drelm PATH --vinput PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -235,4 +236,23 @@ check "before the compositor goes: covered" wait_until "$E2E_PATIENCE" covered H
 kill -KILL "$SWAY_PID"
 expect_eq "the compositor gone: code 1" "$(exit_code gone)" 1
 expect_eq "the compositor gone: one line" "$(cat "$WORK/gone.log")" "drelm: The Wayland compositor went away"
+
+# --- ... with stderr a pipe nobody reads, already full. ---------------------
+# Its line cannot be written and is dropped: it ends all the same, with its
+# code. The pipe is the test's own open file (descriptor 8), which stays as
+# it was: blocking, for every other writer.
+rm -f "$XDG_RUNTIME_DIR"/sway-ipc.*.sock
+start_sway
+mkfifo "$WORK/stderr-pipe"
+exec 8<>"$WORK/stderr-pipe"
+filled=$(perl -MFcntl -e 'open(my $f, ">>", $ARGV[0]) or die; fcntl($f, F_SETFL, O_NONBLOCK);
+  my $n = 0; while (defined(my $w = syswrite($f, "x" x 512))) { $n += $w } print $n' "$WORK/stderr-pipe")
+check "a full stderr: the pipe holds $filled bytes" at_least "$filled" 4096
+launch full "$dir" bash -c 'exec ./drelm --wayland 2>&8'
+check "a full stderr: before the compositor goes, covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+kill -KILL "$SWAY_PID"
+expect_eq "a full stderr: the compositor gone, code 1" "$(exit_code full)" 1
+flags=$(awk '$1 == "flags:" {print $2}' "/proc/$$/fdinfo/8")
+check "a full stderr: the shared pipe is still blocking (flags $flags)" test $((8#$flags & 8#4000)) = 0
+exec 8<&-
 finish

@@ -35,7 +35,7 @@ struct TOutput {
   int modeWidth = 0, modeHeight = 0;
   int scale = 1, pendingScale = 1;  // wl_output.scale, as of its last done event
   wl_surface* surface = nullptr;
-  wp_viewport* viewport = nullptr;               // with wp_fractional_scale_v1 only
+  wp_viewport* viewport = nullptr;               // wherever the compositor has wp_viewporter
   wp_fractional_scale_v1* fractional = nullptr;
   int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
   zwlr_layer_surface_v1* layer = nullptr;
@@ -45,6 +45,7 @@ struct TOutput {
   int width = 0, height = 0;  // as last configured, in surface coordinates
   int bufferWidth = 0, bufferHeight = 0;  // its buffers' pixels, as told to the front door
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
+  bool askedFit = false;  // the overlay asked for a size the largest buffer fills
 };
 
 // Makes and destroys the saver surfaces TOutputCover asks for.

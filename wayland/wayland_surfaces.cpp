@@ -7,8 +7,12 @@
 // working while the saver shows. Its buffers have the output's physical
 // pixels (wayland/buffer_scale.h): where the compositor offers fractional
 // scales, through a viewport onto the surface's size, else with the output's
-// integer scale as the surface's buffer scale. Either is pending state that
-// the front door's next swap commits with the first buffer of the new size.
+// integer scale as the surface's buffer scale; a surface wider or taller
+// than the largest buffer is covered through a viewport at any scale, and
+// without one an overlay asks for the size the largest buffer fills (a
+// fullscreen toplevel's smaller buffer the compositor centres on black).
+// Each is pending state that the front door's next swap commits with the
+// first buffer of the new size.
 #include <algorithm>
 #include <climits>
 
@@ -28,18 +32,44 @@ namespace {
 TSurfaceScale ScaleOf(const TOutput& output) {
   TSurfaceScale scale;
   scale.Fractional = output.viewport && output.fractional;
+  scale.Viewporter = output.viewport != nullptr;
   scale.Preferred120 = output.preferred120;
   // A buffer scale needs wl_surface version 3.
   if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) scale.OutputScale = output.scale;
   return scale;
 }
 
+// An overlay the largest buffer cannot fill, where no viewport stretches
+// it, asks for the size that buffer fills, until its output is small enough
+// again: the compositor then configures it at that size, centred.
+void AskForAFit(TOutput& output, const TBufferPlan& plan) {
+  if (!output.layer) return;
+  if (plan.FitWidth > 0 && !output.askedFit) {
+    zwlr_layer_surface_v1_set_size(output.layer, static_cast<uint32_t>(plan.FitWidth),
+                                   static_cast<uint32_t>(plan.FitHeight));
+    output.askedFit = true;
+    return;
+  }
+  const int largest = kLargestBufferSide / std::max(output.scale, 1);
+  if (output.askedFit && output.modeWidth > 0 && output.modeWidth / std::max(output.scale, 1) <= largest &&
+      output.modeHeight / std::max(output.scale, 1) <= largest) {
+    zwlr_layer_surface_v1_set_size(output.layer, 0, 0);  // the whole output again
+    output.askedFit = false;
+  }
+}
+
 // Tells the surface how its buffers map onto it, and the front door their size.
 void PlanBuffers(TOutput& output) {
   TBufferPlan plan = PlanBuffer(output.width, output.height, ScaleOf(output));
-  if (plan.Viewport) wp_viewport_set_destination(output.viewport, output.width, output.height);
-  else if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
-    wl_surface_set_buffer_scale(output.surface, plan.BufferScale);
+  const bool takesScale = wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+  if (plan.Viewport) {
+    wp_viewport_set_destination(output.viewport, output.width, output.height);
+    if (takesScale) wl_surface_set_buffer_scale(output.surface, 1);
+  } else {
+    if (output.viewport) wp_viewport_set_destination(output.viewport, -1, -1);  // the buffer scale maps it
+    if (takesScale) wl_surface_set_buffer_scale(output.surface, plan.BufferScale);
+  }
+  AskForAFit(output, plan);
   output.bufferWidth = plan.Width;
   output.bufferHeight = plan.Height;
   State().events->Configured(output.id, output.surface, plan.Width, plan.Height);
@@ -111,9 +141,11 @@ void CreateSurface(TOutput& output, int id) {
   TState& state = State();
   output.id = id;
   output.surface = wl_compositor_create_surface(state.compositor);
-  // Fractional scales need both: the scale said, and the viewport to show it.
+  // A viewport stretches a buffer over a surface larger than the largest
+  // buffer; fractional scales need both, the scale said and the viewport
+  // to show it.
+  if (state.viewporter) output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
   if (state.viewporter && state.fractionalScale) {
-    output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
     output.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state.fractionalScale, output.surface);
     wp_fractional_scale_v1_add_listener(output.fractional, &kFractionalListener, &output);
   }
@@ -163,6 +195,7 @@ void DestroySurface(TOutput& output) {
   output.fractional = nullptr;
   output.viewport = nullptr;
   output.preferred120 = 0;
+  output.askedFit = false;
   output.width = output.height = output.pendingWidth = output.pendingHeight = 0;
   output.bufferWidth = output.bufferHeight = 0;
 }

@@ -8,7 +8,8 @@
 # side of the protocol, WAYLAND_DEBUG), the stars are drawn at them (arms one
 # pixel wide, which a stretched half-size picture never has), and the frame
 # rate stands where the scene places it at scale 1: the same share of the
-# output, so twice the pixels from the corner. The library holds one shape
+# output, so twice the pixels from the corner; an output wider than the
+# largest buffer is covered to its edge. The library holds one shape
 # twice, so the cloud rests and only its turning draws the trails, and the
 # wall clock that seeds the random turning stands still.
 #   wayland_picture.sh --drelm PATH --gl-counter PATH --shapes-tool PATH
@@ -181,4 +182,34 @@ say "# the scale changed: lit pixels one pixel wide: $arms"
 check "a scale that changes: star arms one pixel wide" at_least "$arms" 100
 kill -TERM "$(pid_of rescale)"
 expect_eq "a scale that changes: SIGTERM ends it" "$(exit_code rescale)" 143
+
+# --- An output wider than the largest buffer (16384 pixels a side). -----------
+# sway offers wp_viewporter, which stretches the largest buffer over the
+# whole surface at an integer scale as at a fractional one. grim takes each
+# half of the output apart: ImageMagick reads no picture over 16384 pixels a
+# side. bare_pixels FILE: those of the background, counted by ImageMagick
+# itself (awk would take long over millions of pixels).
+bare_pixels() {
+  convert "$1" -alpha off -fill black +opaque "#$BACKGROUND" -fill white -opaque "#$BACKGROUND" \
+    -format '%[fx:int(mean * w * h + 0.5)]' info:
+}
+halves_covered() {
+  local x
+  for x in 0 "$1"; do
+    grim -g "$x,0 $1x480" "$WORK/half-$x.png" 2>>"$WORK/grim.log" && [[ $(bare_pixels "$WORK/half-$x.png") == 0 ]] ||
+      return 1
+  done
+}
+while read -r mode scale half; do
+  [[ -z $mode ]] && continue
+  swaymsg output HEADLESS-1 resolution "$mode" scale "$scale" >/dev/null
+  tag=wide-$scale
+  launch "$tag" "$dir" ./drelm --wayland
+  check "an output of $mode at scale $scale: covered to its right edge" wait_until "$E2E_PATIENCE" halves_covered "$half"
+  kill -TERM "$(pid_of "$tag")"
+  expect_eq "an output of $mode at scale $scale: SIGTERM ends it" "$(exit_code "$tag")" 143
+done <<CASES
+20000x480 1 10000
+20000x960 2 5000
+CASES
 finish

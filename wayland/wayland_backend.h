@@ -46,6 +46,7 @@ struct TOutput {
   int bufferWidth = 0, bufferHeight = 0;  // its buffers' pixels, as told to the front door
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
   bool askedFit = false;  // the overlay asked for a size the largest buffer fills
+  bool replan = false;    // its size or scale changed since its buffers were planned
 };
 
 // Makes and destroys the saver surfaces TOutputCover asks for.
@@ -79,8 +80,11 @@ void CreateSurface(TOutput& output, int id);
 // Wayland surface under it.
 void DestroySurface(TOutput& output);
 // The output's scale or the surface's preferred one changed: a configured
-// surface gets buffers at the new scale.
+// surface gets buffers at the new scale, at PlanChangedBuffers.
 void Rescaled(TOutput& output);
+// After each dispatch: the surfaces configured or rescaled by what was
+// dispatched get their buffers planned, and the front door told, once.
+void PlanChangedBuffers();
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.

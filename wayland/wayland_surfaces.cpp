@@ -12,7 +12,11 @@
 // without one an overlay asks for the size the largest buffer fills (a
 // fullscreen toplevel's smaller buffer the compositor centres on black).
 // Each is pending state that the front door's next swap commits with the
-// first buffer of the new size.
+// first buffer of the new size. A new size and a new scale are planned
+// once, after the events that came together are dispatched: the compositor
+// sends a scale change with the surface's new size, and a plan at each
+// would draw one frame at the old size times the new scale and clear the
+// picture twice.
 #include <algorithm>
 #include <climits>
 
@@ -83,7 +87,7 @@ void Configure(TOutput& output, int width, int height) {
   output.width = width;
   output.height = height;
   State().cover.Configured(output.global);
-  PlanBuffers(output);
+  output.replan = true;
 }
 
 void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
@@ -196,13 +200,22 @@ void DestroySurface(TOutput& output) {
   output.viewport = nullptr;
   output.preferred120 = 0;
   output.askedFit = false;
+  output.replan = false;
   output.width = output.height = output.pendingWidth = output.pendingHeight = 0;
   output.bufferWidth = output.bufferHeight = 0;
 }
 
 void Rescaled(TOutput& output) {
   // Before its first configure the surface has no size to scale.
-  if (output.surface && output.width > 0) PlanBuffers(output);
+  if (output.surface && output.width > 0) output.replan = true;
+}
+
+void PlanChangedBuffers() {
+  for (auto& output : State().outputs)
+    if (output->surface && output->replan) {
+      output->replan = false;
+      PlanBuffers(*output);
+    }
 }
 
 void RequestFrame(int id) {

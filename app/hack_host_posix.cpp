@@ -77,8 +77,7 @@ std::vector<Drelmu::TShape> LoadShapeLibrary(const TOptions& options) {
     std::vector<Drelmu::TShape> library;
     if (Drelmu::LoadShapes(path, library)) return library;
     // A "~/" left as it was, for want of a home folder to put there.
-    bool homeless = Rtl::ExpandHome(path, "/") != path && Rtl::HomeFolder().empty();
-    Fail(Drelmu::CannotLoadMessage(path) + (homeless ? ": HOME is not set" : ""));
+    Fail(Drelmu::CannotLoadMessage(path) + (Rtl::HomeUnsetFor(path) ? std::string(": ") + Rtl::kHomeNotSet : ""));
   } catch (const Rtl::EInOutError& e) {
     Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
   } catch (const std::bad_alloc& e) {

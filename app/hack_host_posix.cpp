@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/hack_signals.h"
+#include "app/hack_stderr.h"
 #include "rtl/clock.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
@@ -34,6 +35,7 @@ void OpenStandardDescriptors() {
 
 [[noreturn]] void Run(const std::vector<std::string>& args, TDrawing drawing) {
   OpenStandardDescriptors();
+  KeepStderrFromBlocking();
   // Before anything that may block (the library may be a named pipe).
   EndBySignals();
   TOptions options;
@@ -75,8 +77,7 @@ std::vector<Drelmu::TShape> LoadShapeLibrary(const TOptions& options) {
     std::vector<Drelmu::TShape> library;
     if (Drelmu::LoadShapes(path, library)) return library;
     // A "~/" left as it was, for want of a home folder to put there.
-    bool homeless = Rtl::ExpandHome(path, "/") != path && Rtl::HomeFolder().empty();
-    Fail(Drelmu::CannotLoadMessage(path) + (homeless ? ": HOME is not set" : ""));
+    Fail(Drelmu::CannotLoadMessage(path) + (Rtl::HomeUnsetFor(path) ? std::string(": ") + Rtl::kHomeNotSet : ""));
   } catch (const Rtl::EInOutError& e) {
     Fail(Drelmu::CannotLoadMessage(path) + ": " + e.what());
   } catch (const std::bad_alloc& e) {

@@ -21,4 +21,11 @@ int WakeFd();
 // Ends the process by that signal (default disposition, raised).
 [[noreturn]] void EndBySignal(int signal);
 
+// From now on SIGUSR1 asks the saver to show itself (another copy handing
+// over to it) rather than ending the process: it raises a flag and, once
+// TidyUpOnSignals has made it, makes WakeFd readable.
+void AcceptShowRequests();
+// True once for each time the flag was raised since the last call.
+bool TakeShowRequest();
+
 }  // namespace Drelm::Hack

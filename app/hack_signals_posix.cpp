@@ -17,6 +17,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t g_caught = 0;
 volatile sig_atomic_t g_tidy_up = 0;  // the drawing runs: leave the end to it
 int g_wake[2] = {-1, -1};
+volatile sig_atomic_t g_show_asked = 0;
 
 void DieNow(int signal) {
   ::signal(signal, SIG_DFL);
@@ -34,6 +35,15 @@ void OnSignal(int signal) {
   // The loop has a second to tidy up; the alarm ends it by the caught
   // signal if it is stuck (the handler is reset, so a second signal does too).
   alarm(1);
+}
+
+void OnShowRequest(int) {
+  g_show_asked = 1;
+  if (g_wake[1] < 0) return;  // no loop waits yet: it looks at the flag when it starts
+  int saved = errno;
+  char byte = 1;
+  [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
+  errno = saved;
 }
 
 // Ours is armed only once a signal was caught; any other alarm is a stray one,
@@ -61,6 +71,14 @@ void TidyUpOnSignals() {
   Install(OnAlarm, SIGALRM, 0);
   for (int s : kSignals) Install(OnSignal, s, SA_RESETHAND);
   g_tidy_up = 1;
+}
+
+void AcceptShowRequests() { Install(OnShowRequest, SIGUSR1, SA_RESTART); }
+
+bool TakeShowRequest() {
+  if (!g_show_asked) return false;
+  g_show_asked = 0;
+  return true;
 }
 
 int CaughtSignal() { return g_caught; }

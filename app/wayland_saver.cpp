@@ -13,7 +13,8 @@
 // last surface going; the compositor going away ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
 // first input hides it again (the surfaces and their scenes go), and the
-// watch waits anew.
+// watch waits anew. A second copy in the same session hands over to the
+// first, which shows at once (wayland_one_saver.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "app/hack_signals.h"
 #include "app/host_modes.h"
 #include "app/wayland_lock.h"
+#include "app/wayland_one_saver.h"
 #include "glwindow/egl_wayland.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
@@ -78,6 +80,8 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     while (!failed_ && Hack::CaughtSignal() == 0) {
       if (ended_ && !idle_) break;
       if (ended_) Hide();
+      // Another copy of this session handed over to this one.
+      if (Hack::TakeShowRequest() && !showing_) Show();
       int timeoutMs = DrawWhatIsDue();
       if (std::string lost = Wl::Pump(timeoutMs, Hack::WakeFd()); !lost.empty()) Hack::Fail(lost);
       // The compositor took every surface away.
@@ -250,6 +254,7 @@ void TOutputScene::Configured(int width, int height) { saver.Configured(*this, w
 // its end (hack_host.h runs the rest).
 int DrawOnOutputs(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
   if (options.Lock) return DrawLocked(options, std::move(library));
+  if (HandOverToTheSessionsSaver()) return 0;
   Hack::TidyUpOnSignals();
   TWaylandSaver saver(std::move(library), options.Delay, options.Idle, options.ShowFps);
   return saver.Run();

@@ -20,4 +20,6 @@ std::string HomeFolder() {
   return home ? home : "";
 }
 
+bool HomeUnsetFor(const std::string& path) { return ExpandHome(path, "/") != path && HomeFolder().empty(); }
+
 }  // namespace Rtl

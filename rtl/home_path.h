@@ -15,4 +15,11 @@ std::string ExpandHome(const std::string& path, const std::string& home);
 // The environment's HOME, or "" when it is not set.
 std::string HomeFolder();
 
+// True when path begins in the home folder ("~/", a lone "~") and HOME is
+// not set, so it stays as it was: a file of that name that cannot be opened
+// is missing for want of HOME, which a message names (kHomeNotSet) rather
+// than the file.
+bool HomeUnsetFor(const std::string& path);
+inline constexpr const char* kHomeNotSet = "HOME is not set";
+
 }  // namespace Rtl

@@ -30,9 +30,22 @@ TBufferPlan PlanBuffer(int width, int height, const TSurfaceScale& scale) {
   // Whole multiples of the buffer scale, as the compositor requires, also
   // where a side is clamped.
   int largest = kLargestBufferSide / outputScale;
+  bool clamped = width > largest || height > largest;
+  if (clamped && scale.Viewporter) {
+    // The largest buffer the sides allow, which the viewport stretches
+    // over the whole surface.
+    plan.Width = Side(width, int64_t{outputScale} * kScaleDenominator);
+    plan.Height = Side(height, int64_t{outputScale} * kScaleDenominator);
+    plan.Viewport = true;
+    return plan;
+  }
   plan.BufferScale = outputScale;
   plan.Width = std::clamp(width, 1, largest) * outputScale;
   plan.Height = std::clamp(height, 1, largest) * outputScale;
+  if (clamped) {
+    plan.FitWidth = plan.Width / outputScale;
+    plan.FitHeight = plan.Height / outputScale;
+  }
   return plan;
 }
 

@@ -4,7 +4,11 @@
 // coordinates (the ones the pointer reports), and the buffer is that size
 // times the output's scale. A fractional scale (wp_fractional_scale_v1, in
 // 120ths) needs wp_viewporter to map the buffer onto the surface; without
-// them the output's integer scale goes to wl_surface.set_buffer_scale.
+// them the output's integer scale goes to wl_surface.set_buffer_scale. A
+// surface larger than the largest buffer (an output 20000 pixels wide) is
+// covered all the same: a viewport, where there is one, stretches the
+// largest buffer over it at any scale, and where there is none the surface
+// is to ask for the size that buffer fills.
 // Platform-neutral so that the arithmetic is unit-tested in every tree.
 #pragma once
 
@@ -25,12 +29,17 @@ struct TSurfaceScale {
   // wl_output.scale of the surface's output (1 where the surface cannot
   // take a buffer scale).
   int OutputScale = 1;
+  // The compositor offers wp_viewporter (with or without fractional scales).
+  bool Viewporter = false;
 };
 
 struct TBufferPlan {
   int Width = 0, Height = 0;  // the buffer's pixels
   int BufferScale = 1;        // for wl_surface.set_buffer_scale
   bool Viewport = false;      // the viewport's destination is the surface's size
+  // Without a viewport, a surface the largest buffer cannot fill: the size,
+  // in surface coordinates, it is to ask for instead; 0 when it fits.
+  int FitWidth = 0, FitHeight = 0;
 };
 
 // The buffer for a surface of width x height surface coordinates. The

@@ -53,7 +53,7 @@ struct TOutput : TCoveredOutput {
   wl_surface* surface = nullptr;
   TOutputView* view = nullptr;   // the front door's object on the surface
   TSurfaceRole* role = nullptr;  // what gave the surface its role
-  wp_viewport* viewport = nullptr;  // with wp_fractional_scale_v1 only
+  wp_viewport* viewport = nullptr;  // wherever the compositor has wp_viewporter
   wp_fractional_scale_v1* fractional = nullptr;
   int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
   wl_callback* frame = nullptr;
@@ -65,6 +65,8 @@ struct TOutput : TCoveredOutput {
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
   // The lock's role's object (wayland_lock.cpp).
   ext_session_lock_surface_v1* lockSurface = nullptr;
+  bool askedFit = false;  // the role was asked for a size the largest buffer fills
+  bool replan = false;    // its size or scale changed since its buffers were planned
 };
 
 // What makes a surface on an output more than a bare wl_surface: the
@@ -78,6 +80,12 @@ class TSurfaceRole {
   // The compositor configures the surface unasked, and its first commit
   // must bring a buffer (a lock surface): no commit before the configure.
   virtual bool ConfiguredUnasked() const { return false; }
+  // Where no viewport can stretch the largest buffer over the surface: asks
+  // for a surface of width x height instead (0 x 0: the whole output
+  // again), where the role can say its size; the compositor's configure
+  // follows. A role that cannot (a fullscreen toplevel, whose smaller buffer
+  // the compositor centres on black) leaves it.
+  virtual void AskSize(TOutput&, int /*width*/, int /*height*/) {}
 
  protected:
   ~TSurfaceRole() = default;
@@ -167,8 +175,11 @@ void CreateSurface(TOutput& output);
 // Wayland surface under it.
 void DestroySurface(TOutput& output);
 // The output's scale or the surface's preferred one changed: a configured
-// surface gets buffers at the new scale.
+// surface gets buffers at the new scale, at PlanChangedBuffers.
 void Rescaled(TOutput& output);
+// After each dispatch: the surfaces configured or rescaled by what was
+// dispatched get their buffers planned, and their views told, once.
+void PlanChangedBuffers();
 // The role's configure, acknowledged: the size the compositor gave (0 where
 // it leaves it to us), in surface coordinates.
 void Configure(TOutput& output, int width, int height);

@@ -161,6 +161,15 @@ void DrainWake(int fd) {
   }
 }
 
+// Dispatches what was read, then plans the buffers of the surfaces it
+// configured or rescaled, once however many events of theirs came. False
+// once the connection is lost.
+bool Dispatch(wl_display* display) {
+  if (wl_display_dispatch_pending(display) < 0) return false;
+  PlanChangedBuffers();
+  return true;
+}
+
 // Pump's one round; woken tells whether wakeFd woke it. False once the
 // connection is lost.
 bool Wait(int timeoutMs, int wakeFd, bool& woken) {
@@ -170,7 +179,7 @@ bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   // loop draws before it waits again.
   bool dispatched = false;
   while (wl_display_prepare_read(display) != 0) {
-    if (wl_display_dispatch_pending(display) < 0) return false;
+    if (!Dispatch(display)) return false;
     dispatched = true;
   }
   if (dispatched) timeoutMs = 0;
@@ -199,7 +208,7 @@ bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   } else {
     wl_display_cancel_read(display);
   }
-  return wl_display_dispatch_pending(display) >= 0;
+  return Dispatch(display);
 }
 
 void Answered(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
@@ -274,7 +283,7 @@ std::string Pump(int timeoutMs, int wakeFd) {
   return ProcessGnomeIdle();
 }
 
-bool DispatchWaiting() { return wl_display_dispatch_pending(g_state.display) >= 0; }
+bool DispatchWaiting() { return Dispatch(g_state.display); }
 
 void ReleaseSurfaces() { g_state.cover.Hide(g_state.outputs); }
 

@@ -41,6 +41,10 @@ class TOverlayRole final : public TSurfaceRole {
     if (output.layer) zwlr_layer_surface_v1_destroy(output.layer);
     output.layer = nullptr;
   }
+  // Anchored to all four edges, an overlay of a size is centred on them.
+  void AskSize(TOutput& output, int width, int height) override {
+    zwlr_layer_surface_v1_set_size(output.layer, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  }
 };
 
 void XdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {

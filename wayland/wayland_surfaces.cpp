@@ -3,8 +3,15 @@
 // whole, its buffers at the output's physical pixels
 // (wayland/buffer_scale.h): where the compositor offers fractional scales,
 // through a viewport onto the surface's size, else with the output's
-// integer scale as the surface's buffer scale. Either is pending state that
-// the front door's next swap commits with the first buffer of the new size.
+// integer scale as the surface's buffer scale; a surface wider or taller
+// than the largest buffer is covered through a viewport at any scale, and
+// without one its role asks for the size the largest buffer fills. Each is
+// pending state that the front door's next swap commits with the first
+// buffer of the new size. A new size and a new scale are planned once,
+// after the events that came together are dispatched: the compositor sends
+// a scale change with the surface's new size, and a plan at each would
+// draw one frame at the old size times the new scale and clear the picture
+// twice.
 // The surface's user data is its output's record, so that input on it
 // finds its view at once; the frame callback's data is the record too.
 #include <algorithm>
@@ -22,18 +29,42 @@ namespace {
 TSurfaceScale ScaleOf(const TOutput& output) {
   TSurfaceScale scale;
   scale.Fractional = output.viewport && output.fractional;
+  scale.Viewporter = output.viewport != nullptr;
   scale.Preferred120 = output.preferred120;
   // A buffer scale needs wl_surface version 3.
   if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) scale.OutputScale = output.scale;
   return scale;
 }
 
+// A surface the largest buffer cannot fill, where no viewport stretches
+// it, asks its role for the size that buffer fills, until its output is
+// small enough again: the compositor then configures it at that size.
+void AskForAFit(TOutput& output, const TBufferPlan& plan) {
+  if (plan.FitWidth > 0 && !output.askedFit) {
+    output.role->AskSize(output, plan.FitWidth, plan.FitHeight);
+    output.askedFit = true;
+    return;
+  }
+  const int scale = std::max(output.scale, 1), largest = kLargestBufferSide / scale;
+  if (output.askedFit && output.modeWidth > 0 && output.modeWidth / scale <= largest &&
+      output.modeHeight / scale <= largest) {
+    output.role->AskSize(output, 0, 0);
+    output.askedFit = false;
+  }
+}
+
 // Tells the surface how its buffers map onto it, and the view their size.
 void PlanBuffers(TOutput& output) {
   TBufferPlan plan = PlanBuffer(output.width, output.height, ScaleOf(output));
-  if (plan.Viewport) wp_viewport_set_destination(output.viewport, output.width, output.height);
-  else if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
-    wl_surface_set_buffer_scale(output.surface, plan.BufferScale);
+  const bool takesScale = wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+  if (plan.Viewport) {
+    wp_viewport_set_destination(output.viewport, output.width, output.height);
+    if (takesScale) wl_surface_set_buffer_scale(output.surface, 1);
+  } else {
+    if (output.viewport) wp_viewport_set_destination(output.viewport, -1, -1);  // the buffer scale maps it
+    if (takesScale) wl_surface_set_buffer_scale(output.surface, plan.BufferScale);
+  }
+  AskForAFit(output, plan);
   output.view->Configured(plan.Width, plan.Height);
 }
 
@@ -71,9 +102,11 @@ void CreateSurface(TOutput& output) {
   output.surface = wl_compositor_create_surface(state.compositor);
   wl_surface_set_user_data(output.surface, &output);
   output.view = &state.events->SurfaceMade(output, output.surface);
-  // Fractional scales need both: the scale said, and the viewport to show it.
+  // A viewport stretches a buffer over a surface larger than the largest
+  // buffer; fractional scales need both, the scale said and the viewport
+  // to show it.
+  if (state.viewporter) output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
   if (state.viewporter && state.fractionalScale) {
-    output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
     output.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state.fractionalScale, output.surface);
     wp_fractional_scale_v1_add_listener(output.fractional, &kFractionalListener, &output);
   }
@@ -104,6 +137,7 @@ void DestroySurface(TOutput& output) {
   output.fractional = nullptr;
   output.viewport = nullptr;
   output.preferred120 = 0;
+  output.askedFit = output.replan = false;
   output.width = output.height = 0;
 }
 
@@ -115,14 +149,22 @@ void Configure(TOutput& output, int width, int height) {
   output.width = width;
   output.height = height;
   State().cover.Configured(output);
-  PlanBuffers(output);
+  output.replan = true;
 }
 
 void Closed(TOutput& output) { State().cover.Closed(output); }
 
 void Rescaled(TOutput& output) {
   // Before its first configure the surface has no size to scale.
-  if (output.surface && output.width > 0) PlanBuffers(output);
+  if (output.surface && output.width > 0) output.replan = true;
+}
+
+void PlanChangedBuffers() {
+  for (auto& output : State().outputs)
+    if (output->surface && output->replan) {
+      output->replan = false;
+      PlanBuffers(*output);
+    }
 }
 
 void RequestFrame(TOutput& output) {

@@ -8,8 +8,10 @@
 # side of the protocol, WAYLAND_DEBUG), the stars are drawn at them (arms one
 # pixel wide, which a stretched half-size picture never has), and the frame
 # rate stands where the scene places it at scale 1: the same share of the
-# output, so twice the pixels from the corner. The library holds one shape
-# twice, so the cloud rests and only its turning draws the trails, and the
+# output, so twice the pixels from the corner; an output wider than the
+# largest buffer is covered to its edge; a change of scale clears the
+# picture once, or not at all where the buffers keep their size. The
+# library holds one shape twice, so the cloud rests and only its turning draws the trails, and the
 # wall clock that seeds the random turning stands still.
 #   wayland_picture.sh --drelm PATH --gl-counter PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
@@ -179,6 +181,47 @@ file=$(wl_shot rescale HEADLESS-1)
 arms=$(thin "$file")
 say "# the scale changed: lit pixels one pixel wide: $arms"
 check "a scale that changes: star arms one pixel wide" at_least "$arms" 100
+expect_eq "a scale that changes: its picture cleared once, for its new buffers" "$(drawing_clears rescale)" 1
+# The scale alone goes back to 1: the output keeps its 1280 x 960 pixels,
+# and its surface grows to them. The new scale and the new size come
+# together and are planned once: the buffers keep their size, so the
+# picture is not cleared (a plan at the scale alone would clear it for a
+# frame at the old size times the new scale, then again).
+swaymsg output HEADLESS-1 scale 1 >/dev/null
+wait_until "$E2E_PATIENCE" not scaled
+settled=$(($(all_swaps rescale) + 15))
+wait_until "$E2E_PATIENCE" eval 'at_least "$(all_swaps rescale)" $settled'
+expect_eq "the scale alone changes: no clear" "$(drawing_clears rescale)" 1
 kill -TERM "$(pid_of rescale)"
 expect_eq "a scale that changes: SIGTERM ends it" "$(exit_code rescale)" 143
+
+# --- An output wider than the largest buffer (16384 pixels a side). -----------
+# sway offers wp_viewporter, which stretches the largest buffer over the
+# whole surface at an integer scale as at a fractional one. grim takes each
+# half of the output apart: ImageMagick reads no picture over 16384 pixels a
+# side. bare_pixels FILE: those of the background, counted by ImageMagick
+# itself (awk would take long over millions of pixels).
+bare_pixels() {
+  convert "$1" -alpha off -fill black +opaque "#$BACKGROUND" -fill white -opaque "#$BACKGROUND" \
+    -format '%[fx:int(mean * w * h + 0.5)]' info:
+}
+halves_covered() {
+  local x
+  for x in 0 "$1"; do
+    grim -g "$x,0 $1x480" "$WORK/half-$x.png" 2>>"$WORK/grim.log" && [[ $(bare_pixels "$WORK/half-$x.png") == 0 ]] ||
+      return 1
+  done
+}
+while read -r mode scale half; do
+  [[ -z $mode ]] && continue
+  swaymsg output HEADLESS-1 resolution "$mode" scale "$scale" >/dev/null
+  tag=wide-$scale
+  launch "$tag" "$dir" ./drelm --wayland
+  check "an output of $mode at scale $scale: covered to its right edge" wait_until "$E2E_PATIENCE" halves_covered "$half"
+  kill -TERM "$(pid_of "$tag")"
+  expect_eq "an output of $mode at scale $scale: SIGTERM ends it" "$(exit_code "$tag")" 143
+done <<CASES
+20000x480 1 10000
+20000x960 2 5000
+CASES
 finish

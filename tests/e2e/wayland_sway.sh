@@ -5,8 +5,9 @@
 # rate, also on an output plugged in while it runs and over a fullscreen
 # program, whose keyboard it takes; the ways it ends and the ways it must
 # not; no cursor over it; --idle's own watch that shows it, hides it at a key and shows it
-# again; a burst of input on eight large outputs, and closed standard
-# descriptors; and a compositor that goes away under it.
+# again; one saver per session, a second copy handing over; a burst of input on eight large outputs, and closed standard
+# descriptors; and a compositor that goes away under it, also while its
+# stderr is a full pipe nobody reads.
 #   wayland_sway.sh --drelm PATH --vinput PATH --shapes-tool PATH
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -203,6 +204,35 @@ check "--idle 2: shown again after two seconds more" wait_until "$E2E_PATIENCE" 
 kill -TERM "$(pid_of idle)"
 expect_eq "--idle 2: SIGTERM ends it by that signal" "$(exit_code idle)" 143
 
+# --- One saver per session: a second copy hands over to the first. --------
+# A copy that waits for idleness (long enough never to show by itself here)
+# shows at once when a second is started, as a key binding would start one;
+# the second ends with 0 and a key hides the first again, which runs on.
+start first "$dir" --wayland --idle 600
+check "a second copy: the first waits for idleness, nothing covered" wait_until "$E2E_PATIENCE" uncovered
+start second "$dir" --wayland
+expect_eq "a second copy: it hands over and ends with 0" "$(exit_code second)|$(cat "$WORK/second.log")" "0|"
+check "a second copy: the first shows at once" wait_until "$E2E_PATIENCE" covered "${all[@]}"
+vin key
+check "a second copy: one key uncovers every output" wait_until "$E2E_PATIENCE" uncovered
+check "a second copy: the first runs on" running first
+kill -TERM "$(pid_of first)"
+expect_eq "a second copy: SIGTERM ends the first" "$(exit_code first)" 143
+# Started while one shows, and two at once: one key leaves no output covered.
+start shown "$dir" --wayland
+check "a copy while one shows: covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+start again "$dir" --wayland
+expect_eq "a copy while one shows: it ends with 0" "$(exit_code again)" 0
+vin key
+expect_eq "a copy while one shows: a key ends the one that shows" "$(exit_code shown)" 0
+check "a copy while one shows: after the key no output is covered" wait_until "$E2E_PATIENCE" uncovered
+launch pair "$dir" bash -c './drelm --wayland & a=$!; ./drelm --wayland & b=$!
+  wait $a; x=$?; wait $b; echo "$x $?"'
+check "two copies at once: covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+vin key
+expect_eq "two copies at once: one key, both end with 0" "$(exit_code pair)|$(cat "$WORK/pair.log")" "0|0 0"
+check "two copies at once: after the key no output is covered" wait_until "$E2E_PATIENCE" uncovered
+
 # --- Started with stdin and stderr closed, it waits without a spin. --------
 # They are /dev/null once it runs: were the wake pipe given descriptors 0
 # and 2, EGL's debug log would write into it and keep the wait awake.
@@ -248,4 +278,23 @@ check "before the compositor goes: covered" wait_until "$E2E_PATIENCE" covered H
 kill -KILL "$SWAY_PID"
 expect_eq "the compositor gone: code 1" "$(exit_code gone)" 1
 expect_eq "the compositor gone: one line" "$(cat "$WORK/gone.log")" "drelm: The Wayland compositor went away"
+
+# --- ... with stderr a pipe nobody reads, already full. ---------------------
+# Its line cannot be written and is dropped: it ends all the same, with its
+# code. The pipe is the test's own open file (descriptor 8), which stays as
+# it was: blocking, for every other writer.
+rm -f "$XDG_RUNTIME_DIR"/sway-ipc.*.sock
+start_sway
+mkfifo "$WORK/stderr-pipe"
+exec 8<>"$WORK/stderr-pipe"
+filled=$(perl -MFcntl -e 'open(my $f, ">>", $ARGV[0]) or die; fcntl($f, F_SETFL, O_NONBLOCK);
+  my $n = 0; while (defined(my $w = syswrite($f, "x" x 512))) { $n += $w } print $n' "$WORK/stderr-pipe")
+check "a full stderr: the pipe holds $filled bytes" at_least "$filled" 4096
+launch full "$dir" bash -c 'exec ./drelm --wayland 2>&8'
+check "a full stderr: before the compositor goes, covered" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+kill -KILL "$SWAY_PID"
+expect_eq "a full stderr: the compositor gone, code 1" "$(exit_code full)" 1
+flags=$(awk '$1 == "flags:" {print $2}' "/proc/$$/fdinfo/8")
+check "a full stderr: the shared pipe is still blocking (flags $flags)" test $((8#$flags & 8#4000)) = 0
+exec 8<&-
 finish

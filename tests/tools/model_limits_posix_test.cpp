@@ -3,14 +3,20 @@
 // limit where it is tighter than its own: textures decoded one at a time
 // within a memory that could not hold them all, a texture that memory cannot
 // hold named as memory, and a model that takes more processor time than it
-// may ended with the limit named.
+// may ended with the limit named, as is one whose reading waits and takes no
+// processor time at all. Files beside a model that are no regular files (a
+// named pipe nobody writes, a folder) are notes, never a read that waits.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -134,6 +140,99 @@ TEST_F(ModelLimitsTest, AModelThatTakesTooLongIsEndedAndTheLimitNamed) {
   Outcome o = RunLimited(RLIMIT_CPU, 1, {"from-mesh", model, model, Path("out.dat")});
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.err, model + ": reading it took more than 1 s of processor time\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+}
+
+TEST_F(ModelLimitsTest, FilesBesideAModelThatAreNoRegularFilesAreNotes) {
+  // Each is given as a named pipe nobody writes (opening one waits for a
+  // writer, for ever) and as a folder. Under a processor-time limit of 1 s,
+  // a read that waited would end after 10 s of real time with that limit
+  // named, not with these notes.
+  const std::string cube = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\nvt 0.5 0.5\n"
+                           "usemtl a\nf 1/1 2/1 3/1 4/1\nf 5/1 8/1 7/1 6/1\nf 1/1 5/1 6/1 2/1\nf 2/1 6/1 7/1 3/1\n"
+                           "f 3/1 7/1 8/1 4/1\nf 4/1 8/1 5/1 1/1\n";
+  const std::string gltf =
+      R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 36, "uri": "side"}], "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}]})";
+  struct Case {
+    const char* name;
+    std::string model;  // names the file "side"
+    int code;           // from-mesh's, the model given twice
+    std::string err;    // %s: the model's path, %r: why the file is not used
+    size_t colours;     // how many colours the shape has: 1 for the material's, more for the ramp
+  };
+  const Case cases[] = {
+      {"OBJ's material library", Write("lib.obj", "mtllib side\n" + cube), 0,
+       "%s: note: the model names \"side\", %r: its materials' colours are unknown\n", 2},
+      {"material library's texture", Write("tex.obj", "mtllib tex.mtl\n" + cube), 0,
+       "%s: note: texture \"side\" %r; the material's colour stands in for it\n", 1},
+      {"glTF's buffer", Write("buffer.gltf", gltf), 1,
+       "%s: note: the model names \"side\", %r\n%s: not a 3D model Assimp can read (GLTF: could not open referenced "
+       "file \"side\")\n", 0},
+  };
+  Write("tex.mtl", "newmtl a\nKd 0 1 0\nmap_Kd side\n");
+  for (const bool pipe : {true, false}) {
+    std::filesystem::remove_all(Path("side"));
+    if (pipe) ASSERT_EQ(::mkfifo(Path("side").c_str(), 0600), 0) << std::strerror(errno);
+    else std::filesystem::create_directory(Path("side"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (pipe ? " as a named pipe" : " as a folder"));
+      std::filesystem::remove(Path("out.dat"));
+      Outcome o = RunLimited(RLIMIT_CPU, 1, {"from-mesh", c.model, c.model, Path("out.dat")});
+      EXPECT_EQ(o.code, c.code);
+      std::string err;
+      for (int twice = c.code == 0 ? 2 : 1; twice > 0; --twice) err += c.err;
+      err = std::regex_replace(err, std::regex("%s"), c.model);
+      const std::string reason = std::string(c.name).find("texture") != std::string::npos
+                                     ? (pipe ? "is not a regular file" : "is a folder")
+                                     : (pipe ? "which is not a regular file" : "which is a folder");
+      EXPECT_EQ(o.err, std::regex_replace(err, std::regex("%r"), reason));
+      // The model is read all the same where it can be: the material's
+      // green, or the ramp for a material known by name alone.
+      std::string why;
+      auto written = ToolIo::ReadLibrary(Path("out.dat"), why);
+      ASSERT_EQ(written.has_value(), c.code == 0) << why;
+      if (!written) continue;
+      EXPECT_EQ(written->Shapes.size(), 2u);
+      std::set<std::vector<int>> seen;
+      for (const auto& p : written->Shapes[0].Points) seen.insert({int(p.R), int(p.G), int(p.B)});
+      if (c.colours == 1) EXPECT_EQ(seen, std::set<std::vector<int>>({{0, 255, 0}}));
+      else EXPECT_GT(seen.size(), 1u);
+    }
+  }
+}
+
+TEST_F(ModelLimitsTest, AModelWhoseReadingWaitsIsEndedAfterItsRealTime) {
+  // A model another program holds under a write lease (as a file server
+  // does): opening it waits until that program lets go, or until the
+  // system breaks the lease (lease-break-time, 45 s unless set otherwise).
+  // The child takes no processor time meanwhile; under a processor-time
+  // limit of 1 s it is ended after 10 s of real time, and the limit named.
+  const std::string model = Write("leased.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  const int fd = ::open(model.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  // The lease's break is told by SIGIO, whose default is the end of this
+  // test; holding on is the point.
+  struct sigaction ignore{}, before{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGIO, &ignore, &before);
+  if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+    const std::string why = std::strerror(errno);
+    ::close(fd);
+    ::sigaction(SIGIO, &before, nullptr);
+    GTEST_SKIP() << "no lease on " << model << ": " << why;
+  }
+  int break_seconds = 45;
+  std::ifstream("/proc/sys/fs/lease-break-time") >> break_seconds;
+  Outcome o = RunLimited(RLIMIT_CPU, 1, {"from-mesh", model, Path("out.dat")});
+  ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+  ::sigaction(SIGIO, &before, nullptr);
+  if (break_seconds <= 10) GTEST_SKIP() << "the system breaks leases after " << break_seconds << " s";
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err, model + ": reading it took more than 10 s of real time\n");
   EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
 }
 

@@ -5,7 +5,7 @@
 # given as the output refused and left as it was; a textured model named
 # from its own folder takes its texture's colours; drelm-render started
 # through a link finds the library beside the program itself; a leading
-# "~/" of every file is HOME.
+# "~/" of every file is HOME, and with HOME unset the messages say so.
 #   tools_cli_test.sh DRELM-SHAPES DRELM-RENDER SHIPPED-LIBRARY MODEL
 set -uo pipefail
 shapes=$1 render=$2 shipped=$3 model=$4
@@ -114,6 +114,26 @@ expect 0 env HOME="$home" "$shapes" info '~/made.dat'
 [[ $(tail -1 "$work/out") == usable ]] || fail "info ~/made.dat: $(cat "$work/out")"
 expect 1 env HOME="$home" "$shapes" info '~user/made.dat'
 grep -qF 'cannot read "~user/made.dat"' "$work/err" || fail "~user: $(cat "$work/err")"
+
+# With HOME unset, a file in the home folder is named as missing for want of
+# it, in the saver's words. Each line: a command and its line on stderr.
+while IFS='|' read -r args said; do
+  [[ -z $args ]] && continue
+  # shellcheck disable=SC2086
+  (cd "$work/cwd" && eval "env -u HOME $args") >"$work/out" 2>"$work/err"
+  rc=$?
+  [[ $rc == 1 ]] || fail "$args with HOME unset exited $rc, not 1"
+  grep -qxF "$said" "$work/err" || fail "$args with HOME unset said: $(cat "$work/err")"
+done <<TABLE
+"\$shapes" info '~/x.dat'|drelm-shapes: cannot read "~/x.dat": HOME is not set
+"\$shapes" make '~/x.dat'|drelm-shapes: cannot write "~/x.dat": HOME is not set
+"\$shapes" cat "\$shipped" '~' "\$work/x.dat"|drelm-shapes: cannot read "~": HOME is not set
+"\$shapes" from-mesh '~/model.obj' "\$work/x.dat"|~/model.obj: HOME is not set
+"\$shapes" from-mesh "\$model" '~/x.dat'|drelm-shapes: cannot write "~/x.dat": HOME is not set
+"\$render" --shapes '~/x.dat' --frames 1 "\$work/x.png"|Can not load the file "~/x.dat": HOME is not set
+"\$render" --shapes '~/x.dat' --sheet "\$work/x.png"|Can not load the file "~/x.dat": HOME is not set
+"\$render" --shapes "\$shipped" --frames 1 --size 8x8 '~/x.png'|drelm-render: cannot write "~/x.png": HOME is not set
+TABLE
 
 (( failures == 0 )) && echo "tools: all checks passed"
 exit $((failures > 0))

@@ -1,7 +1,8 @@
 // The saver surface's buffer at each kind of scale: the output's integer
 // scale as a buffer scale, a fractional one through the viewport with halves
 // rounded away from zero, the output's scale standing in until the
-// fractional one is named, and scales no output has clamped.
+// fractional one is named, scales no output has clamped, and surfaces larger
+// than the largest buffer covered by a viewport or asking for less.
 #include <gtest/gtest.h>
 
 #include "wayland/buffer_scale.h"
@@ -31,9 +32,17 @@ TEST(BufferScale, TheBufferHasTheOutputsPhysicalPixels) {
       {640, 480, {true, 120, 2}, {640, 480, 1, true}},    // the preferred scale wins
       {0, 0, {false, 0, 2}, {2, 2, 2, false}},            // never an empty buffer
       {640, 480, {false, 0, 1000}, {10240, 7680, 16, false}},
-      {5000, 480, {false, 0, 16}, {16384, 7680, 16, false}},
+      {5000, 480, {false, 0, 16}, {16384, 7680, 16, false, 1024, 480}},
       {640, 480, {true, 1 << 30, 1}, {10240, 7680, 1, true}},
       {20000, 480, {true, 240, 1}, {16384, 960, 1, true}},
+      // Wider than the largest buffer at an integer scale: stretched by the
+      // viewport where there is one, else the surface asks for less.
+      {20000, 480, {false, 0, 1, true}, {16384, 480, 1, true}},
+      {20000, 480, {false, 0, 2, true}, {16384, 960, 1, true}},
+      {480, 9000, {false, 0, 2, true}, {960, 16384, 1, true}},
+      {640, 480, {false, 0, 2, true}, {1280, 960, 2, false}},  // fits: the buffer scale, as without
+      {20000, 480, {false, 0, 1}, {16384, 480, 1, false, 16384, 480}},
+      {20000, 480, {false, 0, 3}, {16383, 1440, 3, false, 5461, 480}},
   };
   for (const TCase& c : cases) {
     TBufferPlan plan = PlanBuffer(c.width, c.height, c.scale);
@@ -43,6 +52,8 @@ TEST(BufferScale, TheBufferHasTheOutputsPhysicalPixels) {
     EXPECT_EQ(plan.Height, c.plan.Height);
     EXPECT_EQ(plan.BufferScale, c.plan.BufferScale);
     EXPECT_EQ(plan.Viewport, c.plan.Viewport);
+    EXPECT_EQ(plan.FitWidth, c.plan.FitWidth);
+    EXPECT_EQ(plan.FitHeight, c.plan.FitHeight);
   }
 }
 

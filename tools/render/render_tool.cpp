@@ -209,7 +209,8 @@ bool WriteStill(const Options& o, const ByteSink& out, const Rgb& frame) {
 }
 
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
-  err << "drelm-render: cannot write \"" << path << "\": " << why << "\n";
+  err << "drelm-render: cannot write \"" << path << "\": " << (Rtl::HomeUnsetFor(path) ? Rtl::kHomeNotSet : why)
+      << "\n";
   return kExitFailure;
 }
 
@@ -217,6 +218,14 @@ int CannotWrite(std::ostream& err, const std::string& path, const std::string& w
 // named for this program, with why.
 int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
   err << "drelm-render: " << Drelmu::CannotLoadMessage(path) << ": " << why << "\n";
+  return kExitFailure;
+}
+
+// A library that cannot be opened: the saver's message, as the saver's box
+// shows it, and as the saver says it on stderr when HOME is the cause.
+int CannotLoad(std::ostream& err, const std::string& path) {
+  err << Drelmu::CannotLoadMessage(path) << (Rtl::HomeUnsetFor(path) ? std::string(": ") + Rtl::kHomeNotSet : "")
+      << "\n";
   return kExitFailure;
 }
 
@@ -245,10 +254,7 @@ void WarnOfFewShapes(std::ostream& err, const std::string& library, const Drelmu
 int RunSheet(const Options& o, std::ostream& err) {
   std::vector<Drelmu::TShape> shapes;
   try {
-    if (!Drelmu::LoadShapes(o.Scene.ShapesPath, shapes)) {
-      err << Drelmu::CannotLoadMessage(o.Scene.ShapesPath) << "\n";
-      return kExitFailure;
-    }
+    if (!Drelmu::LoadShapes(o.Scene.ShapesPath, shapes)) return CannotLoad(err, o.Scene.ShapesPath);
   } catch (const Rtl::EInOutError& e) {
     return CannotRead(err, o.Scene.ShapesPath, e.what());
   } catch (const Drelmu::ELibraryTooLarge& e) {
@@ -307,9 +313,7 @@ int Run(const std::vector<std::string>& args, const std::string& default_shapes,
       case StartResult::Started:
         break;
       case StartResult::CannotLoad:
-        // The saver's message, as the saver's box shows it.
-        err << Drelmu::CannotLoadMessage(o.Scene.ShapesPath) << "\n";
-        return kExitFailure;
+        return CannotLoad(err, o.Scene.ShapesPath);
       case StartResult::NoContext:
         err << "drelm-render: cannot create an offscreen OpenGL context\n";
         return kExitFailure;

@@ -138,7 +138,7 @@ int FromMesh(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ModelShape made = ShapeOfModelApart(reader, path, options);
     for (const auto& note : made.Notes) err << path << ": note: " << note << "\n";
     if (!made.Shape) {
-      err << path << ": " << made.Error << "\n";
+      err << path << ": " << (Rtl::HomeUnsetFor(path) ? Rtl::kHomeNotSet : made.Error) << "\n";
       return kExitProblem;
     }
     shapes.push_back(*made.Shape);

@@ -6,8 +6,10 @@
 // header is damaged, or claims more than the file holds, is refused before
 // Assimp reads it (ply_header.h). The files Assimp opens beside the model go through
 // SideFiles, so one that is missing (an OBJ's material library) becomes a
-// note. The textures the materials name are found here but decoded only
-// when the points on them are coloured (mesh_model.h).
+// note, and so does one that is no regular file: a named pipe would hold
+// the read up for ever, and a folder would fail the whole model. The
+// textures the materials name are found here but decoded only when the
+// points on them are coloured (mesh_model.h).
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
@@ -131,47 +133,74 @@ std::string FirstLine(std::string text) {
 // The files Assimp opens while it reads one model: from the disk, or, for a
 // model's bytes, those bytes as the model and no other file (Assimp's own
 // reading from memory would serve them again as any file named like the
-// model, the OBJ reader's guess at a material library among them). Those
-// beside the model that cannot be opened are kept, to be named in a note.
+// model, the OBJ reader's guess at a material library among them). Only
+// regular files are opened: Assimp opens with fopen, which waits for ever
+// on a named pipe nobody writes, and its readers take a folder that opened
+// for a file that fails to read. Those beside the model that cannot be
+// used are kept, with the reason, to be named in a note.
 class SideFiles : public Assimp::DefaultIOSystem {
  public:
+  struct Unused {
+    std::string Name, Reason;
+  };
   void Start(const std::string& model, std::optional<std::string_view> bytes) {
     model_ = model;
     bytes_ = bytes;
-    missing_.clear();
+    unused_.clear();
     opened_ = 0;
   }
-  bool Exists(const char* file) const override { return bytes_ ? file == model_ : DefaultIOSystem::Exists(file); }
+  bool Exists(const char* file) const override {
+    if (bytes_) return file == model_;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+  }
   Assimp::IOStream* Open(const char* file, const char* mode) override {
     if (file == model_ && bytes_)
       return new Assimp::MemoryIOStream(reinterpret_cast<const uint8_t*>(bytes_->data()), bytes_->size());
-    Assimp::IOStream* stream = bytes_ ? nullptr : DefaultIOSystem::Open(file, mode);
+    if (bytes_) {
+      Missed(file, "which is not beside it");
+      return nullptr;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+      if (file != model_) Missed(file, "which is not beside it");
+      return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+      if (file != model_)
+        Missed(file, std::filesystem::is_directory(status) ? "which is a folder" : "which is not a regular file");
+      return nullptr;
+    }
+    Assimp::IOStream* stream = DefaultIOSystem::Open(file, mode);
     if (file != model_) {
       if (stream) ++opened_;
-      else Missed(file);
+      else Missed(file, "which cannot be read");
     }
     return stream;
   }
-  // The files the model names that are not there, as it names them.
-  const std::vector<std::string>& Missing() const { return missing_; }
+  // The files the model names that could not be used, as it names them.
+  const std::vector<Unused>& NotUsed() const { return unused_; }
   // True when some file beside the model was read.
   bool AnyOpened() const { return opened_ > 0; }
 
  private:
-  void Missed(std::string file) {
+  void Missed(std::string file, const std::string& reason) {
     std::string folder = std::filesystem::path(model_).parent_path().string();
     if (!folder.empty() && file.rfind(folder + "/", 0) == 0) file.erase(0, folder.size() + 1);
     // After a library that is not found, the OBJ reader tries the model's
     // own name with its ending: a guess of its own, not a file the model
     // names.
     namespace fs = std::filesystem;
-    if (!missing_.empty() && fs::path(file).stem() == fs::path(model_).stem()) return;
-    if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
+    if (!unused_.empty() && fs::path(file).stem() == fs::path(model_).stem()) return;
+    for (const Unused& known : unused_)
+      if (known.Name == file) return;
+    unused_.push_back({file, reason});
   }
 
   std::string model_;
   std::optional<std::string_view> bytes_;
-  std::vector<std::string> missing_;
+  std::vector<Unused> unused_;
   int opened_ = 0;
 };
 
@@ -285,7 +314,14 @@ class Reader {
     std::replace(relative.begin(), relative.end(), '\\', '/');
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::canonical(folder_ / relative, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) return texture;
+    if (ec) return texture;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+      // Never opened: a named pipe would hold the colouring up for ever.
+      const std::string why = std::filesystem::is_directory(status) ? "is a folder" : "is not a regular file";
+      texture.Decode = [why](Texture&) { return why; };
+      return texture;
+    }
     key = "file " + path.string();
     texture.Decode = [path](Texture& decoded) {
       std::string file, why;
@@ -337,7 +373,21 @@ class Reader {
 struct ModelReader::State {
   Assimp::Importer importer;
   SideFiles* files = new SideFiles;  // the importer's to delete
+  bool unused_noted = false;          // the files of this read that could not be used are noted
   State() { importer.SetIOHandler(files); }
+
+  // Notes the files beside the model that could not be used, also when the
+  // model (read: false) fails for the want of one (a glTF's buffer). True
+  // unless the model's materials are names alone, none of the files it
+  // names having been read, which Assimp gives a grey of its own.
+  bool NoteUnusedFiles(std::vector<std::string>& notes, bool read) {
+    const bool materials_known = files->NotUsed().empty() || files->AnyOpened();
+    if (std::exchange(unused_noted, true)) return materials_known;
+    for (const SideFiles::Unused& unused : files->NotUsed())
+      notes.push_back("the model names \"" + unused.Name + "\", " + unused.Reason +
+                      (materials_known || !read ? "" : ": its materials' colours are unknown"));
+    return materials_known;
+  }
 
   // The model of the scene the importer has just read (or failed to), once
   // Assimp has checked and triangulated it.
@@ -354,6 +404,7 @@ struct ModelReader::State {
       if (scene) scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
     }
     check.Stop();
+    const bool materials_known = NoteUnusedFiles(notes, scene != nullptr);
     if (!scene) {
       std::string why = FirstLine(importer.GetErrorString());
       // An allocation that failed inside Assimp comes back as its message.
@@ -365,12 +416,6 @@ struct ModelReader::State {
       notes.push_back((split == 1 ? std::string("a face") : std::to_string(split) + " faces") + " of more than " +
                       std::to_string(kMostCornersTriangulated) + " corners " + (split == 1 ? "is" : "are") +
                       " split into triangles fanning from one corner, exact for convex faces only");
-    // With none of the files it names, its materials are names alone, which
-    // Assimp gives a grey of its own.
-    const bool materials_known = files->Missing().empty() || files->AnyOpened();
-    for (const std::string& missing : files->Missing())
-      notes.push_back("the model names \"" + missing + "\", which is not beside it" +
-                      (materials_known ? "" : ": its materials' colours are unknown"));
     StageClock copy(Stage(times, &StageTimes::CopyMs));
     Model model = Reader(*scene, folder, materials_known).Read();
     copy.Stop();
@@ -387,6 +432,7 @@ struct ModelReader::State {
                                    std::vector<std::string>& notes, StageTimes* times) {
     try {
       files->Start(name, bytes);
+      unused_noted = false;
       StageClock read(Stage(times, &StageTimes::ReadMs));
       const aiScene* scene = importer.ReadFile(name, 0);
       read.Stop();
@@ -395,6 +441,7 @@ struct ModelReader::State {
       importer.FreeScene();
       throw;
     } catch (const std::exception& e) {
+      NoteUnusedFiles(notes, false);
       error = "not a 3D model Assimp can read (" + FirstLine(e.what()) + ")";
     }
     importer.FreeScene();

@@ -9,10 +9,14 @@
 // the machine's memory, and so is its processor time, so a file that sends
 // Assimp down a slow path (of the square of something the file holds) ends
 // in seconds rather than hours; the limit reached is named in the message,
-// the user's own where it is the tighter. It asks Linux to end it when
+// the user's own where it is the tighter. A read that waits uses no
+// processor time (a file on a server that stopped answering, one held under
+// another program's lease), so the child also has ten times its processor
+// time in real time, after which from-mesh ends it. It asks Linux to end it when
 // from-mesh ends (PR_SET_PDEATHSIG), so a SIGTERM to drelm-shapes ends both,
 // and from-mesh always waits for it, so none is left a zombie.
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/prctl.h>
@@ -21,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +61,11 @@ constexpr int kOrphaned = 3;
 constexpr uint64_t kFloorSeconds = 30;
 constexpr uint64_t kFileBytesPerSecond = uint64_t{4} << 20;
 
+// The real time a child may take, per second of processor time it may take:
+// enough for a machine busy with other work to give it that processor time,
+// short of waiting for ever.
+constexpr uint64_t kRealPerProcessorSecond = 10;
+
 uint64_t FileSize(const std::string& path) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
@@ -80,6 +90,7 @@ struct Limits {
   uint64_t Budget = 0;                  // what that cap leaves the child beyond what it shares
   rlim_t UsersAddressSpace = RLIM_INFINITY;
   rlim_t CpuSeconds = RLIM_INFINITY, CpuHard = RLIM_INFINITY;
+  uint64_t RealSeconds = 0;  // after which from-mesh ends the child
 };
 
 Limits LimitsFor(const std::string& path) {
@@ -94,13 +105,17 @@ Limits LimitsFor(const std::string& path) {
     const uint64_t want = used > UINT64_MAX - limits.Budget ? UINT64_MAX : used + limits.Budget;
     if (want < limits.UsersAddressSpace) limits.AddressSpace = static_cast<rlim_t>(want);
   }
+  const uint64_t own_seconds = kFloorSeconds + size / kFileBytesPerSecond;
+  uint64_t seconds = own_seconds;
   if (::getrlimit(RLIMIT_CPU, &user) == 0) {
     // A child's processor time counts from nothing, so the user's limit
     // holds there whole.
-    limits.CpuSeconds = std::min<rlim_t>({kFloorSeconds + size / kFileBytesPerSecond, user.rlim_cur, user.rlim_max});
+    limits.CpuSeconds = std::min<rlim_t>({own_seconds, user.rlim_cur, user.rlim_max});
     // A second more, and the system ends a child that went on regardless.
     limits.CpuHard = std::min<rlim_t>(limits.CpuSeconds + 1, user.rlim_max);
+    seconds = limits.CpuSeconds;
   }
+  limits.RealSeconds = std::max<uint64_t>(seconds, 1) * kRealPerProcessorSecond;
   return limits;
 }
 
@@ -219,6 +234,26 @@ bool WriteAll(int fd, const std::string& bytes) {
   ::_exit(WriteAll(fd, message) ? 0 : 1);
 }
 
+// Reads the child's message from fd until the child closes its end, or
+// until its real time is over. False when the time ran out.
+bool ReadMessage(int fd, std::string& message, const Limits& limits) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(limits.RealSeconds);
+  char buffer[8192];
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (polled < 0 && errno != EINTR) return true;  // cannot wait: take what came
+    if (polled <= 0) continue;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return true;
+    message.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 // Why the child gave no whole message, from how it ended and the processor
 // time it took.
 std::string HowItEnded(bool waited, int status, const rusage& used, const Limits& limits) {
@@ -255,14 +290,9 @@ ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const
   }
   ::close(ends[1]);
   std::string message;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    message.append(buffer, static_cast<size_t>(n));
-  }
+  const bool in_time = ReadMessage(ends[0], message, limits);
   ::close(ends[0]);
+  if (!in_time) ::kill(child, SIGKILL);
   int status = 0;
   rusage used{};
   pid_t waited;
@@ -272,7 +302,8 @@ ModelShape ShapeOfModelApart(ModelReader& reader, const std::string& path, const
   const bool ended_well = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if ((ended_well || waited < 0) && Decode(message, made)) return made;
   ModelShape failed;
-  failed.Error = HowItEnded(waited == child, status, used, limits);
+  failed.Error = in_time ? HowItEnded(waited == child, status, used, limits)
+                         : "reading it took more than " + std::to_string(limits.RealSeconds) + " s of real time";
   return failed;
 }
 

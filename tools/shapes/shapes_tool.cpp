@@ -2,7 +2,8 @@
 // --version anywhere prints on stdout and ends with 0, a command with the
 // wrong number of arguments prints the usage on stderr with its own exit
 // code, every file's leading "~/" is the home folder (a host's settings pass
-// it unexpanded), and a hand-written text of one shape is refused rather than
+// it unexpanded; a file that cannot be used for want of HOME says so, as the
+// saver does), and a hand-written text of one shape is refused rather than
 // written over a library that works.
 #include "tools/shapes/shapes_tool.h"
 
@@ -92,12 +93,13 @@ int FromText(const std::string& in_path, const std::string& out_path, std::ostre
 }  // namespace
 
 int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
-  err << "drelm-shapes: cannot read \"" << path << "\": " << why << "\n";
+  err << "drelm-shapes: cannot read \"" << path << "\": " << (Rtl::HomeUnsetFor(path) ? Rtl::kHomeNotSet : why) << "\n";
   return kExitProblem;
 }
 
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
-  err << "drelm-shapes: cannot write \"" << path << "\": " << why << "\n";
+  err << "drelm-shapes: cannot write \"" << path << "\": " << (Rtl::HomeUnsetFor(path) ? Rtl::kHomeNotSet : why)
+      << "\n";
   return kExitProblem;
 }
 

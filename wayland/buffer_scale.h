@@ -4,7 +4,9 @@
 // coordinates (the ones the pointer reports), and the buffer is that size
 // times the output's scale. A fractional scale (wp_fractional_scale_v1, in
 // 120ths) needs wp_viewporter to map the buffer onto the surface; without
-// them the output's integer scale goes to wl_surface.set_buffer_scale.
+// them an integer scale goes to wl_surface.set_buffer_scale: the one the
+// compositor prefers for the surface (wl_surface.preferred_buffer_scale,
+// wl_compositor version 6) once it has said, the output's until then.
 // Platform-neutral so that the arithmetic is unit-tested in every tree.
 #pragma once
 
@@ -25,6 +27,8 @@ struct TSurfaceScale {
   // wl_output.scale of the surface's output (1 where the surface cannot
   // take a buffer scale).
   int OutputScale = 1;
+  // wl_surface.preferred_buffer_scale; 0 until the compositor has said.
+  int PreferredBufferScale = 0;
 };
 
 struct TBufferPlan {
@@ -35,7 +39,7 @@ struct TBufferPlan {
 
 // The buffer for a surface of width x height surface coordinates. The
 // fractional way rounds halves away from zero, as the protocol asks; until
-// the compositor names a fractional scale it stands in with the output's.
+// the compositor names a fractional scale it stands in with the integer one.
 TBufferPlan PlanBuffer(int width, int height, const TSurfaceScale& scale);
 
 }  // namespace Wayland

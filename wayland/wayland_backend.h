@@ -38,6 +38,7 @@ struct TOutput {
   wp_viewport* viewport = nullptr;               // with wp_fractional_scale_v1 only
   wp_fractional_scale_v1* fractional = nullptr;
   int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
+  int preferredBufferScale = 0;  // its preferred integer scale (wl_surface version 6); 0 until said
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;

@@ -7,7 +7,9 @@
 // working while the saver shows. Its buffers have the output's physical
 // pixels (wayland/buffer_scale.h): where the compositor offers fractional
 // scales, through a viewport onto the surface's size, else with the output's
-// integer scale as the surface's buffer scale. Either is pending state that
+// integer scale as the surface's buffer scale (the surface's preferred one
+// where the compositor says it: wl_compositor version 6, whose events only
+// a libwayland of 1.22 or later knows). Either is pending state that
 // the front door's next swap commits with the first buffer of the new size.
 #include <algorithm>
 #include <climits>
@@ -29,6 +31,7 @@ TSurfaceScale ScaleOf(const TOutput& output) {
   TSurfaceScale scale;
   scale.Fractional = output.viewport && output.fractional;
   scale.Preferred120 = output.preferred120;
+  scale.PreferredBufferScale = output.preferredBufferScale;
   // A buffer scale needs wl_surface version 3.
   if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) scale.OutputScale = output.scale;
   return scale;
@@ -64,6 +67,23 @@ void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
   Rescaled(*output);
 }
 const wp_fractional_scale_v1_listener kFractionalListener = {PreferredScale};
+
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+void SurfaceEnter(void*, wl_surface*, wl_output*) {}
+void SurfaceLeave(void*, wl_surface*, wl_output*) {}
+void PreferredBufferScale(void* data, wl_surface*, int32_t factor) {
+  auto* output = static_cast<TOutput*>(data);
+  if (factor <= 0 || factor == output->preferredBufferScale) return;
+  output->preferredBufferScale = factor;
+  Rescaled(*output);
+}
+void PreferredBufferTransform(void*, wl_surface*, uint32_t) {}
+const wl_surface_listener kSurfaceListener = {SurfaceEnter, SurfaceLeave, PreferredBufferScale,
+                                              PreferredBufferTransform};
+void ListenToSurface(TOutput& output) { wl_surface_add_listener(output.surface, &kSurfaceListener, &output); }
+#else
+void ListenToSurface(TOutput&) {}
+#endif
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
   zwlr_layer_surface_v1_ack_configure(layer, serial);
@@ -111,6 +131,7 @@ void CreateSurface(TOutput& output, int id) {
   TState& state = State();
   output.id = id;
   output.surface = wl_compositor_create_surface(state.compositor);
+  ListenToSurface(output);
   // Fractional scales need both: the scale said, and the viewport to show it.
   if (state.viewporter && state.fractionalScale) {
     output.viewport = wp_viewporter_get_viewport(state.viewporter, output.surface);
@@ -163,6 +184,7 @@ void DestroySurface(TOutput& output) {
   output.fractional = nullptr;
   output.viewport = nullptr;
   output.preferred120 = 0;
+  output.preferredBufferScale = 0;
   output.width = output.height = output.pendingWidth = output.pendingHeight = 0;
   output.bufferWidth = output.bufferHeight = 0;
 }

@@ -1,7 +1,8 @@
 // The saver surface's buffer at each kind of scale: the output's integer
 // scale as a buffer scale, a fractional one through the viewport with halves
-// rounded away from zero, the output's scale standing in until the
-// fractional one is named, and scales no output has clamped.
+// rounded away from zero, the integer scale standing in until the
+// fractional one is named, the surface's preferred integer scale over the
+// output's, and scales no output has clamped.
 #include <gtest/gtest.h>
 
 #include "wayland/buffer_scale.h"
@@ -34,11 +35,21 @@ TEST(BufferScale, TheBufferHasTheOutputsPhysicalPixels) {
       {5000, 480, {false, 0, 16}, {16384, 7680, 16, false}},
       {640, 480, {true, 1 << 30, 1}, {10240, 7680, 1, true}},
       {20000, 480, {true, 240, 1}, {16384, 960, 1, true}},
+      // The surface's preferred integer scale, where the compositor says one,
+      // over the output's: for the buffer scale, and standing in until the
+      // fractional scale comes.
+      {320, 240, {false, 0, 1, 2}, {640, 480, 2, false}},
+      {640, 480, {false, 0, 3, 1}, {640, 480, 1, false}},
+      {640, 480, {false, 0, 2, 0}, {1280, 960, 2, false}},  // none said yet: the output's
+      {640, 480, {true, 0, 1, 2}, {1280, 960, 1, true}},
+      {640, 480, {true, 150, 1, 2}, {800, 600, 1, true}},   // the fractional scale wins
+      {640, 480, {false, 0, 1, 99}, {10240, 7680, 16, false}},
   };
   for (const TCase& c : cases) {
     TBufferPlan plan = PlanBuffer(c.width, c.height, c.scale);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fractional " << c.scale.Fractional << " "
-                                    << c.scale.Preferred120 << "/120 output " << c.scale.OutputScale);
+                                    << c.scale.Preferred120 << "/120 output " << c.scale.OutputScale
+                                    << " preferred " << c.scale.PreferredBufferScale);
     EXPECT_EQ(plan.Width, c.plan.Width);
     EXPECT_EQ(plan.Height, c.plan.Height);
     EXPECT_EQ(plan.BufferScale, c.plan.BufferScale);

@@ -10,6 +10,20 @@
 #                             640x480 over BACKGROUND, no panel; exports
 #                             XDG_RUNTIME_DIR and WAYLAND_DISPLAY
 #   weston_shot NAME          weston's own screenshot of its output
+#   start_labwc               headless labwc (pixman renderer, no real input
+#                             devices) run as nobody: one output HEADLESS-1
+#                             of wlroots' 1280x720 over BACKGROUND
+#   start_wayfire             headless Wayfire the same way, its output
+#                             640x480 (it needs a render node: where there
+#                             is none it skips, in its own words)
+#   start_kwin                kwin_wayland --virtual run as nobody on a
+#                             session bus of its own, one 640x480 output
+#                             Virtual-0 (no screenshots: with no render
+#                             node it composites without OpenGL, and its
+#                             screenshot interface needs it); its fake input open
+#                             to every client (wayland_vinput uses it)
+#   Each exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and COMPOSITOR_PID is
+#   its process.
 #   start_vinput PATH         the tests' virtual keyboard and pointer
 #                             (wayland_vinput), held open until the end
 #   vin COMMAND               sends it one command, waits for its "done"
@@ -25,6 +39,12 @@
 #                             each has presented COUNT frames or more
 #   drawing_clears TAG        clears of a surface's picture after its first
 #                             frame (those before it are its start-up)
+#   saver_surfaces TAG        "MADE GONE FRAMES WxH" from the saver's own
+#                             protocol log (WAYLAND_DEBUG=client, in
+#                             $WORK/TAG.log): its surfaces made and
+#                             destroyed, the frames the compositor asked for
+#                             since the last was made, the size it last
+#                             configured; where no screenshot can be had
 #   needs_program NAME...     ends the test as skipped (77) where a
 #                             compositor's program is not installed; a
 #                             compositor that does not start skips it too,
@@ -77,6 +97,88 @@ CONF
 background_shown() {
   local file
   file=$(wl_shot background HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
+}
+
+# BACKGROUND as a small picture that swaybg tiles over each output: swaybg's
+# own solid colour is one pixel scaled to the output, which the pixman
+# renderer of labwc smears into a darker border.
+background_tile() {
+  [[ -f $WORK/background.png ]] || convert -size 8x8 "xc:#$BACKGROUND" "$WORK/background.png"
+  chmod 644 "$WORK/background.png"
+}
+# The whole of every output shows the background.
+background_everywhere() {
+  local file
+  file=$(wl_shot background) && [[ $(count_pixels "$file" "!($BACKGROUND_PIXEL)") -lt 2000 ]]
+}
+# The compositor's socket is there, or the compositor has ended without it.
+listening_or_gone() { [[ -S $1 ]] || ! kill -0 "$COMPOSITOR_PID" 2>/dev/null; }
+# start_wlroots NAME SOCKET COMMAND...: a wlroots compositor run headless as
+# nobody in a runtime folder of its own, waited for until its socket is
+# there and every output shows the background.
+start_wlroots() {
+  local name=$1 socket=$2 run
+  shift 2
+  run=$(runtime_dir "$name-run")
+  # Xwayland, which labwc and Wayfire start with them, wants the X socket
+  # folder (a root of its own may have none).
+  [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 "${AS_USER[@]}" "$@" >"$WORK/$name.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  track $!
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=$socket
+  wait_until "$E2E_PATIENCE" listening_or_gone "$run/$socket"
+  test -S "$run/$socket" || skip_showing "$WORK/$name.log" "headless $name does not start here; it said:"
+  wait_until "$E2E_PATIENCE" background_everywhere || { say "$name shows no background"; cat "$WORK/$name.log"; exit 1; }
+}
+
+start_labwc() {
+  background_tile
+  start_wlroots labwc wayland-0 labwc -s "swaybg -i $WORK/background.png -m tile"
+}
+
+start_wayfire() {
+  background_tile
+  cat >"$WORK/wayfire.ini" <<CONF
+[core]
+plugins = autostart
+xwayland = false
+[autostart]
+autostart_wf_shell = false
+background = swaybg -i $WORK/background.png -m tile
+[output:HEADLESS-1]
+mode = 640x480@60000
+CONF
+  chmod 644 "$WORK/wayfire.ini"
+  start_wlroots wayfire wayland-1 wayfire -c "$WORK/wayfire.ini"
+}
+
+# KWin carries a capability (cap_sys_resource) that a process here may not
+# raise, so it runs as a copy without it; KWin looks itself up by its name,
+# so the copy keeps it. Its restricted interfaces (fake input) are open to
+# every client, as a test needs.
+start_kwin() {
+  local run
+  run=$(runtime_dir kwin-run)
+  mkdir -p "$WORK/kwin" && cp "$(command -v kwin_wayland)" "$WORK/kwin/kwin_wayland"
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    "${AS_USER[@]}" dbus-run-session -- "$WORK/kwin/kwin_wayland" --virtual --socket wayland-k --width 640 \
+    --height 480 --no-lockscreen --no-global-shortcuts >"$WORK/kwin.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  track $!
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-k
+  wait_until "$E2E_PATIENCE" listening_or_gone "$run/wayland-k"
+  test -S "$run/wayland-k" || skip_showing "$WORK/kwin.log" "kwin_wayland --virtual does not start here; it said:"
+}
+
+saver_surfaces() {
+  awk '/-> (zwlr_layer_shell_v1|xdg_surface)[@#][0-9]+\.get_(layer_surface|toplevel)/ {made++; frames = 0}
+       /-> (zwlr_layer_surface_v1|xdg_toplevel)[@#][0-9]+\.destroy/ {gone++}
+       /wl_callback[@#][0-9]+\.done/ {frames++}
+       /zwlr_layer_surface_v1[@#][0-9]+\.configure\(/ {
+         sub(/.*configure\(/, ""); sub(/\).*/, ""); split($0, a, ", "); size = a[2] "x" a[3]}
+       END {print made + 0, gone + 0, frames + 0, size}' "$WORK/$1.log"
 }
 
 start_weston() {

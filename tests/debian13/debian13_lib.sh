@@ -168,6 +168,9 @@ debian13_enter() {
   local root=$DEBIAN13_ROOT node
   [[ -n ${DEBIAN13_ENTERED:-} ]] && return 0
   DEBIAN13_ENTERED=1
+  # A mount point of its own, as an installed system's / is: a test that
+  # makes a mount namespace inside (mate-screensaver's) needs one.
+  debian13_mount --bind "$root" "$root"
   debian13_mount -t proc proc "$root/proc"
   debian13_mount -t tmpfs -o mode=755,nosuid dev "$root/dev"
   for node in null zero full random urandom tty; do

@@ -22,6 +22,14 @@
 #                             node it composites without OpenGL, and its
 #                             screenshot interface needs it); its fake input open
 #                             to every client (wayland_vinput uses it)
+#   start_mutter [WxH]        headless mutter (GNOME's compositor) with a
+#                             virtual monitor (640x480 unless given), on a
+#                             session bus of its own whose address it exports,
+#                             run as the test's own user; waits for its idle
+#                             monitor on that bus
+#   start_mutter_input PATH   mutter's input for the tests
+#                             (wayland_mutter_input): a remote-desktop session,
+#                             whose commands vin sends as it does wayland_vinput's
 #   Each exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and COMPOSITOR_PID is
 #   its process.
 #   start_vinput PATH         the tests' virtual keyboard and pointer
@@ -45,6 +53,11 @@
 #                             destroyed, the frames the compositor asked for
 #                             since the last was made, the size it last
 #                             configured; where no screenshot can be had
+#   surface_plans TAG         from the same log, a line per saver surface
+#                             with a viewport: "BUFFER DESTINATION SCALE", the
+#                             size of the buffer last attached to it (Mesa's
+#                             wl_shm buffers), the viewport's destination and
+#                             the fractional scale in 120ths it was given
 #   needs_program NAME...     ends the test as skipped (77) where a
 #                             compositor's program is not installed; a
 #                             compositor that does not start skips it too,
@@ -172,12 +185,66 @@ start_kwin() {
   test -S "$run/wayland-k" || skip_showing "$WORK/kwin.log" "kwin_wayland --virtual does not start here; it said:"
 }
 
+start_mutter() {
+  local run=$WORK/mutter-run
+  mkdir -p "$run" && chmod 700 "$run"
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-m
+  dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$WORK/bus" 2>"$WORK/bus.log" ||
+    skip_showing "$WORK/bus.log" "no session bus of its own here; dbus-daemon --session said:"
+  on_cleanup kill "$(sed -n 2p "$WORK/bus")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  mutter --headless --wayland --no-x11 --virtual-monitor "${1:-640x480}" --wayland-display wayland-m \
+    >"$WORK/mutter.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  track $!
+  wait_until "$E2E_PATIENCE" listening_or_gone "$run/wayland-m"
+  test -S "$run/wayland-m" || skip_showing "$WORK/mutter.log" "headless mutter does not start here; it said:"
+  wait_until "$E2E_PATIENCE" bus_has_name org.gnome.Mutter.IdleMonitor ||
+    { say "mutter has no idle monitor on its session bus; busctl said:"; cat "$WORK/busctl.out" "$WORK/mutter.log"
+      exit 1; }
+}
+# Asked of the bus itself: busctl's status of the name would also ask for
+# its owner's credentials, which a root without /sys/fs/cgroup has none of.
+bus_has_name() {
+  busctl --user call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus NameHasOwner s "$1" \
+    >"$WORK/busctl.out" 2>&1 && grep -qx 'b true' "$WORK/busctl.out"
+}
+start_mutter_input() {
+  mkfifo "$WORK/vinput.in"
+  "$1" <"$WORK/vinput.in" >"$WORK/vinput.out" 2>&1 &
+  track $!
+  exec 7>"$WORK/vinput.in"
+  wait_until "$E2E_PATIENCE" grep -q ready "$WORK/vinput.out" ||
+    { say "no remote-desktop session"; cat "$WORK/vinput.out"; exit 1; }
+}
+
+surface_plans() {
+  awk '
+    function id(s) { sub(/.*[@#]/, "", s); sub(/[^0-9].*/, "", s); return s }
+    /-> wp_viewporter[@#][0-9]+\.get_viewport\(/ { split($0, a, /get_viewport\(/); split(a[2], b, ", ")
+      viewport[id(b[1])] = id(b[2]) }
+    /-> wp_fractional_scale_manager_v1[@#][0-9]+\.get_fractional_scale\(/ { split($0, a, /get_fractional_scale\(/)
+      split(a[2], b, ", "); fractional[id(b[1])] = id(b[2]) }
+    / wp_fractional_scale_v1[@#][0-9]+\.preferred_scale\(/ { f = $0; sub(/.*wp_fractional_scale_v1[@#]/, "", f)
+      n = f; sub(/\..*/, "", n); sub(/.*preferred_scale\(/, "", f); sub(/\).*/, "", f); scale[fractional[n]] = f }
+    /-> wp_viewport[@#][0-9]+\.set_destination\(/ { d = $0; sub(/.*wp_viewport[@#]/, "", d); n = d; sub(/\..*/, "", n)
+      sub(/.*set_destination\(/, "", d); sub(/\).*/, "", d); split(d, wh, ", "); dest[viewport[n]] = wh[1] "x" wh[2] }
+    /-> wl_shm_pool[@#][0-9]+\.create_buffer\(/ { split($0, a, /create_buffer\(/); split(a[2], b, ", ")
+      size[id(b[1])] = b[3] "x" b[4] }
+    /-> wl_surface[@#][0-9]+\.attach\(wl_buffer/ { s = $0; sub(/.*wl_surface[@#]/, "", s); n = s; sub(/\..*/, "", n)
+      buffer[n] = size[id(substr(s, index(s, "attach(") + 7))] }
+    END { for (s in buffer) if (s in dest) print buffer[s], dest[s], scale[s] }' "$WORK/$1.log"
+}
+
 saver_surfaces() {
   awk '/-> (zwlr_layer_shell_v1|xdg_surface)[@#][0-9]+\.get_(layer_surface|toplevel)/ {made++; frames = 0}
        /-> (zwlr_layer_surface_v1|xdg_toplevel)[@#][0-9]+\.destroy/ {gone++}
        /wl_callback[@#][0-9]+\.done/ {frames++}
        /zwlr_layer_surface_v1[@#][0-9]+\.configure\(/ {
          sub(/.*configure\(/, ""); sub(/\).*/, ""); split($0, a, ", "); size = a[2] "x" a[3]}
+       / xdg_toplevel[@#][0-9]+\.configure\(/ {
+         sub(/.*configure\(/, ""); sub(/\).*/, ""); split($0, a, ", "); if (a[1] > 0) size = a[1] "x" a[2]}
        END {print made + 0, gone + 0, frames + 0, size}' "$WORK/$1.log"
 }
 

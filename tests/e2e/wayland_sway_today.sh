@@ -63,26 +63,6 @@ kill -TERM "$(pid_of idle)"
 expect_eq "--idle 2: SIGTERM ends it by that signal" "$(exit_code idle)" 143
 
 # --- Fractional scales. -----------------------------------------------------
-# plans TAG: a line per saver surface, "BUFFER DESTINATION SCALE": the size
-# of the buffer last attached to it, its viewport's destination and the
-# fractional scale (in 120ths) the compositor named for it.
-plans() {
-  awk '
-    function id(s) { sub(/.*[@#]/, "", s); sub(/[^0-9].*/, "", s); return s }
-    /-> wp_viewporter[@#][0-9]+\.get_viewport\(/ { split($0, a, /get_viewport\(/); split(a[2], b, ", ")
-      viewport[id(b[1])] = id(b[2]) }
-    /-> wp_fractional_scale_manager_v1[@#][0-9]+\.get_fractional_scale\(/ { split($0, a, /get_fractional_scale\(/)
-      split(a[2], b, ", "); fractional[id(b[1])] = id(b[2]) }
-    / wp_fractional_scale_v1[@#][0-9]+\.preferred_scale\(/ { f = $0; sub(/.*wp_fractional_scale_v1[@#]/, "", f)
-      n = f; sub(/\..*/, "", n); sub(/.*preferred_scale\(/, "", f); sub(/\).*/, "", f); scale[fractional[n]] = f }
-    /-> wp_viewport[@#][0-9]+\.set_destination\(/ { d = $0; sub(/.*wp_viewport[@#]/, "", d); n = d; sub(/\..*/, "", n)
-      sub(/.*set_destination\(/, "", d); sub(/\).*/, "", d); split(d, wh, ", "); dest[viewport[n]] = wh[1] "x" wh[2] }
-    /-> wl_shm_pool[@#][0-9]+\.create_buffer\(/ { split($0, a, /create_buffer\(/); split(a[2], b, ", ")
-      size[id(b[1])] = b[3] "x" b[4] }
-    /-> wl_surface[@#][0-9]+\.attach\(wl_buffer/ { s = $0; sub(/.*wl_surface[@#]/, "", s); n = s; sub(/\..*/, "", n)
-      buffer[n] = size[id(substr(s, index(s, "attach(") + 7))] }
-    END { for (s in buffer) if (s in dest) print buffer[s], dest[s], scale[s] }' "$WORK/$1.log"
-}
 # physical TAG COUNT: COUNT surfaces, each drawn from a buffer of its
 # output's 640x480 pixels (within the pixel a fractional size rounds to),
 # which is its destination at its scale.
@@ -94,7 +74,7 @@ physical() {
     IFS=x read -r dw dh <<<"$destination"
     [[ -n $scale ]] && ((bw == (dw * scale + 60) / 120 && bh == (dh * scale + 60) / 120)) || return 1
     ((bw >= 639 && bw <= 641 && bh >= 479 && bh <= 481)) || return 1
-  done < <(plans "$1")
+  done < <(surface_plans "$1")
   ((lines == $2))
 }
 swaymsg create_output >/dev/null
@@ -104,7 +84,7 @@ swaymsg output HEADLESS-2 scale 1.5 >/dev/null
 WAYLAND_DEBUG=client start fractional "$dir" --wayland
 check "scales 1.25 and 1.5: both outputs covered and drawn" wait_until "$E2E_PATIENCE" covered HEADLESS-1 HEADLESS-2
 check "scales 1.25 and 1.5: each buffer has its output's physical pixels" wait_until "$E2E_PATIENCE" physical fractional 2
-plans fractional | sed 's/^/# buffer, destination, scale: /'
+surface_plans fractional | sed 's/^/# buffer, destination, scale: /'
 vin key
 expect_eq "scales 1.25 and 1.5: a key ends it" "$(exit_code fractional)" 0
 swaymsg output HEADLESS-2 disable >/dev/null

@@ -15,7 +15,6 @@
 // first input hides it again (the surfaces and their scenes go), and the
 // watch waits anew.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,11 +36,27 @@ namespace {
 
 namespace Wl = Wayland;
 
-// One output's surface and its scene.
-struct TOutputScene {
+class TWaylandSaver;
+
+// The saver's view on one output's surface: its own GL context on that
+// surface and its own scene. The backend's frame callbacks and configures
+// reach it directly.
+class TOutputScene final : public Wl::TOutputView {
+ public:
+  TOutputScene(TWaylandSaver& saver, Wl::TOutput& output, wl_surface* surface, int number)
+      : saver_(saver), output(output), surface(surface), number(number) {}
+
+  void Configured(int width, int height) override;
+  void FrameDone() override { wanted = true; }
+
+  TWaylandSaver& saver_;
+  Wl::TOutput& output;
+  wl_surface* const surface;
+  const int number;  // which surface the pointer is on, for the end rule
   CgWindow::TGlContext gl;  // on the output's surface, with the scene's own GL context
   int width = 0, height = 0;  // its buffers' pixels
-  bool wanted = true;        // the compositor asked for a frame (or has none yet)
+  bool wanted = false;        // configured, and the compositor asked for a frame (or has none yet)
+  bool gone = false;          // its surface went: let go of after the round
   int64_t lastFrameUs = 0;
   Drelmu::TSceneHost host;
 };
@@ -69,50 +84,56 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       if (Wl::Ended()) break;
     }
     if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
-    Wl::ReleaseSurfaces();  // Gone for each screen: their EGL surfaces go first
+    Wl::ReleaseSurfaces();  // SurfaceGone for each: their EGL surfaces go first
     egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
     return Hack::CaughtSignal();
   }
 
-  void Configured(int id, wl_surface* surface, int width, int height) override {
-    auto& screen = screens_[id];
-    if (!screen) {
-      screen = std::make_unique<TOutputScene>();
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(surface, width, height);
-      if (!filler || !screen->gl.Open(std::move(filler), width, height)) {
+  Wl::TOutputView& SurfaceMade(Wl::TOutput& output, wl_surface* surface) override {
+    scenes_.push_back(std::make_unique<TOutputScene>(*this, output, surface, ++surfacesMade_));
+    return *scenes_.back();
+  }
+
+  // The first configure gives the scene its context and starts it; a new
+  // size afterwards gives it a black picture of that size, as a resize
+  // gives on every platform.
+  void Configured(TOutputScene& scene, int width, int height) {
+    if (!scene.gl.IsOpen()) {
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height);
+      if (!filler || !scene.gl.Open(std::move(filler), width, height)) {
         failed_ = true;
         return;
       }
-      current_ = id;
-      screen->host.SetShowFigure(showFps_);
-      screen->host.Start(library_, width, height);
-    } else if (width != screen->width || height != screen->height) {
-      // A black picture of the new size, as a resize gives on every platform.
-      MakeCurrent(id, *screen);
-      screen->gl.Resize(width, height);
-      screen->host.ResizeAndClear(width, height);
+      current_ = &scene;
+      scene.host.SetShowFigure(showFps_);
+      scene.host.Start(library_, width, height);
+    } else if (width != scene.width || height != scene.height) {
+      MakeCurrent(scene);
+      scene.gl.Resize(width, height);
+      scene.host.ResizeAndClear(width, height);
     }
-    screen->width = width;
-    screen->height = height;
-    screen->wanted = true;  // a configure wants a frame at its size
+    scene.width = width;
+    scene.height = height;
+    scene.wanted = true;  // a configure wants a frame at its size
   }
 
-  void Gone(int id) override {
-    auto it = screens_.find(id);
-    if (it == screens_.end()) return;
-    it->second->gl.Release();
-    screens_.erase(it);
-    current_ = 0;  // EGL has nothing current now, whichever surface went
+  // The scene's EGL surface goes now, before the surface under it; the
+  // scene itself after the round that may be drawing.
+  void SurfaceGone(Wl::TOutputView& view) override {
+    auto& scene = static_cast<TOutputScene&>(view);
+    if (scene.gl.IsOpen()) {
+      scene.gl.Release();
+      current_ = nullptr;  // EGL has nothing current now, whichever surface went
+    }
+    scene.gone = true;
+    scene.wanted = false;
+    anyGone_ = true;
   }
 
-  void FrameDone(int id) override {
-    auto it = screens_.find(id);
-    if (it != screens_.end()) it->second->wanted = true;
-  }
-
-  void Input(Wayland::TSurfaceInput input, int id, double x, double y) override {
-    if (showing_ && rule_.Ends(input, id, x, y)) ended_ = true;
+  void Input(Wayland::TSurfaceInput input, Wl::TOutputView* on, double x, double y) override {
+    int surface = on ? static_cast<TOutputScene*>(on)->number : 0;
+    if (showing_ && rule_.Ends(input, surface, x, y)) ended_ = true;
   }
 
   void Idled() override {
@@ -139,10 +160,17 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // One surface and its own context current. Its projection and viewport
   // live in that context, set when its scene started or last resized:
   // nothing is set again and nothing cleared, so its trails go on.
-  void MakeCurrent(int id, TOutputScene& screen) {
-    if (current_ == id) return;
-    if (!screen.gl.MakeCurrent()) failed_ = true;
-    current_ = id;
+  void MakeCurrent(TOutputScene& scene) {
+    if (current_ == &scene) return;
+    if (!scene.gl.MakeCurrent()) failed_ = true;
+    current_ = &scene;
+  }
+
+  // The scenes whose surfaces went, once no round is drawing.
+  void LetGoOfTheGone() {
+    if (!anyGone_) return;
+    std::erase_if(scenes_, [](const auto& scene) { return scene->gone; });
+    anyGone_ = false;
   }
 
   // Draws each surface whose frame is asked for and whose delay is over;
@@ -152,18 +180,20 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // fill the socket, and a compositor drops a client it cannot write to.
   // What was read is dispatched between two surfaces' frames (input ends
   // the round early); it may take a surface away or add one, so the round
-  // goes on from the next id rather than from an iterator.
+  // goes by index over the scenes, which stay where they are until it ends.
   int DrawWhatIsDue() {
+    LetGoOfTheGone();
     Wl::StartReading();
     DrawRound();
     Wl::StopReading();
+    LetGoOfTheGone();
     // After the round: what was dispatched in it may ask for a frame too.
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
-    for (auto& [id, screen] : screens_) {
-      if (!screen->wanted) continue;
-      int64_t due = screen->lastFrameUs + delay_;
-      int ms = screen->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
+    for (const auto& scene : scenes_) {
+      if (!scene->wanted) continue;
+      int64_t due = scene->lastFrameUs + delay_;
+      int ms = scene->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
       if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
     }
     return timeoutMs;
@@ -171,18 +201,16 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   void DrawRound() {
     int64_t now = Hack::Clock();
-    int id = 0;
-    for (auto it = screens_.begin(); it != screens_.end() && !ended_; it = screens_.upper_bound(id)) {
-      id = it->first;
-      TOutputScene* screen = it->second.get();
-      if (!screen->wanted) continue;
-      if (screen->lastFrameUs != 0 && now < screen->lastFrameUs + delay_) continue;
-      MakeCurrent(id, *screen);
-      screen->host.Frame();
-      screen->wanted = false;
-      screen->lastFrameUs = now;
-      Wl::RequestFrame(id);
-      if (!screen->gl.Present()) failed_ = true;
+    for (size_t i = 0; i < scenes_.size() && !ended_; ++i) {
+      TOutputScene& scene = *scenes_[i];
+      if (!scene.wanted) continue;
+      if (scene.lastFrameUs != 0 && now < scene.lastFrameUs + delay_) continue;
+      MakeCurrent(scene);
+      scene.host.Frame();
+      scene.wanted = false;
+      scene.lastFrameUs = now;
+      Wl::RequestFrame(scene.output);
+      if (!scene.gl.Present()) failed_ = true;
       if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
   }
@@ -192,13 +220,17 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   uint32_t idle_;
   bool showFps_;
   CgWindow::TEglDisplay egl_;
-  std::map<int, std::unique_ptr<TOutputScene>> screens_;
+  std::vector<std::unique_ptr<TOutputScene>> scenes_;  // in the order their surfaces were made
   Wayland::TSurfaceEndRule rule_;
-  int current_ = 0;
+  TOutputScene* current_ = nullptr;
+  int surfacesMade_ = 0;
+  bool anyGone_ = false;
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;
   bool failed_ = false;
 };
+
+void TOutputScene::Configured(int width, int height) { saver_.Configured(*this, width, height); }
 
 // The saver's own part, from the options read and the library loaded to
 // its end (hack_host.h runs the rest).

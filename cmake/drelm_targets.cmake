@@ -5,9 +5,9 @@
 #
 # A tree has a set of platform keys: POSIX or WIN32 for the operating system's
 # run time, X11 for the window system (none in the platform-neutral tree and
-# in the browser's, whose page owns the canvas), and WAYLAND beside X11 where
-# the Wayland libraries and protocol files are found (the Linux tree builds
-# without them, and `drelm --wayland` then says so).
+# in the browser's, whose page owns the canvas), and WAYLAND beside X11
+# unless the tree is configured with DRELM_WAYLAND off (`drelm --wayland`
+# then says so).
 
 if(WIN32)
   set(DRELM_PLATFORM win32)

@@ -6,8 +6,8 @@
 # protocol; and the wlroots protocols, layer shell and the tests' virtual
 # pointer, unpacked by scripts/install-deps.sh into DRELM_WLR_PROTOCOLS_DIR).
 # wayland-scanner turns each into a header and its code in the build tree.
-# Found or not, the other trees and the rest of this one build the same: only
-# where everything is found does the tree get the WAYLAND key.
+# A tree gets the WAYLAND key unless its builder turns DRELM_WAYLAND off; a
+# piece that is missing stops the configure step and is named.
 set(DRELM_WLR_PROTOCOLS_DIR /usr/local/share/wlr-protocols CACHE PATH
   "Folder of the wlroots protocol descriptions (unstable/wlr-layer-shell-unstable-v1.xml ...)")
 
@@ -27,13 +27,38 @@ find_file(DRELM_LAYER_SHELL_XML wlr-layer-shell-unstable-v1.xml PATHS ${DRELM_WL
 find_file(DRELM_VIRTUAL_POINTER_XML wlr-virtual-pointer-unstable-v1.xml PATHS ${DRELM_WLR_PROTOCOLS_DIR}/unstable
   NO_DEFAULT_PATH)
 
-if(WAYLAND_FOUND AND WAYLAND_SCANNER AND DRELM_XDG_SHELL_XML AND DRELM_LAYER_SHELL_XML AND DRELM_IDLE_NOTIFY_XML
-   AND DRELM_KDE_IDLE_XML AND DRELM_VIEWPORTER_XML AND DRELM_FRACTIONAL_SCALE_XML)
+# Each piece the backend needs, with the Debian package that brings it.
+set(missing)
+if(NOT WAYLAND_FOUND)
+  list(APPEND missing "wayland-client, wayland-egl, egl and libsystemd (libwayland-dev, libegl-dev, libsystemd-dev)")
+endif()
+if(NOT WAYLAND_SCANNER)
+  list(APPEND missing "wayland-scanner (libwayland-bin)")
+endif()
+if(NOT (DRELM_XDG_SHELL_XML AND DRELM_IDLE_NOTIFY_XML AND DRELM_VIEWPORTER_XML AND DRELM_FRACTIONAL_SCALE_XML))
+  list(APPEND missing "xdg-shell, ext-idle-notify-v1, viewporter and fractional-scale-v1 (wayland-protocols 1.31 or later)")
+endif()
+if(NOT DRELM_KDE_IDLE_XML)
+  list(APPEND missing "KDE's idle protocol (plasma-wayland-protocols)")
+endif()
+if(NOT DRELM_LAYER_SHELL_XML)
+  list(APPEND missing "${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml (the wlroots protocols, "
+    "which scripts/install-deps.sh unpacks there)")
+endif()
+
+# The Wayland saver is part of drelm: a tree without it is made only where
+# its builder asks for one (-DDRELM_WAYLAND=OFF), never because a package
+# was missing, so that `drelm --wayland` works wherever drelm was built.
+option(DRELM_WAYLAND "Build drelm's Wayland saver (drelm --wayland)" ON)
+if(NOT DRELM_WAYLAND)
+  message(STATUS "Wayland backend: not built (DRELM_WAYLAND is OFF)")
+elseif(missing)
+  list(JOIN missing "; " missing)
+  message(FATAL_ERROR "drelm's Wayland saver needs what is not found here: ${missing}. "
+    "scripts/install-deps.sh programs installs it all; -DDRELM_WAYLAND=OFF builds drelm without it.")
+else()
   list(APPEND DRELM_PLATFORM_KEYS WAYLAND)
   message(STATUS "Wayland backend: built")
-else()
-  message(STATUS "Wayland backend: not built (needs wayland-client, wayland-egl, egl, libsystemd, wayland-scanner, "
-    "wayland-protocols (1.31 or later), plasma-wayland-protocols and ${DRELM_WLR_PROTOCOLS_DIR}/unstable/wlr-layer-shell-unstable-v1.xml)")
 endif()
 
 #   drelm_wayland_protocol(<library> <xml>...)

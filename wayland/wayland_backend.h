@@ -1,13 +1,19 @@
-// What the Wayland backend's files share: the connection's globals, the
-// outputs each with its saver surface, and the calls between the files
-// (wayland_display.cpp the connection and outputs, wayland_surfaces.cpp the
-// shells' surfaces, wayland_seat.cpp the input). Internal to wayland/.
+// What the Wayland backend's files share: the one state of the connection
+// (its globals, the outputs' records, the seat, the idle sources, the
+// reader), the record of one output with its surface, and the calls
+// between the files (wayland_display.cpp the connection and outputs,
+// wayland_surfaces.cpp the surfaces, wayland_shell_roles.cpp the saver's
+// roles for them, wayland_seat.cpp the input, wayland_idle*.cpp the idle
+// sources, wayland_reader.cpp the reading thread). Every listener reaches
+// its output's record through its data pointer. Internal to wayland/.
 #pragma once
 #include <poll.h>
 #include <wayland-client.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,35 +26,96 @@ struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
 struct ext_idle_notifier_v1;
+struct ext_idle_notification_v1;
 struct org_kde_kwin_idle;
+struct org_kde_kwin_idle_timeout;
 struct wp_viewporter;
 struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
+struct sd_bus;
 
 namespace Wayland {
 
-struct TOutput {
+class TSurfaceRole;
+
+// One output: what the compositor said of it (TCoveredOutput: described,
+// covered), and while covered its surface and the front door's view on it.
+struct TOutput : TCoveredOutput {
   uint32_t global = 0;
   wl_output* output = nullptr;
-  int id = 0;  // the surface's name for the front door, new for each surface
   int modeWidth = 0, modeHeight = 0;
   int scale = 1, pendingScale = 1;  // wl_output.scale, as of its last done event
+
   wl_surface* surface = nullptr;
-  wp_viewport* viewport = nullptr;               // with wp_fractional_scale_v1 only
+  TOutputView* view = nullptr;   // the front door's object on the surface
+  TSurfaceRole* role = nullptr;  // what gave the surface its role
+  wp_viewport* viewport = nullptr;  // with wp_fractional_scale_v1 only
   wp_fractional_scale_v1* fractional = nullptr;
   int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
   int preferredBufferScale = 0;  // its preferred integer scale (wl_surface version 6); 0 until said
+  wl_callback* frame = nullptr;
+  int width = 0, height = 0;  // as last configured, in surface coordinates
+  // The saver's roles' objects (wayland_shell_roles.cpp).
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
-  wl_callback* frame = nullptr;
-  int width = 0, height = 0;  // as last configured, in surface coordinates
-  int bufferWidth = 0, bufferHeight = 0;  // its buffers' pixels, as told to the front door
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
 };
 
-// Makes and destroys the saver surfaces TOutputCover asks for.
+// What makes a surface on an output more than a bare wl_surface: the
+// saver's layer-shell overlay or fullscreen toplevel, or another front
+// door's role. Give is called before the surface's first commit, and its
+// listeners call Configure and Closed below; Take before the surface goes.
+class TSurfaceRole {
+ public:
+  virtual void Give(TOutput& output) = 0;
+  virtual void Take(TOutput& output) = 0;
+
+ protected:
+  ~TSurfaceRole() = default;
+};
+
+// The seat's keyboard and pointer, and the output whose surface the pointer
+// is on (null when none).
+struct TSeat {
+  wl_seat* seat = nullptr;
+  wl_keyboard* keyboard = nullptr;
+  wl_pointer* pointer = nullptr;
+  TOutput* pointerOn = nullptr;
+};
+
+// The idle sources: the compositor's protocols' globals and watch, and
+// GNOME's monitor on the session bus.
+struct TIdle {
+  ext_idle_notifier_v1* notifier = nullptr;
+  org_kde_kwin_idle* kde = nullptr;
+  ext_idle_notification_v1* notification = nullptr;
+  org_kde_kwin_idle_timeout* kdeTimeout = nullptr;
+  sd_bus* bus = nullptr;
+  uint32_t gnomeIdleWatch = 0;
+  uint32_t gnomeActiveWatch = 0;
+  std::string gnomeLost;  // why GNOME's watch ended: the line's text, or ""
+};
+
+// The reading thread's hand-over with the main thread. Its lock and signal
+// are made once and never destroyed: a failure line may end the process
+// while the thread waits on them, and destroying them under a waiter would
+// not return.
+struct TReader {
+  std::mutex* mutex = nullptr;
+  std::condition_variable* changed = nullptr;
+  bool started = false;
+  bool wanted = false;   // the main thread draws: read
+  bool reading = false;  // the thread is between prepare and read or cancel
+  bool quit = false;
+  bool gone = true;      // the thread has ended (or never began)
+  int stop[2] = {-1, -1};
+  wl_event_queue* queue = nullptr;
+};
+
+// Makes and destroys the surfaces TOutputCover asks for (CreateSurface,
+// DestroySurface below).
 TCoverSurfaces& CoverSurfaces();
 
 struct TState {
@@ -58,29 +125,42 @@ struct TState {
   wl_compositor* compositor = nullptr;
   zwlr_layer_shell_v1* layerShell = nullptr;
   xdg_wm_base* wmBase = nullptr;
-  wl_seat* seat = nullptr;
-  wl_keyboard* keyboard = nullptr;
-  wl_pointer* pointer = nullptr;
-  ext_idle_notifier_v1* idleNotifier = nullptr;
-  org_kde_kwin_idle* kdeIdle = nullptr;
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs;
-  // Which outputs have a surface, and when the saver has ended.
+  // Which outputs have a surface, and when the saver has ended; the role
+  // the surfaces it makes are given.
   TOutputCover cover{&CoverSurfaces()};
+  TSurfaceRole* role = nullptr;
+  TSeat seat;
+  TIdle idle;
+  TReader reader;
+  // What the lines name (the display or the socket), and libwayland's last
+  // line while connecting.
+  std::string target;
+  bool connecting = false;
+  std::string connectLog;
 };
 
 TState& State();
-TOutput* OutputOfSurface(wl_surface* surface);
 
-// wayland_surfaces.cpp: the protocol's side of TCoverSurfaces.
-void CreateSurface(TOutput& output, int id);
+// wayland_surfaces.cpp: an output's surface and what the roles tell of it.
+void CreateSurface(TOutput& output);
 // Tells the front door first, so that its EGL surface goes before the
 // Wayland surface under it.
 void DestroySurface(TOutput& output);
 // The output's scale or the surface's preferred one changed: a configured
 // surface gets buffers at the new scale.
 void Rescaled(TOutput& output);
+// The role's configure, acknowledged: the size the compositor gave (0 where
+// it leaves it to us), in surface coordinates.
+void Configure(TOutput& output, int width, int height);
+// The compositor closed the surface: let go of it (TOutputCover decides).
+void Closed(TOutput& output);
+
+// wayland_shell_roles.cpp: the saver's role, layer shell's overlay where
+// the compositor has it, else a fullscreen xdg toplevel.
+TSurfaceRole& SaverRole();
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.
@@ -108,5 +188,7 @@ void EndReading();
 // wayland_seat.cpp
 void BindSeat(uint32_t global, uint32_t version);
 void ReleaseSeat();
+// The output's surface goes: the pointer is on it no more.
+void SurfaceLeft(TOutput& output);
 
 }  // namespace Wayland

@@ -1,11 +1,11 @@
 // The connection to the compositor and its outputs: the globals the saver
-// needs are bound as they are announced, an output's scale is taken at its
-// done event, and the outputs' comings, goings and done events are told to
-// TOutputCover, which decides which of them get
-// a saver surface (wayland/output_cover.h). The loop's wait is one poll on the connection and the
-// front door's wake-up descriptor (and the session bus for GNOME's idle
-// watch), reading the connection the way libwayland
-// asks of a client that polls itself.
+// needs are bound as they are announced, each output gets its record (its
+// listener's data), an output's scale is taken at its done event, and the
+// outputs' done events and goings are told to TOutputCover, which decides
+// which of them get a surface (wayland/output_cover.h). The loop's wait is
+// one poll on the connection and the front door's wake-up descriptor (and
+// the session bus for GNOME's idle watch), reading the connection the way
+// libwayland asks of a client that polls itself.
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +57,7 @@ void OutputDone(void* data, wl_output*) {
     output->scale = output->pendingScale;
     Rescaled(*output);
   }
-  g_state.cover.Described(output->global);
+  g_state.cover.Described(*output);
 }
 void OutputScale(void* data, wl_output*, int32_t factor) {
   static_cast<TOutput*>(data)->pendingScale = factor > 0 ? factor : 1;
@@ -94,7 +94,6 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
     output->output = static_cast<wl_output*>(bind(&wl_output_interface, 3));
     wl_output_add_listener(output->output, &kOutputListener, output.get());
     g_state.outputs.push_back(std::move(output));
-    g_state.cover.Announced(name);
   }
 }
 
@@ -102,33 +101,17 @@ void GlobalRemove(void*, wl_registry*, uint32_t name) {
   auto& outputs = g_state.outputs;
   auto it = std::find_if(outputs.begin(), outputs.end(), [name](const auto& o) { return o->global == name; });
   if (it == outputs.end()) return;
-  g_state.cover.Removed(name);
+  g_state.cover.Removed(**it);
   if (wl_output_get_version((*it)->output) >= 3) wl_output_release((*it)->output);
   else wl_output_destroy((*it)->output);
   outputs.erase(it);
 }
 const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
 
-TOutput* OutputOfGlobal(uint32_t global) {
-  for (auto& output : g_state.outputs)
-    if (output->global == global) return output.get();
-  return nullptr;
-}
-
-class TSurfaces final : public TCoverSurfaces {
- public:
-  void MakeSurface(uint32_t output, int surface) override {
-    if (TOutput* o = OutputOfGlobal(output)) CreateSurface(*o, surface);
-  }
-  void DestroySurface(uint32_t output, int) override {
-    if (TOutput* o = OutputOfGlobal(output)) Wayland::DestroySurface(*o);
-  }
-};
 
 // What the saver's lines name: the socket WAYLAND_SOCKET hands over, or the
 // display WAYLAND_DISPLAY names (libwayland's default without it). Read
 // before connecting: libwayland unsets WAYLAND_SOCKET once it took it.
-std::string g_target;
 std::string ConnectionTarget() {
   if (const char* socket = std::getenv("WAYLAND_SOCKET")) return "socket \"" + std::string(socket) + "\" (WAYLAND_SOCKET)";
   const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -140,11 +123,8 @@ std::string ConnectionTarget() {
 // the compositor's protocol error). While connecting, its lines are kept and
 // the last one joins the saver's own line; afterwards they go to stderr as
 // libwayland writes them.
-bool g_connecting = false;
-std::string g_connectLog;
-
 void LogHandler(const char* format, va_list args) {
-  if (!g_connecting) {
+  if (!g_state.connecting) {
     std::vfprintf(stderr, format, args);
     return;
   }
@@ -153,14 +133,14 @@ void LogHandler(const char* format, va_list args) {
   std::string text = line;
   if (text.rfind("error: ", 0) == 0) text.erase(0, 7);
   while (!text.empty() && (text.back() == '\n' || text.back() == '.' || text.back() == ' ')) text.pop_back();
-  if (!text.empty()) g_connectLog = text;
+  if (!text.empty()) g_state.connectLog = text;
 }
 
 // Why wl_display_connect failed (error its errno) where libwayland said
 // nothing: a socket WAYLAND_SOCKET does not name, a runtime folder that is
 // not there; "" for a display that simply is not there.
 std::string WhyNotConnected(int error) {
-  if (!g_connectLog.empty()) return g_connectLog;
+  if (!g_state.connectLog.empty()) return g_state.connectLog;
   if (std::getenv("WAYLAND_SOCKET")) return "it names no open descriptor";
   const char* name = std::getenv("WAYLAND_DISPLAY");
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -244,11 +224,11 @@ std::string RoundTrip(std::chrono::steady_clock::time_point deadline, int wakeFd
   while (!answered && error.empty()) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
-      error = "The Wayland " + g_target + " did not answer within " + std::to_string(kAnswerSeconds) + " seconds";
+      error = "The Wayland " + g_state.target + " did not answer within " + std::to_string(kAnswerSeconds) + " seconds";
     else if (!Wait(static_cast<int>(left), wakeFd, woken))
-      error = WithReason("The Wayland " + g_target + " closed the connection", g_connectLog);
+      error = WithReason("The Wayland " + g_state.target + " closed the connection", g_state.connectLog);
     else if (woken)
-      error = "The wait for the Wayland " + g_target + " was cut short";
+      error = "The wait for the Wayland " + g_state.target + " was cut short";
   }
   wl_callback_destroy(callback);
   return error;
@@ -256,30 +236,20 @@ std::string RoundTrip(std::chrono::steady_clock::time_point deadline, int wakeFd
 
 }  // namespace
 
-TCoverSurfaces& CoverSurfaces() {
-  static TSurfaces surfaces;
-  return surfaces;
-}
 
 TState& State() { return g_state; }
 
-TOutput* OutputOfSurface(wl_surface* surface) {
-  for (auto& output : g_state.outputs)
-    if (surface && output->surface == surface) return output.get();
-  return nullptr;
-}
-
 std::string Connect(TSurfaceEvents& events, int wakeFd) {
   g_state.events = &events;
-  g_target = ConnectionTarget();
+  g_state.target = ConnectionTarget();
   wl_log_set_handler_client(LogHandler);
-  g_connecting = true;
-  g_connectLog.clear();
+  g_state.connecting = true;
+  g_state.connectLog.clear();
   std::string error;
   errno = 0;
   g_state.display = wl_display_connect(nullptr);
   if (!g_state.display) {
-    error = WithReason("Can not connect to the Wayland " + g_target, WhyNotConnected(errno));
+    error = WithReason("Can not connect to the Wayland " + g_state.target, WhyNotConnected(errno));
   } else {
     g_state.registry = wl_display_get_registry(g_state.display);
     wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
@@ -288,7 +258,7 @@ std::string Connect(TSurfaceEvents& events, int wakeFd) {
     error = RoundTrip(deadline, wakeFd);
     if (error.empty()) error = RoundTrip(deadline, wakeFd);
   }
-  g_connecting = false;
+  g_state.connecting = false;
   if (!error.empty()) return error;
   if (!g_state.compositor || (!g_state.layerShell && !g_state.wmBase))
     return "The Wayland compositor offers neither layer shell nor xdg-shell";
@@ -297,7 +267,10 @@ std::string Connect(TSurfaceEvents& events, int wakeFd) {
 
 wl_display* Display() { return g_state.display; }
 
-void CoverOutputs() { g_state.cover.Show(); }
+void CoverOutputs() {
+  g_state.role = &SaverRole();
+  g_state.cover.Show(g_state.outputs);
+}
 
 bool Ended() { return g_state.cover.Ended(); }
 
@@ -309,7 +282,7 @@ std::string Pump(int timeoutMs, int wakeFd) {
 
 bool DispatchWaiting() { return wl_display_dispatch_pending(g_state.display) >= 0; }
 
-void ReleaseSurfaces() { g_state.cover.Hide(); }
+void ReleaseSurfaces() { g_state.cover.Hide(g_state.outputs); }
 
 void Disconnect() {
   if (!g_state.display) return;

@@ -14,9 +14,6 @@ namespace Wayland {
 
 namespace {
 
-ext_idle_notification_v1* g_notification = nullptr;
-org_kde_kwin_idle_timeout* g_kdeTimeout = nullptr;
-
 void Idled(void*, ext_idle_notification_v1*) { State().events->Idled(); }
 void Resumed(void*, ext_idle_notification_v1*) { State().events->Resumed(); }
 const ext_idle_notification_v1_listener kNotificationListener = {Idled, Resumed};
@@ -30,12 +27,12 @@ const org_kde_kwin_idle_timeout_listener kKdeTimeoutListener = {KdeIdle, KdeResu
 bool BindIdle(const char* interface, uint32_t global) {
   TState& state = State();
   if (!std::strcmp(interface, ext_idle_notifier_v1_interface.name)) {
-    state.idleNotifier = static_cast<ext_idle_notifier_v1*>(
+    state.idle.notifier = static_cast<ext_idle_notifier_v1*>(
         wl_registry_bind(state.registry, global, &ext_idle_notifier_v1_interface, 1));
     return true;
   }
   if (!std::strcmp(interface, org_kde_kwin_idle_interface.name)) {
-    state.kdeIdle =
+    state.idle.kde =
         static_cast<org_kde_kwin_idle*>(wl_registry_bind(state.registry, global, &org_kde_kwin_idle_interface, 1));
     return true;
   }
@@ -45,15 +42,15 @@ bool BindIdle(const char* interface, uint32_t global) {
 std::string WatchIdle(unsigned seconds, int wakeFd) {
   TState& state = State();
   const uint32_t ms = seconds * 1000u;
-  if (state.seat && state.idleNotifier) {
-    g_notification = ext_idle_notifier_v1_get_idle_notification(state.idleNotifier, ms, state.seat);
-    ext_idle_notification_v1_add_listener(g_notification, &kNotificationListener, nullptr);
+  if (state.seat.seat && state.idle.notifier) {
+    state.idle.notification = ext_idle_notifier_v1_get_idle_notification(state.idle.notifier, ms, state.seat.seat);
+    ext_idle_notification_v1_add_listener(state.idle.notification, &kNotificationListener, nullptr);
     state.cover.KeepRunning();
     return "";
   }
-  if (state.seat && state.kdeIdle) {
-    g_kdeTimeout = org_kde_kwin_idle_get_idle_timeout(state.kdeIdle, state.seat, ms);
-    org_kde_kwin_idle_timeout_add_listener(g_kdeTimeout, &kKdeTimeoutListener, nullptr);
+  if (state.seat.seat && state.idle.kde) {
+    state.idle.kdeTimeout = org_kde_kwin_idle_get_idle_timeout(state.idle.kde, state.seat.seat, ms);
+    org_kde_kwin_idle_timeout_add_listener(state.idle.kdeTimeout, &kKdeTimeoutListener, nullptr);
     state.cover.KeepRunning();
     return "";
   }
@@ -68,14 +65,14 @@ std::string WatchIdle(unsigned seconds, int wakeFd) {
 void ReleaseIdle() {
   TState& state = State();
   ReleaseGnomeIdle();
-  if (g_notification) ext_idle_notification_v1_destroy(g_notification);
-  if (g_kdeTimeout) org_kde_kwin_idle_timeout_release(g_kdeTimeout);
-  if (state.idleNotifier) ext_idle_notifier_v1_destroy(state.idleNotifier);
-  if (state.kdeIdle) org_kde_kwin_idle_destroy(state.kdeIdle);
-  g_notification = nullptr;
-  g_kdeTimeout = nullptr;
-  state.idleNotifier = nullptr;
-  state.kdeIdle = nullptr;
+  if (state.idle.notification) ext_idle_notification_v1_destroy(state.idle.notification);
+  if (state.idle.kdeTimeout) org_kde_kwin_idle_timeout_release(state.idle.kdeTimeout);
+  if (state.idle.notifier) ext_idle_notifier_v1_destroy(state.idle.notifier);
+  if (state.idle.kde) org_kde_kwin_idle_destroy(state.idle.kde);
+  state.idle.notification = nullptr;
+  state.idle.kdeTimeout = nullptr;
+  state.idle.notifier = nullptr;
+  state.idle.kde = nullptr;
 }
 
 }  // namespace Wayland

@@ -30,11 +30,6 @@ constexpr const char* kInterface = "org.gnome.Mutter.IdleMonitor";
 constexpr int kAnswerSeconds = 5;
 constexpr uint64_t kAnswerUs = kAnswerSeconds * uint64_t{1000000};
 
-sd_bus* g_bus = nullptr;
-uint32_t g_idleWatch = 0;
-uint32_t g_activeWatch = 0;
-std::string g_lost;  // why the watch ended: the line's text, or ""
-
 const char* const kBusGone = "The session bus went away";
 const char* const kMonitorGone = "GNOME's idle monitor went away";
 
@@ -45,7 +40,8 @@ std::string NoAnswer() {
 // Why a call's reply is an error: the bus closed under it, the time limit
 // passed, or the monitor refused it ("" for that: no monitor to watch with).
 std::string WhyNoReply(sd_bus_message* reply) {
-  if (!sd_bus_is_open(g_bus)) return kBusGone;
+  TIdle& idle = State().idle;
+  if (!sd_bus_is_open(idle.bus)) return kBusGone;
   const sd_bus_error* error = sd_bus_message_get_error(reply);
   if (sd_bus_error_has_names(error, SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_TIMEOUT)) return NoAnswer();
   return "";
@@ -57,32 +53,35 @@ struct TIdleCall {
 };
 
 int IdleWatchMade(sd_bus_message* reply, void* data, sd_bus_error*) {
+  TIdle& idle = State().idle;
   auto* call = static_cast<TIdleCall*>(data);
   call->answered = true;
-  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &g_idleWatch) < 0) {
-    g_idleWatch = 0;
+  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &idle.gnomeIdleWatch) < 0) {
+    idle.gnomeIdleWatch = 0;
     call->error = WhyNoReply(reply);
   }
   return 0;
 }
 
 int ActiveWatchMade(sd_bus_message* reply, void*, sd_bus_error*) {
-  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &g_activeWatch) < 0) {
+  TIdle& idle = State().idle;
+  if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &idle.gnomeActiveWatch) < 0) {
     std::string why = WhyNoReply(reply);
-    g_lost = why.empty() ? kMonitorGone : why;  // without it the saver would never hide again
+    idle.gnomeLost = why.empty() ? kMonitorGone : why;  // without it the saver would never hide again
   }
   return 0;
 }
 
 int WatchFired(sd_bus_message* message, void*, sd_bus_error*) {
+  TIdle& idle = State().idle;
   uint32_t id = 0;
   if (sd_bus_message_read(message, "u", &id) < 0 || id == 0) return 0;
-  if (id == g_idleWatch) {
+  if (id == idle.gnomeIdleWatch) {
     State().events->Idled();
-    sd_bus_call_method_async(g_bus, nullptr, kService, kPath, kInterface, "AddUserActiveWatch", ActiveWatchMade,
+    sd_bus_call_method_async(idle.bus, nullptr, kService, kPath, kInterface, "AddUserActiveWatch", ActiveWatchMade,
                              nullptr, "");
-  } else if (id == g_activeWatch) {
-    g_activeWatch = 0;
+  } else if (id == idle.gnomeActiveWatch) {
+    idle.gnomeActiveWatch = 0;
     State().events->Resumed();
   }
   return 0;
@@ -90,8 +89,9 @@ int WatchFired(sd_bus_message* message, void*, sd_bus_error*) {
 
 // The monitor's name lost its owner: mutter went, or its monitor did.
 int OwnerChanged(sd_bus_message* message, void*, sd_bus_error*) {
+  TIdle& idle = State().idle;
   const char *name = nullptr, *before = nullptr, *after = nullptr;
-  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && after && !*after) g_lost = kMonitorGone;
+  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && after && !*after) idle.gnomeLost = kMonitorGone;
   return 0;
 }
 
@@ -104,19 +104,20 @@ uint64_t MonotonicUs() {
 // Runs the bus until call is answered, no longer than kAnswerSeconds and
 // not past a readable wakeFd. "" once answered, else the line's text.
 std::string AwaitAnswer(const TIdleCall& call, int wakeFd) {
+  TIdle& idle = State().idle;
   const uint64_t deadline = MonotonicUs() + kAnswerUs;
   for (;;) {
     int r = 0;
-    while (!call.answered && (r = sd_bus_process(g_bus, nullptr)) > 0) {
+    while (!call.answered && (r = sd_bus_process(idle.bus, nullptr)) > 0) {
     }
     if (call.answered) return "";
-    if (r < 0 || !sd_bus_is_open(g_bus)) return kBusGone;
-    if (!g_lost.empty()) return g_lost;
+    if (r < 0 || !sd_bus_is_open(idle.bus)) return kBusGone;
+    if (!idle.gnomeLost.empty()) return idle.gnomeLost;
     uint64_t now = MonotonicUs(), until = deadline;
     uint64_t busUntil = 0;
-    if (sd_bus_get_timeout(g_bus, &busUntil) >= 0 && busUntil < until) until = busUntil;
+    if (sd_bus_get_timeout(idle.bus, &busUntil) >= 0 && busUntil < until) until = busUntil;
     if (now >= deadline) return NoAnswer();
-    pollfd fds[2] = {{sd_bus_get_fd(g_bus), static_cast<short>(sd_bus_get_events(g_bus)), 0}, {wakeFd, POLLIN, 0}};
+    pollfd fds[2] = {{sd_bus_get_fd(idle.bus), static_cast<short>(sd_bus_get_events(idle.bus)), 0}, {wakeFd, POLLIN, 0}};
     int ms = until > now ? static_cast<int>((until - now + 999) / 1000) : 0;
     if (poll(fds, 2, ms) > 0 && fds[1].revents) return "The wait for GNOME's idle monitor was cut short";
   }
@@ -125,54 +126,59 @@ std::string AwaitAnswer(const TIdleCall& call, int wakeFd) {
 }  // namespace
 
 bool WatchGnomeIdle(unsigned seconds, int wakeFd, std::string& error) {
+  TIdle& idle = State().idle;
   error.clear();
-  g_lost.clear();
-  if (sd_bus_open_user(&g_bus) < 0) {
-    g_bus = nullptr;
+  idle.gnomeLost.clear();
+  if (sd_bus_open_user(&idle.bus) < 0) {
+    idle.bus = nullptr;
     return false;
   }
-  sd_bus_set_method_call_timeout(g_bus, kAnswerUs);
+  sd_bus_set_method_call_timeout(idle.bus, kAnswerUs);
   TIdleCall call;
   bool asked =
-      sd_bus_match_signal_async(g_bus, nullptr, nullptr, kPath, kInterface, "WatchFired", WatchFired, nullptr,
+      sd_bus_match_signal_async(idle.bus, nullptr, nullptr, kPath, kInterface, "WatchFired", WatchFired, nullptr,
                                 nullptr) >= 0 &&
-      sd_bus_match_signal_async(g_bus, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+      sd_bus_match_signal_async(idle.bus, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                 "org.freedesktop.DBus", "NameOwnerChanged", OwnerChanged, nullptr, nullptr) >= 0 &&
-      sd_bus_call_method_async(g_bus, nullptr, kService, kPath, kInterface, "AddIdleWatch", IdleWatchMade, &call, "t",
+      sd_bus_call_method_async(idle.bus, nullptr, kService, kPath, kInterface, "AddIdleWatch", IdleWatchMade, &call, "t",
                                static_cast<uint64_t>(seconds) * 1000u) >= 0;
   if (asked) error = AwaitAnswer(call, wakeFd);
-  bool made = asked && error.empty() && call.error.empty() && g_idleWatch != 0;
+  bool made = asked && error.empty() && call.error.empty() && idle.gnomeIdleWatch != 0;
   if (error.empty()) error = call.error;
   if (!made) ReleaseGnomeIdle();
   return made;
 }
 
 pollfd GnomeIdlePoll() {
-  if (!g_bus) return {-1, 0, 0};
-  return {sd_bus_get_fd(g_bus), static_cast<short>(sd_bus_get_events(g_bus)), 0};
+  TIdle& idle = State().idle;
+  if (!idle.bus) return {-1, 0, 0};
+  return {sd_bus_get_fd(idle.bus), static_cast<short>(sd_bus_get_events(idle.bus)), 0};
 }
 
 int GnomeIdleWaitMs(int timeoutMs) {
+  TIdle& idle = State().idle;
   uint64_t until = 0;
-  if (!g_bus || sd_bus_get_timeout(g_bus, &until) < 0 || until == UINT64_MAX) return timeoutMs;
+  if (!idle.bus || sd_bus_get_timeout(idle.bus, &until) < 0 || until == UINT64_MAX) return timeoutMs;
   uint64_t now = MonotonicUs();
   int ms = until > now ? static_cast<int>(std::min<uint64_t>((until - now + 999) / 1000, INT32_MAX)) : 0;
   return timeoutMs < 0 || ms < timeoutMs ? ms : timeoutMs;
 }
 
 std::string ProcessGnomeIdle() {
-  if (!g_bus) return "";
+  TIdle& idle = State().idle;
+  if (!idle.bus) return "";
   int r;
-  while ((r = sd_bus_process(g_bus, nullptr)) > 0) {
+  while ((r = sd_bus_process(idle.bus, nullptr)) > 0) {
   }
-  if (r < 0 || !sd_bus_is_open(g_bus)) return kBusGone;
-  return g_lost;
+  if (r < 0 || !sd_bus_is_open(idle.bus)) return kBusGone;
+  return idle.gnomeLost;
 }
 
 void ReleaseGnomeIdle() {
-  if (g_bus) sd_bus_flush_close_unref(g_bus);
-  g_bus = nullptr;
-  g_idleWatch = g_activeWatch = 0;
+  TIdle& idle = State().idle;
+  if (idle.bus) sd_bus_flush_close_unref(idle.bus);
+  idle.bus = nullptr;
+  idle.gnomeIdleWatch = idle.gnomeActiveWatch = 0;
 }
 
 }  // namespace Wayland

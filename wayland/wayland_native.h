@@ -1,15 +1,18 @@
-// The Wayland saver's backend, for its one user, the front door
-// app/wayland_saver.cpp. It offers the connection to the compositor; one
-// saver surface on each of its outputs (a layer-shell overlay where the
-// compositor has layer shell, else an xdg-shell toplevel made fullscreen on
-// that output) with buffers at the output's physical pixels, covering the outputs that come and go; the seat's input,
-// with the cursor hidden over the saver; and the idle sources that tell when
-// the seat has been idle so long (ext-idle-notify-v1, KDE's idle protocol,
-// GNOME's idle monitor on the session bus). The surfaces are named by small
-// numbers; what happens to them is told to one TSurfaceEvents. It is not a
-// forms/ backend: the saver draws on these surfaces with EGL
-// (glwindow/egl_display.h), without forms or messages. Only the Linux tree
-// with the Wayland libraries builds it (wayland_*.cpp).
+// The Wayland saver's backend, for its front doors (app/wayland_saver.cpp).
+// It offers the connection to the compositor; one record per output (what
+// the compositor said of it, its surface, and the front door's object on
+// that surface, which its frame callbacks and input reach directly); a
+// saver surface on each output (a layer-shell overlay where the compositor
+// has layer shell, else an xdg-shell toplevel made fullscreen on that
+// output) with buffers at the output's physical pixels, covering the
+// outputs that come and go; the seat's input, with the cursor hidden over
+// the surfaces; and the idle sources that tell when the seat has been idle
+// so long (ext-idle-notify-v1, KDE's idle protocol, GNOME's idle monitor on
+// the session bus). What happens is told to one TSurfaceEvents, and what
+// happens on one output's surface to the TOutputView the front door made
+// for it. It is not a forms/ backend: the front door draws on these
+// surfaces with EGL (glwindow/egl_display.h), without forms or messages.
+// Only the Linux tree with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>
 
@@ -20,19 +23,36 @@ struct wl_surface;
 
 namespace Wayland {
 
-class TSurfaceEvents {
+// The backend's record of one output, for the front door only a handle.
+struct TOutput;
+
+// The front door's object on one output's surface (the saver's scene on
+// it): what the compositor says of that surface.
+class TOutputView {
  public:
-  // The compositor gave surface id its size or its output a scale (first,
+  // The compositor gave the surface its size or its output a scale (first,
   // or anew): its buffers are to be width x height pixels from the next
   // frame on, the output's physical pixels. (Input stays in the surface's
   // own coordinates, the compositor's.)
-  virtual void Configured(int id, wl_surface* surface, int width, int height) = 0;
-  // Its output went or the compositor closed it: let it go now.
-  virtual void Gone(int id) = 0;
-  // The compositor wants surface id's next frame.
-  virtual void FrameDone(int id) = 0;
-  // Input on a saver surface (id names it for the pointer's enter and motion).
-  virtual void Input(TSurfaceInput input, int id, double x, double y) = 0;
+  virtual void Configured(int width, int height) = 0;
+  // The compositor wants the surface's next frame (RequestFrame asked).
+  virtual void FrameDone() = 0;
+
+ protected:
+  ~TOutputView() = default;
+};
+
+class TSurfaceEvents {
+ public:
+  // A surface was made on output, not yet configured: the front door's
+  // object for it, which lives until SurfaceGone.
+  virtual TOutputView& SurfaceMade(TOutput& output, wl_surface* surface) = 0;
+  // Its output went or the compositor closed it: the view lets go of what
+  // it made on the surface now (its EGL surface goes before the surface).
+  virtual void SurfaceGone(TOutputView& view) = 0;
+  // Input on the surfaces; on names the view the pointer is on (for its
+  // enter and motion).
+  virtual void Input(TSurfaceInput input, TOutputView* on, double x, double y) = 0;
   // The idle watch (WatchIdle): so long without input, and input again.
   virtual void Idled() {}
   virtual void Resumed() {}
@@ -54,8 +74,9 @@ void CoverOutputs();
 // longer once wakeFd is readable). "" or the error line's text when it has
 // none; with the watch, no surface left is not the end (Ended).
 std::string WatchIdle(unsigned seconds, int wakeFd);
-// Asks for surface id's next frame callback; before its swap.
-void RequestFrame(int id);
+// Asks for the output's surface's next frame callback (its view's
+// FrameDone); before its swap.
+void RequestFrame(TOutput& output);
 // Every saver surface it had is gone (the compositor took them away) and
 // there is no idle watch to show them again.
 bool Ended();
@@ -73,7 +94,7 @@ void StopReading();
 // Dispatches what has been read so far, without waiting: between surfaces'
 // frames. False once the connection is lost.
 bool DispatchWaiting();
-// Lets every surface go (Gone for each) and covers no output that comes.
+// Lets every surface go (SurfaceGone for each) and covers no output that comes.
 void ReleaseSurfaces();
 // Closes the connection; after EGL has let go of it.
 void Disconnect();

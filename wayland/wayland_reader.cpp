@@ -24,30 +24,30 @@ namespace Wayland {
 
 namespace {
 
-// Never destroyed: a failure line may end the process while the thread
-// waits on them, and destroying them under a waiter would not return.
-std::mutex& g_mutex = *new std::mutex;
-std::condition_variable& g_changed = *new std::condition_variable;
-bool g_started = false;
-bool g_wanted = false;   // the main thread draws: read
-bool g_reading = false;  // the thread is between prepare and read or cancel
-bool g_quit = false;
-bool g_gone = true;      // the thread has ended (or never began)
-int g_stop[2] = {-1, -1};
-wl_event_queue* g_queue = nullptr;
+// The lock and signal are made with the first use, by the main thread.
+TReader& Reader() {
+  TReader& r = State().reader;
+  if (!r.mutex) {
+    r.mutex = new std::mutex;
+    r.changed = new std::condition_variable;
+  }
+  return r;
+}
 
 void DrainStop() {
+  TReader& r = Reader();
   char bytes[16];
-  while (read(g_stop[0], bytes, sizeof bytes) > 0) {
+  while (read(r.stop[0], bytes, sizeof bytes) > 0) {
   }
 }
 
 // Reads until the main thread asks it to stop; false once the connection
 // failed (the main thread's next dispatch finds that out).
 bool ReadUntilStopped(wl_display* display) {
+  TReader& r = Reader();
   for (;;) {
-    if (wl_display_prepare_read_queue(display, g_queue) != 0) return false;
-    pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {g_stop[0], POLLIN, 0}};
+    if (wl_display_prepare_read_queue(display, r.queue) != 0) return false;
+    pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {r.stop[0], POLLIN, 0}};
     int ready = poll(fds, 2, -1);
     if (ready > 0 && fds[1].revents) {
       wl_display_cancel_read(display);
@@ -63,36 +63,38 @@ bool ReadUntilStopped(wl_display* display) {
 }
 
 void Run(wl_display* display) {
-  std::unique_lock lock(g_mutex);
+  TReader& r = Reader();
+  std::unique_lock lock(*r.mutex);
   for (;;) {
-    g_changed.wait(lock, [] { return g_wanted || g_quit; });
-    if (g_quit) break;
-    g_reading = true;
+    r.changed->wait(lock, [&r] { return r.wanted || r.quit; });
+    if (r.quit) break;
+    r.reading = true;
     lock.unlock();
     bool going = ReadUntilStopped(display);
     lock.lock();
-    g_reading = false;
-    g_changed.notify_all();
+    r.reading = false;
+    r.changed->notify_all();
     if (!going) {
       // The connection failed: nothing more to read; wait to be ended.
-      g_changed.wait(lock, [] { return g_quit; });
+      r.changed->wait(lock, [&r] { return r.quit; });
       break;
     }
   }
-  g_gone = true;
-  g_changed.notify_all();
+  r.gone = true;
+  r.changed->notify_all();
 }
 
 }  // namespace
 
 void StartReading() {
-  std::unique_lock lock(g_mutex);
-  if (!g_started) {
-    g_started = true;
-    if (pipe2(g_stop, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    g_queue = wl_display_create_queue(State().display);
-    g_gone = false;
-    g_quit = false;
+  TReader& r = Reader();
+  std::unique_lock lock(*r.mutex);
+  if (!r.started) {
+    r.started = true;
+    if (pipe2(r.stop, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    r.queue = wl_display_create_queue(State().display);
+    r.gone = false;
+    r.quit = false;
     // Every signal blocked for the thread, which keeps that mask.
     sigset_t all, before;
     sigfillset(&all);
@@ -100,38 +102,40 @@ void StartReading() {
     std::thread(Run, State().display).detach();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
-  if (g_gone) return;
-  g_wanted = true;
-  g_changed.notify_all();
+  if (r.gone) return;
+  r.wanted = true;
+  r.changed->notify_all();
 }
 
 void StopReading() {
-  std::unique_lock lock(g_mutex);
-  g_wanted = false;
-  if (g_reading) {
+  TReader& r = Reader();
+  std::unique_lock lock(*r.mutex);
+  r.wanted = false;
+  if (r.reading) {
     char byte = 1;
-    [[maybe_unused]] ssize_t n = write(g_stop[1], &byte, 1);
+    [[maybe_unused]] ssize_t n = write(r.stop[1], &byte, 1);
   }
-  g_changed.wait(lock, [] { return !g_reading; });
+  r.changed->wait(lock, [&r] { return !r.reading; });
 }
 
 void EndReading() {
-  std::unique_lock lock(g_mutex);
-  if (!g_started) return;
-  g_wanted = false;
-  g_quit = true;
-  if (g_reading) {
+  TReader& r = Reader();
+  std::unique_lock lock(*r.mutex);
+  if (!r.started) return;
+  r.wanted = false;
+  r.quit = true;
+  if (r.reading) {
     char byte = 1;
-    [[maybe_unused]] ssize_t n = write(g_stop[1], &byte, 1);
+    [[maybe_unused]] ssize_t n = write(r.stop[1], &byte, 1);
   }
-  g_changed.notify_all();
-  g_changed.wait(lock, [] { return g_gone; });
-  if (g_queue) wl_event_queue_destroy(g_queue);
-  if (g_stop[0] >= 0) close(g_stop[0]);
-  if (g_stop[1] >= 0) close(g_stop[1]);
-  g_queue = nullptr;
-  g_stop[0] = g_stop[1] = -1;
-  g_started = false;
+  r.changed->notify_all();
+  r.changed->wait(lock, [&r] { return r.gone; });
+  if (r.queue) wl_event_queue_destroy(r.queue);
+  if (r.stop[0] >= 0) close(r.stop[0]);
+  if (r.stop[1] >= 0) close(r.stop[1]);
+  r.queue = nullptr;
+  r.stop[0] = r.stop[1] = -1;
+  r.started = false;
 }
 
 }  // namespace Wayland

@@ -1,7 +1,8 @@
 // The seat's keyboard and pointer, taken as the seat gains them (a virtual
 // or newly plugged device makes them appear while the saver runs) and let
 // go as it loses them. Every event on a saver surface goes to the front
-// door as a TSurfaceInput; the keys already held when a surface gains the
+// door as a TSurfaceInput, the pointer's with the view on the surface it is
+// on (the surface's user data is its output's record); the keys already held when a surface gains the
 // keyboard are not presses, so keyboard.enter says nothing. The pointer's
 // enter hides the cursor over the saver.
 #include <unistd.h>
@@ -14,7 +15,9 @@ namespace Wayland {
 
 namespace {
 
-void Tell(TSurfaceInput input, int id = 0, double x = 0, double y = 0) { State().events->Input(input, id, x, y); }
+void Tell(TSurfaceInput input, TOutputView* on = nullptr, double x = 0, double y = 0) {
+  State().events->Input(input, on, x, y);
+}
 
 void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
@@ -27,18 +30,18 @@ void KeyboardRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
 
-// The surface the pointer is on, by the front door's name for it.
-int g_pointerOn = 0;
-
+// A surface destroyed while the event came is null here.
 void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-  TOutput* output = OutputOfSurface(surface);
-  g_pointerOn = output ? output->id : 0;
-  if (output) Tell(TSurfaceInput::PointerEnter, g_pointerOn, wl_fixed_to_double(x), wl_fixed_to_double(y));
+  auto* output = surface ? static_cast<TOutput*>(wl_surface_get_user_data(surface)) : nullptr;
+  TOutput*& on = State().seat.pointerOn;
+  on = output && output->surface == surface ? output : nullptr;
+  if (on) Tell(TSurfaceInput::PointerEnter, on->view, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) { g_pointerOn = 0; }
+void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) { State().seat.pointerOn = nullptr; }
 void PointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-  if (g_pointerOn) Tell(TSurfaceInput::PointerMotion, g_pointerOn, wl_fixed_to_double(x), wl_fixed_to_double(y));
+  if (TOutput* on = State().seat.pointerOn)
+    Tell(TSurfaceInput::PointerMotion, on->view, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   Tell(state == WL_POINTER_BUTTON_STATE_PRESSED ? TSurfaceInput::ButtonPress : TSurfaceInput::ButtonRelease);
@@ -55,7 +58,7 @@ const wl_pointer_listener kPointerListener = {PointerEnter,      PointerLeave,  
                                               PointerAxisValue120};
 
 void ReleaseKeyboard() {
-  TState& state = State();
+  TSeat& state = State().seat;
   if (!state.keyboard) return;
   if (wl_keyboard_get_version(state.keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(state.keyboard);
   else wl_keyboard_destroy(state.keyboard);
@@ -63,16 +66,16 @@ void ReleaseKeyboard() {
 }
 
 void ReleasePointer() {
-  TState& state = State();
+  TSeat& state = State().seat;
   if (!state.pointer) return;
   if (wl_pointer_get_version(state.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(state.pointer);
   else wl_pointer_destroy(state.pointer);
   state.pointer = nullptr;
-  g_pointerOn = 0;
+  state.pointerOn = nullptr;
 }
 
 void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
-  TState& state = State();
+  TSeat& state = State().seat;
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !state.keyboard) {
     state.keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(state.keyboard, &kKeyboardListener, nullptr);
@@ -92,14 +95,19 @@ const wl_seat_listener kSeatListener = {SeatCapabilities, SeatName};
 }  // namespace
 
 void BindSeat(uint32_t global, uint32_t version) {
-  TState& state = State();
+  TSeat& state = State().seat;
   if (state.seat) return;  // the first seat is the user's
-  state.seat = static_cast<wl_seat*>(wl_registry_bind(state.registry, global, &wl_seat_interface, std::min(version, 5u)));
+  state.seat =
+      static_cast<wl_seat*>(wl_registry_bind(State().registry, global, &wl_seat_interface, std::min(version, 5u)));
   wl_seat_add_listener(state.seat, &kSeatListener, nullptr);
 }
 
+void SurfaceLeft(TOutput& output) {
+  if (State().seat.pointerOn == &output) State().seat.pointerOn = nullptr;
+}
+
 void ReleaseSeat() {
-  TState& state = State();
+  TSeat& state = State().seat;
   ReleaseKeyboard();
   ReleasePointer();
   if (!state.seat) return;

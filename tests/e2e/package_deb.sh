@@ -105,9 +105,14 @@ while read -r path kind; do
   [[ ($kind == text || $kind == gzip) && $path != */changelog.gz ]] || continue
   check "$path names no example.org" bash -c "! zgrep -qi 'example\.org' '$PKG/$path'"
 done <<<"$files"
-# Computed from the binaries: each library the programs link is there.
-for lib in libc6 libx11-6 libstdc++6 libglx0 libpng16-16; do
-  check "Depends names $lib" bash -c "dpkg-deb -f '$DEB' Depends | grep -q '\\b$lib\\b'"
+# Computed from the binaries: the package that holds each library the
+# programs link, on the machine that built them, is named (the release
+# decides the name: libpng16-16 on Debian 12, libpng16-16t64 on Debian 13).
+for lib in libc.so.6 libX11.so.6 libstdc++.so.6 libGLX.so.0 libpng16.so.16; do
+  holder=$(dpkg-query -S "*/x86_64-linux-gnu/$lib" 2>/dev/null | sed -nE '1s/^([^:]+)(:amd64)?: .*/\1/p')
+  check "Depends names ${holder:-the package of $lib}, which holds $lib here" \
+    bash -c "[[ -n '$holder' ]] && dpkg-deb -f '$DEB' Depends | tr ',|' '\n\n' | sed -E 's/\(.*//; s/ //g' |
+      grep -qxF '$holder'"
 done
 check "a description of more than one line" test "$(field Description | wc -l)" -gt 3
 

@@ -18,7 +18,11 @@ check "holds drelm.scr, DRELM2S.DAT and README.txt, nothing else" \
   test "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" = "DRELM2S.DAT README.txt drelm.scr "
 unzip -q "$ZIP" -d "$WORK" || { echo "not ok - unzip"; exit 1; }
 
-check "drelm.scr is a 64-bit GUI program" bash -c "file -b '$WORK/drelm.scr' | grep -q '^PE32+ executable (GUI) x86-64'"
+# file 5.44 (Debian 12) says "PE32+ executable (GUI) x86-64 ..."; 5.46
+# (Debian 13) puts the subsystem's version first: "PE32+ executable for MS
+# Windows 5.02 (GUI), x86-64 ...".
+check "drelm.scr is a 64-bit GUI program" bash -c "file -b '$WORK/drelm.scr' |
+  grep -qE '^PE32\+ executable (\(GUI\) x86-64|for MS Windows [0-9]+\.[0-9]+ \(GUI\), x86-64)( |,|$)'"
 check "without debug sections" bash -c "! x86_64-w64-mingw32-objdump -h '$WORK/drelm.scr' | grep -q '\.debug_'"
 # The version record's strings are UTF-16.
 check "its version record says $VERSION" bash -c "strings -el '$WORK/drelm.scr' | grep -qxF '$VERSION'"

@@ -3,18 +3,40 @@
 // (output:surface) and whether the saver has ended, one case a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "wayland/output_cover.h"
 
 namespace {
 
+// An output as the backend keeps it: the compositor's number for it, and
+// its surface's number (new for each surface, 0 while it has none).
+struct TRecord : Wayland::TCoveredOutput {
+  uint32_t output = 0;
+  int surface = 0;
+};
+
 class TLog final : public Wayland::TCoverSurfaces {
  public:
-  void MakeSurface(uint32_t output, int surface) override { text << " +" << output << ':' << surface; }
-  void DestroySurface(uint32_t output, int surface) override { text << " -" << output << ':' << surface; }
+  void MakeSurface(Wayland::TCoveredOutput& covered) override {
+    auto& record = static_cast<TRecord&>(covered);
+    record.surface = nextSurface_++;
+    text << " +" << record.output << ':' << record.surface;
+  }
+  void DestroySurface(Wayland::TCoveredOutput& covered) override {
+    auto& record = static_cast<TRecord&>(covered);
+    text << " -" << record.output << ':' << record.surface;
+    record.surface = 0;
+  }
   std::ostringstream text;
+
+ private:
+  int nextSurface_ = 1;
 };
 
 // Events, one a word: aN announced, dN described, rN removed, cN its surface
@@ -24,19 +46,36 @@ class TLog final : public Wayland::TCoverSurfaces {
 std::string Replay(const std::string& events) {
   TLog log;
   Wayland::TOutputCover cover(&log);
+  std::vector<std::unique_ptr<TRecord>> records;
+  auto find = [&records](uint32_t output) {
+    auto it = std::find_if(records.begin(), records.end(), [output](const auto& r) { return r->output == output; });
+    return it;
+  };
   std::istringstream words(events);
   for (std::string word; words >> word;) {
-    if (word == "show") cover.Show();
-    else if (word == "hide") cover.Hide();
+    if (word == "show") cover.Show(records);
+    else if (word == "hide") cover.Hide(records);
     else if (word == "keep") cover.KeepRunning();
     else {
       auto output = static_cast<uint32_t>(std::stoul(word.substr(1)));
+      auto it = find(output);
+      if (word[0] == 'a') {
+        if (it == records.end()) {
+          records.push_back(std::make_unique<TRecord>());
+          records.back()->output = output;
+        }
+        continue;
+      }
+      if (it == records.end()) continue;  // an output it never knew
+      TRecord& record = **it;
       switch (word[0]) {
-        case 'a': cover.Announced(output); break;
-        case 'd': cover.Described(output); break;
-        case 'r': cover.Removed(output); break;
-        case 'c': cover.Closed(output); break;
-        case 'f': cover.Configured(output); break;
+        case 'd': cover.Described(record); break;
+        case 'r':
+          cover.Removed(record);
+          records.erase(it);
+          break;
+        case 'c': cover.Closed(record); break;
+        case 'f': cover.Configured(record); break;
         default: ADD_FAILURE() << word;
       }
     }

@@ -199,13 +199,15 @@ debian13_private() {
 }
 
 # The tests' own settings pass into the root; nothing else of this
-# machine's environment does.
+# machine's environment does. No TMPDIR (the tests' folders go to /tmp
+# anyway): Debian 13's Wine 10.0 wineserver aborts at its start where TMPDIR
+# is set ("free(): invalid pointer").
 in_debian13() {
   local keep=() name
   for name in $(compgen -e); do
     [[ $name == E2E_* || $name == DRELM_E2E_KEEP ]] && keep+=("$name=${!name}")
   done
-  chroot "$DEBIAN13_ROOT" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM=dumb TMPDIR=/tmp \
+  chroot "$DEBIAN13_ROOT" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin XDG_CACHE_HOME=/var/cache/drelm-tests \
     "${keep[@]}" /bin/bash -c "cd /tmp && $*" </dev/null 8>&-
 }

@@ -6,7 +6,8 @@
 // failure is one line on stderr and exit code 1, and a command line that is
 // wrong is its line and the usage with exit code 2, as the tools end;
 // --help and --version print on stdout and end with 0 before any display is
-// opened. SIGTERM and SIGINT end the run by that signal (hack_signals.h);
+// opened. SIGTERM, SIGINT and SIGHUP end the run by that signal
+// (hack_signals.h);
 // the window's destruction ends it with code 0. The single-copy rule is the
 // Windows modes' and plays no part here.
 #include <X11/Xlib.h>
@@ -18,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/embedded.h"
 #include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
+#include "app/host_modes.h"
 #include "forms/x11_native.h"
 #include "glwindow/window_context.h"
 #include "rtl/command_line.h"
@@ -149,7 +150,8 @@ int DrawInHostWindow(const Hack::TOptions& options, std::vector<Drelmu::TShape> 
   if (!Watch(dpy, window, attrs)) Fail(Hack::NoSuchWindowMessage(window));
   g_target = window;
   CgWindow::TGlContext context;
-  if (!CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context)) Fail(Hack::NoOpenGLMessage(DisplayString(dpy)));
+  if (std::string why; !CgWindow::OpenWindowContext(window, attrs.width, attrs.height, context, why))
+    Fail(Hack::NoOpenGLMessage(DisplayString(dpy)) + (why.empty() ? "" : ": " + why));
 
   Hack::TidyUpOnSignals();
   THackLoop loop(dpy, window, context, attrs.width, attrs.height, options);

@@ -30,8 +30,8 @@ namespace Drelm::Hack {
 // library too large to read, or one the memory would not hold, among them).
 std::vector<Drelmu::TShape> LoadShapeLibrary(const TOptions& options);
 
-// The modes' one clock for --delay: the frame pacer's monotonic clock, in
-// microseconds.
+// The modes' one clock for --delay: the program's monotonic clock
+// (rtl/clock.h), in microseconds.
 int64_t Clock();
 
 // A mode's own part: draws on its surface from the options read and the

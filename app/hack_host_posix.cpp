@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/hack_signals.h"
-#include "forms/forms.h"
+#include "rtl/clock.h"
 #include "rtl/command_line.h"
 #include "rtl/halt.h"
 #include "rtl/home_path.h"
@@ -85,7 +85,7 @@ std::vector<Drelmu::TShape> LoadShapeLibrary(const TOptions& options) {
   }
 }
 
-int64_t Clock() { return Forms::PaceClock(); }
+int64_t Clock() { return Rtl::MonotonicUs(); }
 
 void RunHostMode(const std::vector<std::string>& args, TDrawing drawing) {
   // A failed allocation, wherever it comes from, is one line and status 1

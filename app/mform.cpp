@@ -109,7 +109,7 @@ void TMForm::FormCreate(Forms::TObject*) {
   // with no trial of the swaps, whose outcome a busy machine could sway.
   bool unpaced = Unpaced();
   double testHz = TestRefreshRate();
-  bool swapControl = SetSwapInterval(unpaced || !lead || testHz > 0 ? 0 : 1);
+  bool swapControl = FContext.SetSwapInterval(unpaced || !lead || testHz > 0 ? 0 : 1);
   if (!lead) return;
   double hz = testHz > 0 ? testHz : Forms::RefreshRate(*this);
   Pacer.Start(hz, swapControl && !unpaced, unpaced, Forms::PaceClock());
@@ -128,7 +128,7 @@ void TMForm::SetupProjection() {
   // undefined aspect, which raises nothing; the next resize mends it. The
   // picture the frames are drawn in takes the new size first, so that the
   // scene's clear finds it.
-  ResizeGL(ClientWidth(), ClientHeight());
+  FContext.Resize(ClientWidth(), ClientHeight());
   Host.ResizeAndClear(ClientWidth(), ClientHeight());
 }
 

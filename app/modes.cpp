@@ -1,11 +1,12 @@
-// The order of the start matters: hack mode first, then the single-copy guard
+// The order of the start matters: the hosts' modes first (the Wayland saver,
+// then hack mode), then the single-copy guard
 // taken before the look for a running copy's windows, so copies started
 // together cannot all pass; and every path ends through Rtl::Halt, so every
 // end destroys the forms (and with them the GL contexts) the same way.
 #include "app/modes.h"
 
 #include "app/configu.h"
-#include "app/embedded.h"
+#include "app/host_modes.h"
 #include "app/mform.h"
 #include "forms/embedded_resources.h"
 #include "forms/forms.h"
@@ -18,9 +19,10 @@ namespace Drelm {
 
 void RunProgram() {
   using Forms::Application;
-  // The Linux screen-saver hosts' options come before everything else: a
-  // host runs one hack per screen, so the single-copy rule below is the
-  // Windows modes' alone, and hack mode takes no part in its guard either.
+  // The Linux hosts' modes come before everything else: a host runs one
+  // hack per screen and the Wayland saver one scene per output, so the
+  // single-copy rule below is the Windows modes' alone, and neither takes
+  // part in its guard.
   if (RunWaylandIfRequested()) Rtl::Halt(0);
   if (RunEmbeddedIfRequested()) Rtl::Halt(0);
   // The forms' pictures, where the platform has no resource section.

@@ -1,6 +1,7 @@
-// The program's entry: the Linux hosts' hack mode first; otherwise refuse to
-// start beside a running copy, choose the mode from the first argument,
-// create the mode's forms, run the loop.
+// The program's entry: the Linux hosts' modes first (the Wayland saver,
+// then hack mode: host_modes.h); otherwise refuse to start beside a running
+// copy, choose the mode from the first argument, create the mode's forms,
+// run the loop.
 #pragma once
 #include <string>
 

@@ -2,15 +2,15 @@
 // hack mode's conventions (errors one line on stderr and exit 1; --shapes,
 // --delay; SIGTERM, SIGINT and SIGHUP end it by that signal). Each output's
 // surface runs its own scene at its own size, as a host runs one hack per
-// screen, each surface with its own GL context (glwindow/egl_display.h), so
+// screen, each surface with its own GL context (glwindow/egl_wayland.h), so
 // that making one current never disturbs another's picture: only a new size
 // clears it. Sizes are its buffers' pixels, the output's physical ones at any
 // scale (the backend turns the compositor's surface size into them); input
 // stays in the surface's coordinates. Each surface draws when the
 // compositor's frame callback asks for its next frame and --delay has passed
-// since its last one, so a hidden or blanked output costs nothing. The first input that TSurfaceEndRule counts ends it
-// with 0, and so does the last surface going; the compositor going away
-// ends it with 1. With --idle SECONDS it keeps running instead: the
+// since its last one, so a hidden or blanked output costs nothing. The
+// first input that TSurfaceEndRule counts ends it with 0, and so does the
+// last surface going; the compositor going away ends it with 1. With --idle SECONDS it keeps running instead: the
 // compositor's idle watch shows the saver after so long without input, the
 // first input hides it again (the surfaces and their scenes go), and the
 // watch waits anew.
@@ -20,15 +20,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/embedded.h"
 #include "app/hack_host.h"
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
-#include "wayland/surface_input.h"
-#include "wayland/wayland_native.h"
-#include "glwindow/egl_display.h"
+#include "app/host_modes.h"
+#include "glwindow/egl_wayland.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
+#include "wayland/surface_input.h"
+#include "wayland/wayland_native.h"
 
 namespace Drelm {
 
@@ -41,15 +41,14 @@ class TWaylandSaver;
 // The saver's view on one output's surface: its own GL context on that
 // surface and its own scene. The backend's frame callbacks and configures
 // reach it directly.
-class TOutputScene final : public Wl::TOutputView {
- public:
+struct TOutputScene final : public Wl::TOutputView {
   TOutputScene(TWaylandSaver& saver, Wl::TOutput& output, wl_surface* surface, int number)
-      : saver_(saver), output(output), surface(surface), number(number) {}
+      : saver(saver), output(output), surface(surface), number(number) {}
 
   void Configured(int width, int height) override;
   void FrameDone() override { wanted = true; }
 
-  TWaylandSaver& saver_;
+  TWaylandSaver& saver;
   Wl::TOutput& output;
   wl_surface* const surface;
   const int number;  // which surface the pointer is on, for the end rule
@@ -83,7 +82,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
       // The compositor took every surface away.
       if (Wl::Ended()) break;
     }
-    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL");
+    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL: " + failure_);
     Wl::ReleaseSurfaces();  // SurfaceGone for each: their EGL surfaces go first
     egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
@@ -100,9 +99,16 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // gives on every platform.
   void Configured(TOutputScene& scene, int width, int height) {
     if (!scene.gl.IsOpen()) {
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height);
-      if (!filler || !scene.gl.Open(std::move(filler), width, height)) {
-        failed_ = true;
+      std::string error;
+      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height, error);
+      if (!filler) {
+        Failed(error);
+        return;
+      }
+      if (!scene.gl.Open(std::move(filler), width, height)) {
+        Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
+        scene.gl.Release();
+        current_ = nullptr;
         return;
       }
       current_ = &scene;
@@ -162,8 +168,14 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // nothing is set again and nothing cleared, so its trails go on.
   void MakeCurrent(TOutputScene& scene) {
     if (current_ == &scene) return;
-    if (!scene.gl.MakeCurrent()) failed_ = true;
+    if (!scene.gl.MakeCurrent()) Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
     current_ = &scene;
+  }
+
+  // The run ends after this round, with the first failure's line.
+  void Failed(const std::string& why) {
+    if (!failed_) failure_ = why;
+    failed_ = true;
   }
 
   // The scenes whose surfaces went, once no round is drawing.
@@ -191,7 +203,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     int timeoutMs = -1;
     int64_t now = Hack::Clock();
     for (const auto& scene : scenes_) {
-      if (!scene->wanted) continue;
+      if (!scene->wanted || !scene->gl.IsOpen()) continue;
       int64_t due = scene->lastFrameUs + delay_;
       int ms = scene->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
       if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
@@ -203,14 +215,14 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     int64_t now = Hack::Clock();
     for (size_t i = 0; i < scenes_.size() && !ended_; ++i) {
       TOutputScene& scene = *scenes_[i];
-      if (!scene.wanted) continue;
+      if (!scene.wanted || !scene.gl.IsOpen()) continue;
       if (scene.lastFrameUs != 0 && now < scene.lastFrameUs + delay_) continue;
       MakeCurrent(scene);
       scene.host.Frame();
       scene.wanted = false;
       scene.lastFrameUs = now;
       Wl::RequestFrame(scene.output);
-      if (!scene.gl.Present()) failed_ = true;
+      if (!scene.gl.Present()) Failed(CgWindow::TEglDisplay::LastFailure("eglSwapBuffers"));
       if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
     }
   }
@@ -228,9 +240,10 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;
   bool failed_ = false;
+  std::string failure_;  // what failed: the EGL call and EGL's error
 };
 
-void TOutputScene::Configured(int width, int height) { saver_.Configured(*this, width, height); }
+void TOutputScene::Configured(int width, int height) { saver.Configured(*this, width, height); }
 
 // The saver's own part, from the options read and the library loaded to
 // its end (hack_host.h runs the rest).

@@ -39,7 +39,8 @@ bool PollMessage(TMsg& msg);
 void WaitMessage();
 void DeliverMessage(const TMsg& msg);
 void PostQuitMessage();
-// The frames' pace: a monotonic clock in microseconds, and a wait that ends
+// The frames' pace: a monotonic clock in microseconds (rtl/clock.h in the
+// window systems' backends), and a wait that ends
 // when a message arrives or when the time has passed, whichever comes first
 // (the tests' backend stands in for both and keeps real time out of them).
 int64_t PaceClock();

@@ -3,6 +3,7 @@
 // copy's windows, and the frames' clock and timed wait.
 #include "forms/platform.h"
 #include "forms/win32_backend.h"
+#include "rtl/clock.h"
 #include "rtl/utf.h"
 
 #include <mmsystem.h>
@@ -92,16 +93,7 @@ bool PollMessage(TMsg& msg) {
 
 void WaitMessage() { ::WaitMessage(); }
 
-int64_t PaceClock() {
-  static const int64_t frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return static_cast<int64_t>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return static_cast<int64_t>(now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency);
-}
+int64_t PaceClock() { return Rtl::MonotonicUs(); }
 
 void WaitMessageFor(int64_t microseconds) {
   // The system's timer ticks every 15.6 ms unless asked for finer: a frame

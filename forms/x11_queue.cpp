@@ -12,6 +12,7 @@
 
 #include "forms/platform.h"
 #include "forms/x11_keys.h"
+#include "rtl/clock.h"
 
 namespace Forms::X11 {
 
@@ -181,11 +182,7 @@ void WaitMessage() {
   }
 }
 
-int64_t PaceClock() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
+int64_t PaceClock() { return Rtl::MonotonicUs(); }
 
 void WaitMessageFor(int64_t microseconds) {
   // The connection is flushed (the frame's swap with it) and read by

@@ -1,7 +1,7 @@
-// TCGForm's shared part: the platform makes the handles (CreateContext), the
-// seam makes the context current and presents. The window is kept within
-// what the implementation can draw: a larger one makes it fail its frame
-// buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
+// TCGForm's shared part: the platform makes the context and what it stands
+// on (CreateContext), the seam makes it current and presents. The window is
+// kept within what the implementation can draw: a larger one makes it fail
+// its frame buffer (Mesa's passes 4 GiB at 32767 x 32767 and crashes).
 #include "glwindow/cgwindow.h"
 
 namespace CgWindow {
@@ -10,24 +10,20 @@ void TCGForm::InitGL() {
   std::unique_ptr<TContextFiller> filler = CreateContext();
   if (!filler) return;
   // Asks for the client size only now: CreateContext has made the window.
-  FContext.Open(std::move(filler), ClientWidth(), ClientHeight());
+  // A context that cannot be made current is let go: the window stays
+  // without a picture, as without a context.
+  if (!FContext.Open(std::move(filler), ClientWidth(), ClientHeight())) {
+    FContext.Release();
+    return;
+  }
   int maxWidth = 0, maxHeight = 0;
   if (FContext.MaxViewport(maxWidth, maxHeight)) SetMaxClientSize(maxWidth, maxHeight);
 }
 
-void TCGForm::MakeCurrent() {
-  if (FDC && FRC) FContext.MakeCurrent();
-}
+void TCGForm::MakeCurrent() { FContext.MakeCurrent(); }
 
 void TCGForm::PageFlip() { FContext.Present(); }
 
-void TCGForm::ResizeGL(int width, int height) { FContext.Resize(width, height); }
-
-bool TCGForm::SetSwapInterval(int interval) { return FContext.SetSwapInterval(interval); }
-
-void TCGForm::FreeGL() {
-  FContext.Release();
-  ReleaseHandles();
-}
+void TCGForm::FreeGL() { FContext.Release(); }
 
 }  // namespace CgWindow

@@ -1,10 +1,12 @@
-// TCGForm: a form whose window carries an OpenGL rendering context. It sets
-// the window's pixel format, builds a palette when the format needs one,
-// creates the context and makes it current, presents frames and releases it
-// all when destroyed. It draws nothing itself. The handles are the
-// platform's (wgl.cpp, glx.cpp); making current, presenting and releasing go
-// through the context seam (gl_context.h) that every front door shares; the
-// request and the palette are shared too.
+// TCGForm: a form whose window carries an OpenGL rendering context. InitGL
+// has the platform (wgl.cpp, glx.cpp) set the window's pixel format from
+// the request (GLDoubleBuffer, GLColorIndex), build a palette when the
+// format needs one and create the rendering context; the platform's filler
+// of the context seam owns the device context, the rendering context and
+// the palette from then on and lets them go, in that reverse order, when
+// the form releases its context. Making current, presenting and releasing
+// go through that seam (gl_context.h), which every front door shares. It
+// draws nothing itself.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,8 +20,7 @@ namespace CgWindow {
 extern bool GLDoubleBuffer;  // true: ask for a double-buffered format
 extern bool GLColorIndex;    // true: ask for colour index instead of RGBA
 
-// Native handles: device context and rendering context, and the palette
-// (HDC, HGLRC, HPALETTE on Windows; drawable, GLXContext, Colormap on X11).
+// A native handle: a device context or drawable, a palette or colormap.
 using THandle = uintptr_t;
 
 class TCGForm : public Forms::TForm {
@@ -28,21 +29,14 @@ class TCGForm : public Forms::TForm {
   ~TCGForm() override { FreeGL(); }
 
   // Creates the window if needed, sets its pixel format and palette, creates
-  // the rendering context and makes it current.
+  // the rendering context and makes it current; a context that cannot be
+  // made, or made current, leaves the window without a picture.
   void InitGL();
   void MakeCurrent();
   void PageFlip();
-  // The client area's new size, for the picture the frames are drawn in
-  // (before the scene's projection follows it).
-  void ResizeGL(int width, int height);
-  // Asks the driver to wait for interval refreshes in each swap (0: none),
-  // where it has a swap control; false where it has none.
-  bool SetSwapInterval(int interval);
 
-  THandle FDC = 0;
-  THandle FRC = 0;
-  THandle FPalette = 0;
-  // The seam every frame goes through, open while FRC is.
+  // The seam every frame goes through (resize, swap interval too): open
+  // from InitGL on, where a context was made.
   TGlContext FContext;
 
   TNativeVisual WindowVisual() const override { return FVisual; }
@@ -50,10 +44,9 @@ class TCGForm : public Forms::TForm {
  private:
   void FreeGL();
   // The platform's part: the DC, pixel format, palette and rendering
-  // context (InitGL's steps 1 to 3), and their context for the seam (null
-  // when none was made); then the palette and the DC after the context.
+  // context (InitGL's steps 1 to 3) in a filler that owns them; null when
+  // no context was made, with what was made let go of.
   std::unique_ptr<TContextFiller> CreateContext();
-  void ReleaseHandles();
   // Chosen by InitGL for the window it is about to have made.
   TNativeVisual FVisual;
 };

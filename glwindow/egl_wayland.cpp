@@ -1,22 +1,48 @@
-// EGL on a Wayland connection (egl_display.h). Each surface's filler holds a
+// EGL on a Wayland connection (egl_wayland.h). Each surface's filler holds a
 // wl_egl_window, its EGL window surface and its own context. A preserved
 // back buffer is asked of each surface and believed only when read back;
 // otherwise EGL's buffer age, where it has one, speaks for each frame. The
 // context is asked for the compatibility profile by name and refused without
 // it, so a driver that would give only a core context ends the run with one
 // line (at Open, which tries one) instead of a scene that draws nothing.
+// What EGL cannot make (a config, a context, a surface) is told with EGL's
+// own name for the error.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <wayland-egl.h>
 
-#include "glwindow/egl_display.h"
+#include "glwindow/egl_wayland.h"
 
 namespace CgWindow {
 
 namespace {
 
 EGLDisplay Dpy(void* display) { return static_cast<EGLDisplay>(display); }
+
+const char* ErrorName(EGLint error) {
+  switch (error) {
+    case EGL_SUCCESS: return "EGL_SUCCESS";
+    case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
+    case EGL_BAD_CURRENT_SURFACE: return "EGL_BAD_CURRENT_SURFACE";
+    case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
+    case EGL_BAD_NATIVE_PIXMAP: return "EGL_BAD_NATIVE_PIXMAP";
+    case EGL_BAD_NATIVE_WINDOW: return "EGL_BAD_NATIVE_WINDOW";
+    case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE: return "EGL_BAD_SURFACE";
+    case EGL_CONTEXT_LOST: return "EGL_CONTEXT_LOST";
+    default: return "an unknown EGL error";
+  }
+}
+
+// The call that failed and EGL's error for it: "eglCreateContext gave EGL_BAD_MATCH".
+std::string Failed(const char* call) { return std::string(call) + " gave " + ErrorName(eglGetError()); }
 
 bool IsExact888(EGLDisplay display, EGLConfig config) {
   EGLint r = 0, g = 0, b = 0;
@@ -93,7 +119,7 @@ std::string TEglDisplay::Open(wl_display* wayland) {
                                EGL_NONE};
   EGLConfig configs[64];
   EGLint count = 0;
-  if (!eglChooseConfig(display, attributes, configs, 64, &count)) count = 0;
+  if (!eglChooseConfig(display, attributes, configs, 64, &count)) return noEgl + ": " + Failed("eglChooseConfig");
   for (EGLint i = 0; i < count && !preservable_; ++i) {
     if (!IsExact888(display, configs[i])) continue;
     if (!config_ || CanPreserve(display, configs[i])) config_ = configs[i];
@@ -102,22 +128,31 @@ std::string TEglDisplay::Open(wl_display* wayland) {
   if (!config_) return noEgl + ": it has no 8-bit OpenGL config for windows";
   // Each surface makes its own; this one only shows that they can be had.
   EGLContext context = CompatibilityContext(display, config_);
-  if (context == EGL_NO_CONTEXT) return "EGL gives no OpenGL context in the compatibility profile";
+  if (context == EGL_NO_CONTEXT)
+    return "EGL gives no OpenGL context in the compatibility profile: " + Failed("eglCreateContext");
   eglDestroyContext(display, context);
   bufferAge_ = HasGlExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_EXT_buffer_age");
   return "";
 }
 
-std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, int width, int height) {
+std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, int width, int height,
+                                                           std::string& error) {
   EGLDisplay display = Dpy(display_);
   EGLContext context = CompatibilityContext(display, config_);
-  if (context == EGL_NO_CONTEXT) return nullptr;
+  if (context == EGL_NO_CONTEXT) {
+    error = Failed("eglCreateContext");
+    return nullptr;
+  }
   wl_egl_window* window = wl_egl_window_create(surface, width, height);
-  EGLSurface egl = window ? eglCreateWindowSurface(display, config_, reinterpret_cast<EGLNativeWindowType>(window),
-                                                   nullptr)
-                          : EGL_NO_SURFACE;
+  if (!window) {
+    eglDestroyContext(display, context);
+    error = "wl_egl_window_create gave no window";
+    return nullptr;
+  }
+  EGLSurface egl = eglCreateWindowSurface(display, config_, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
   if (egl == EGL_NO_SURFACE) {
-    if (window) wl_egl_window_destroy(window);
+    error = Failed("eglCreateWindowSurface");
+    wl_egl_window_destroy(window);
     eglDestroyContext(display, context);
     return nullptr;
   }
@@ -130,6 +165,8 @@ std::unique_ptr<TContextFiller> TEglDisplay::CreateSurface(wl_surface* surface, 
   if (filler->MakeCurrent()) eglSwapInterval(display, 0);
   return filler;
 }
+
+std::string TEglDisplay::LastFailure(const char* call) { return Failed(call); }
 
 void TEglDisplay::Close() {
   if (!display_) return;

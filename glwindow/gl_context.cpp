@@ -1,5 +1,5 @@
 // The context seam (gl_context.h). Drawing directly, presenting is the swap
-// alone, so a platform that keeps its promise sees exactly today's calls;
+// alone, so a platform that keeps its promise sees no call but the swap;
 // owning, it is copy, swap, rebind. A picture that cannot be made (an
 // incomplete framebuffer) leaves the drawable drawing directly.
 #include "glwindow/gl_context.h"
@@ -13,15 +13,16 @@ bool TGlContext::Open(std::unique_ptr<TContextFiller> filler, int width, int hei
   filler_ = std::move(filler);
   width_ = width;
   height_ = height;
-  bool current = filler_->MakeCurrent();
-  LoadPresentGl(gl_, [this](const char* name) { return filler_->ProcAddress(name); });
-  facts_ = {filler_->Promise(), gl_.Framebuffers, PresentForceFrom(std::getenv("DRELM_PRESENT"))};
   way_ = TPresentWay::Direct;
   maxWidth_ = maxHeight_ = 0;
+  // Without its context current GL can be asked nothing.
+  if (!filler_->MakeCurrent()) return false;
+  LoadPresentGl(gl_, [this](const char* name) { return filler_->ProcAddress(name); });
+  facts_ = {filler_->Promise(), gl_.Framebuffers, PresentForceFrom(std::getenv("DRELM_PRESENT"))};
   MaxViewport(maxWidth_, maxHeight_);
   watchAge_ = WatchesBufferAge(facts_);
   if (ChoosePresentWay(facts_) == TPresentWay::Owned) Own();
-  return current;
+  return true;
 }
 
 void TGlContext::Own() {

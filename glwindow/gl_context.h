@@ -44,7 +44,8 @@ class TGlContext {
 
   // Takes filler's context over a drawable of width x height, makes it
   // current and chooses the way of presenting (DRELM_PRESENT read here).
-  // False when it could not be made current.
+  // False when it could not be made current: GL was asked nothing, and the
+  // caller releases it.
   bool Open(std::unique_ptr<TContextFiller> filler, int width, int height);
   bool IsOpen() const { return filler_ != nullptr; }
   // The drawable's context current, and the scene's target bound in it.

@@ -5,8 +5,8 @@
 // swap that copies (GLX_OML_swap_method) where the server has one, so that
 // the back buffer keeps the last frame and the scene can draw in it. On a
 // display without GLX no context is made: the window stays black and
-// everything else runs on. The context itself is the GLX filler's
-// (glx_context.cpp).
+// everything else runs on. The context is made as every window's is, and
+// owned with the colormap by its filler (glx_context.cpp).
 #include "glwindow/cgwindow.h"
 #include "forms/x11_native.h"
 #include "glwindow/glx_context.h"
@@ -27,9 +27,6 @@ bool HasGlx() {
   return glXQueryExtension(Dpy(), &error, &event);
 }
 
-// The visual nearest the request: every size asked for as a minimum, then
-// without stencil, with a smaller depth buffer, and finally any colour, as
-// the system's own format choice settles for the closest it has.
 // The request's double-buffered RGBA visual whose swap copies, or null.
 XVisualInfo* ChooseCopyingVisual(const TPixelFormatRequest& request) {
   if (request.PixelType != kPfdTypeRgba || !(request.Flags & kPfdDoubleBuffer)) return nullptr;
@@ -47,6 +44,10 @@ XVisualInfo* ChooseCopyingVisual(const TPixelFormatRequest& request) {
   return info;
 }
 
+// The visual nearest the request, one whose swap copies first: every size
+// asked for as a minimum, then without stencil, with a smaller depth
+// buffer, and finally any colour, as the system's own format choice settles
+// for the closest it has.
 XVisualInfo* ChooseVisual(const TPixelFormatRequest& request) {
   if (XVisualInfo* info = ChooseCopyingVisual(request)) return info;
   bool rgba = request.PixelType == kPfdTypeRgba;
@@ -105,24 +106,18 @@ std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
   }
   THandle window = Handle();  // made here if it is not yet
   FVisual = {};               // asked for by that window only
-  SetupPixelFormat(window, FPalette);
+  THandle palette = 0;
+  SetupPixelFormat(window, palette);
   // GL draws in a child of the window that stays within the size limit
-  // InitGL sets, whatever another client makes of the window itself.
-  FDC = glx ? Forms::X11::DrawingWindow(static_cast<Window>(window)) : window;
-  if (!glx) return nullptr;
-  XVisualInfo* info = DrawableVisual(FDC);
-  if (!info) return nullptr;
-  if (Config(info, GLX_USE_GL)) FRC = reinterpret_cast<THandle>(glXCreateContext(Dpy(), info, nullptr, True));
-  VisualID visual = info->visualid;
-  XFree(info);
-  if (!FRC) return nullptr;
-  return MakeGlxFiller(Dpy(), Forms::X11::ScreenNumber(), visual, static_cast<GLXDrawable>(FDC),
-                       reinterpret_cast<GLXContext>(FRC));
-}
-
-void TCGForm::ReleaseHandles() {
-  if (FPalette) XFreeColormap(Dpy(), static_cast<Colormap>(FPalette));
-  // The drawable is the form's window or its child, released with it.
+  // InitGL sets, whatever another client makes of the window itself; the
+  // drawable is released with the window. The form shows no line: where
+  // no context can be made its window stays without a picture.
+  std::string why;
+  std::unique_ptr<TContextFiller> filler =
+      glx ? MakeWindowGlxContext(Dpy(), Forms::X11::DrawingWindow(static_cast<Window>(window)), palette, why)
+          : nullptr;
+  if (!filler && palette) XFreeColormap(Dpy(), static_cast<Colormap>(palette));
+  return filler;
 }
 
 void SetupPixelFormat(THandle dc, THandle& palette) {

@@ -1,6 +1,8 @@
-// A host's window's context on GLX (window_context.h): the visual is looked
-// up from the window's own attributes, so a host that made its window for GL
-// gets a context in it; the rest is the GLX filler's (glx_context.cpp).
+// A host's window's context on GLX (window_context.h): made in the visual
+// the window already has, so a host that made its window for GL gets a
+// context in it (glx_context.cpp makes it, as it makes a TCGForm's); here
+// it is made current, and each step that fails says why, with the X or GLX
+// error that came of it.
 #include "glwindow/window_context.h"
 
 #include "forms/x11_native.h"
@@ -8,30 +10,20 @@
 
 namespace CgWindow {
 
-bool OpenWindowContext(uintptr_t windowHandle, int width, int height, TGlContext& into) {
+bool OpenWindowContext(uintptr_t windowHandle, int width, int height, TGlContext& into, std::string& why) {
   Display* dpy = Forms::X11::Dpy();
   auto window = static_cast<Window>(windowHandle);
+  why.clear();
   int errorBase, eventBase;
-  if (!glXQueryExtension(dpy, &errorBase, &eventBase)) return false;
-  XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(dpy, window, &attrs)) return false;
-  XVisualInfo templ{};
-  templ.visualid = XVisualIDFromVisual(attrs.visual);
-  templ.screen = XScreenNumberOfScreen(attrs.screen);
-  int count = 0;
-  XVisualInfo* info = XGetVisualInfo(dpy, VisualIDMask | VisualScreenMask, &templ, &count);
-  if (!info) return false;
-  int usesGl = 0;
-  GLXContext context = nullptr;
-  if (glXGetConfig(dpy, info, GLX_USE_GL, &usesGl) == 0 && usesGl) context = glXCreateContext(dpy, info, nullptr, True);
-  XFree(info);
-  if (context && !glXMakeCurrent(dpy, window, context)) {
-    glXDestroyContext(dpy, context);
-    context = nullptr;
-  }
-  if (!context) return false;
-  into.Open(MakeGlxFiller(dpy, templ.screen, templ.visualid, window, context), width, height);
-  return true;
+  if (!glXQueryExtension(dpy, &errorBase, &eventBase)) return false;  // the line says as much
+  std::unique_ptr<TContextFiller> filler = MakeWindowGlxContext(dpy, window, 0, why);
+  if (!filler) return false;
+  bool opened = false;
+  std::string error = XErrorDuring(dpy, [&] { opened = into.Open(std::move(filler), width, height); });
+  if (opened) return true;
+  why = "glXMakeCurrent " + (error.empty() ? std::string("failed") : "gave " + error);
+  into.Release();
+  return false;
 }
 
 }  // namespace CgWindow

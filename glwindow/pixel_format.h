@@ -9,7 +9,6 @@ namespace CgWindow {
 constexpr uint32_t kPfdDoubleBuffer = 0x01;
 constexpr uint32_t kPfdDrawToWindow = 0x04;
 constexpr uint32_t kPfdSupportOpenGL = 0x20;
-constexpr uint32_t kPfdNeedPalette = 0x80;
 constexpr uint8_t kPfdTypeRgba = 0;
 constexpr uint8_t kPfdTypeColorIndex = 1;
 

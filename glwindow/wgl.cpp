@@ -1,8 +1,9 @@
 // TCGForm on WGL: the window's DC, its pixel format (a copying swap
-// preferred) and (for a palette-based format) a logical palette, and the rendering context; making it current,
-// the swap and its interval are the WGL filler's (wgl_context.cpp). No
-// result is tested: without a context the window simply stays without a
-// picture.
+// preferred) and (for a palette-based format) a logical palette, and the
+// rendering context, all handed to the WGL filler (wgl_context.cpp), which
+// makes it current, swaps, sets the interval and lets them go. A format that cannot be chosen or set
+// gets no palette and no context, and a context that cannot be made none
+// of the seam: the window simply stays without a picture.
 // The framework's headers first: <windows.h> has macros named like some of
 // their enumerators.
 #include "glwindow/cgwindow.h"
@@ -20,7 +21,6 @@ namespace CgWindow {
 namespace {
 
 HDC Dc(THandle h) { return reinterpret_cast<HDC>(h); }
-HGLRC Rc(THandle h) { return reinterpret_cast<HGLRC>(h); }
 template <class T>
 THandle H(T handle) {
   return reinterpret_cast<THandle>(handle);
@@ -72,7 +72,7 @@ void SetupPixelFormat(THandle dcHandle, THandle& palette) {
   pfd.iLayerType = PFD_MAIN_PLANE;
 
   int index = ::ChoosePixelFormat(dc, &pfd);
-  ::SetPixelFormat(dc, index, &pfd);
+  if (index == 0 || !::SetPixelFormat(dc, index, &pfd)) return;
   // From here on the descriptor tells the format that was set.
   ::DescribePixelFormat(dc, index, sizeof pfd, &pfd);
   if (pfd.dwFlags & PFD_NEED_PALETTE) BuildFormatPalette(dc, pfd, palette);
@@ -80,17 +80,18 @@ void SetupPixelFormat(THandle dcHandle, THandle& palette) {
 
 std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
   // Asking for the handle makes the window, with the styles set before.
-  FDC = H(::GetDC(reinterpret_cast<HWND>(Handle())));
-  SetupPixelFormat(FDC, FPalette);
-  FRC = H(::wglCreateContext(Dc(FDC)));
-  if (!FRC) return nullptr;
-  return MakeWglFiller(Dc(FDC), Rc(FRC));
-}
-
-void TCGForm::ReleaseHandles() {
-  if (FPalette) ::DeleteObject(reinterpret_cast<HGDIOBJ>(FPalette));
-  // Never makes a window: a form whose InitGL never ran has no DC to give.
-  ::ReleaseDC(HandleAllocated() ? reinterpret_cast<HWND>(Handle()) : nullptr, Dc(FDC));
+  auto window = reinterpret_cast<HWND>(Handle());
+  HDC dc = ::GetDC(window);
+  THandle palette = 0;
+  SetupPixelFormat(H(dc), palette);
+  HGLRC rc = ::wglCreateContext(dc);
+  auto pal = reinterpret_cast<HPALETTE>(palette);
+  if (!rc) {
+    if (pal) ::DeleteObject(pal);
+    ::ReleaseDC(window, dc);
+    return nullptr;
+  }
+  return MakeWglFiller(window, dc, rc, pal);
 }
 
 }  // namespace CgWindow

@@ -17,13 +17,15 @@ constexpr int kWglSwapCopyArb = 0x2029;
 
 class TWglFiller final : public TContextFiller {
  public:
-  TWglFiller(HDC dc, HGLRC rc) : dc_(dc), rc_(rc) {}
+  TWglFiller(HWND window, HDC dc, HGLRC rc, HPALETTE palette) : window_(window), dc_(dc), rc_(rc), palette_(palette) {}
 
   bool MakeCurrent() override { return ::wglMakeCurrent(dc_, rc_); }
   bool Swap() override { return ::SwapBuffers(dc_); }
   void Release() override {
     ::wglMakeCurrent(nullptr, nullptr);
     ::wglDeleteContext(rc_);
+    if (palette_) ::DeleteObject(palette_);
+    ::ReleaseDC(window_, dc_);
   }
   void* ProcAddress(const char* name) override {
     auto entry = reinterpret_cast<intptr_t>(::wglGetProcAddress(name));
@@ -56,12 +58,16 @@ class TWglFiller final : public TContextFiller {
   }
 
  private:
+  HWND window_;
   HDC dc_;
   HGLRC rc_;
+  HPALETTE palette_;
 };
 
 }  // namespace
 
-std::unique_ptr<TContextFiller> MakeWglFiller(HDC dc, HGLRC rc) { return std::make_unique<TWglFiller>(dc, rc); }
+std::unique_ptr<TContextFiller> MakeWglFiller(HWND window, HDC dc, HGLRC rc, HPALETTE palette) {
+  return std::make_unique<TWglFiller>(window, dc, rc, palette);
+}
 
 }  // namespace CgWindow

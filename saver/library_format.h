@@ -3,7 +3,11 @@
 // included), the limits a usable library keeps, the check that finds what
 // would trouble the saver, and the text form drelm-shapes reads and writes.
 // Bytes and streams in, values and findings out; no file is opened here (the
-// saver's loader is library_loader.h, the tools' files tools/io).
+// saver's loader is library_loader.h, the tools' files tools/io). One header,
+// split by who links it: the records, the limits and ReadRecords are what
+// the saver links (library_format.cpp, drelm_library_format); the checks,
+// the reports and the text form (library_report.cpp, library_text.cpp,
+// drelm_library_checks) only the tools, the page and the tests do.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -20,7 +20,7 @@ void TScene::Start(std::vector<TShape> library, int width, int height, uint32_t 
   // Blending, the projection, the timeline, the first clear (the host
   // starts its meter beside the timeline; neither touches OpenGL).
   SetupBlending();
-  SetupProjection(width, height);
+  SetProjectionAndClear(width, height);
   Timeline.ResetTimeline(tick);
   ClearAll();
 }

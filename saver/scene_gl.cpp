@@ -20,7 +20,7 @@ void SetProjection(int width, int height) {
 
 void ClearPicture() { glClear(GL_COLOR_BUFFER_BIT); }
 
-void SetupProjection(int width, int height) {
+void SetProjectionAndClear(int width, int height) {
   SetProjection(width, height);
   ClearPicture();
 }
@@ -35,7 +35,7 @@ void ClearAll() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void SetupSceneGL(int width, int height) {
   SetupBlending();
-  SetupProjection(width, height);
+  SetProjectionAndClear(width, height);
   ClearAll();
 }
 

@@ -13,8 +13,9 @@ void SetProjection(int width, int height);
 // A clear of the colour buffer: the picture goes black (its trails with it).
 void ClearPicture();
 
-// The saver form's set-up for a new size: SetProjection, then ClearPicture.
-void SetupProjection(int width, int height);
+// A new size's set-up (the saver form's SetupProjection and every host's
+// resize): SetProjection, then ClearPicture.
+void SetProjectionAndClear(int width, int height);
 
 // Clear colour black and transparent, and blending SRC_ALPHA /
 // ONE_MINUS_SRC_ALPHA as the only capability.

@@ -62,7 +62,7 @@ bool TSceneHost::SimulatedFrame(double fps) {
 
 void TSceneHost::SetShowFigure(bool show) { showFigure_ = scene_.ShowFigure = show; }
 
-void TSceneHost::ResizeAndClear(int width, int height) { SetupProjection(width, height); }
+void TSceneHost::ResizeAndClear(int width, int height) { SetProjectionAndClear(width, height); }
 
 void TSceneHost::ChangeLibrary(std::vector<TShape> library) {
   scene_.ChangeLibrary(std::move(library), Rtl::GetTickCount());

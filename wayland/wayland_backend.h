@@ -98,7 +98,8 @@ struct TIdle {
   std::string gnomeLost;  // why GNOME's watch ended: the line's text, or ""
 };
 
-// The reading thread's hand-over with the main thread. Its lock and signal
+// The reading thread's hand-over with the main thread, and the rounds'
+// times that tell whether it reads (wayland_reader.cpp). Its lock and signal
 // are made once and never destroyed: a failure line may end the process
 // while the thread waits on them, and destroying them under a waiter would
 // not return.
@@ -112,6 +113,9 @@ struct TReader {
   bool gone = true;      // the thread has ended (or never began)
   int stop[2] = {-1, -1};
   wl_event_queue* queue = nullptr;
+  int64_t roundStartUs = 0;  // the monotonic clock's, in microseconds
+  int64_t longRoundUs = 0;   // when the last long round ended; 0 before one
+  bool engaged = false;      // the thread was asked to read this round
 };
 
 // Makes and destroys the surfaces TOutputCover asks for (CreateSurface,

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "rtl/clock.h"
 #include "wayland/wayland_backend.h"
 #include "xdg-shell-client-protocol.h"
 // The layer-shell header names an argument "namespace".
@@ -215,14 +215,14 @@ const wl_callback_listener kAnsweredListener = {Answered};
 // A round trip with a time limit that a readable wakeFd cuts short at once
 // (libwayland's own waits for ever and restarts its wait after a signal).
 // "" once everything asked so far is answered, else the line's text.
-std::string RoundTrip(std::chrono::steady_clock::time_point deadline, int wakeFd) {
+std::string RoundTrip(int64_t deadlineUs, int wakeFd) {
   bool answered = false;
   wl_callback* callback = wl_display_sync(g_state.display);
   wl_callback_add_listener(callback, &kAnsweredListener, &answered);
   std::string error;
   bool woken = false;
   while (!answered && error.empty()) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    int64_t left = (deadlineUs - Rtl::MonotonicUs() + 999) / 1000;
     if (left <= 0)
       error = "The Wayland " + g_state.target + " did not answer within " + std::to_string(kAnswerSeconds) + " seconds";
     else if (!Wait(static_cast<int>(left), wakeFd, woken))
@@ -254,7 +254,7 @@ std::string Connect(TSurfaceEvents& events, int wakeFd) {
     g_state.registry = wl_display_get_registry(g_state.display);
     wl_registry_add_listener(g_state.registry, &kRegistryListener, nullptr);
     // The globals, then what the outputs and the seat say of themselves.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kAnswerSeconds);
+    int64_t deadline = Rtl::MonotonicUs() + int64_t{kAnswerSeconds} * 1000000;
     error = RoundTrip(deadline, wakeFd);
     if (error.empty()) error = RoundTrip(deadline, wakeFd);
   }

@@ -11,12 +11,12 @@
 // came) is told as such, not as the compositor's end.
 #include <poll.h>
 #include <systemd/sd-bus.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "rtl/clock.h"
 #include "wayland/wayland_backend.h"
 
 namespace Wayland {
@@ -95,11 +95,8 @@ int OwnerChanged(sd_bus_message* message, void*, sd_bus_error*) {
   return 0;
 }
 
-uint64_t MonotonicUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
-}
+// sd-bus's own times are on the same monotonic clock.
+uint64_t MonotonicUs() { return static_cast<uint64_t>(Rtl::MonotonicUs()); }
 
 // Runs the bus until call is answered, no longer than kAnswerSeconds and
 // not past a readable wakeFd. "" once answered, else the line's text.

@@ -11,7 +11,7 @@
 // the session bus). What happens is told to one TSurfaceEvents, and what
 // happens on one output's surface to the TOutputView the front door made
 // for it. It is not a forms/ backend: the front door draws on these
-// surfaces with EGL (glwindow/egl_display.h), without forms or messages.
+// surfaces with EGL (glwindow/egl_wayland.h), without forms or messages.
 // Only the Linux tree with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
 #include <string>
@@ -85,10 +85,12 @@ bool Ended();
 // came; wakeFd is read empty when it woke the wait. "" or, once the
 // connection or the idle watch is lost, the error line's text.
 std::string Pump(int timeoutMs, int wakeFd);
-// From StartReading to StopReading, while the front door draws, a thread
-// reads what the compositor sends, so that its socket never fills however
-// long the frames take; nothing is dispatched by it. StopReading returns
-// once the thread has let go of the connection.
+// StartReading and StopReading bracket each round of frames the front door
+// draws. Where rounds take long, a thread reads what the compositor sends
+// while they draw, so that its socket never fills however long the frames
+// take (quick rounds cost nothing: Pump reads between them); nothing is
+// dispatched by it. StopReading returns once the thread has let go of the
+// connection.
 void StartReading();
 void StopReading();
 // Dispatches what has been read so far, without waiting: between surfaces'

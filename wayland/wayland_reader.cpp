@@ -1,14 +1,19 @@
-// A thread that reads the compositor's socket while the front door draws.
-// A round of frames over many large outputs can take longer than a burst of
-// input needs to fill the socket, and a compositor drops a client it cannot
-// write to; reading between two surfaces' frames is not enough where one
-// frame alone takes that long (a software rasteriser on a busy machine).
+// A thread that reads the compositor's socket while the front door draws
+// long rounds. A round of frames over many large outputs can take longer
+// than a burst of input needs to fill the socket, and a compositor drops a
+// client it cannot write to; reading between two surfaces' frames is not
+// enough where one frame alone takes that long (a software rasteriser on a
+// busy machine). Quick rounds need none of it: the loop's own wait reads
+// the socket between them, long before a burst could fill it, so the
+// thread is started and woken only for the rounds that follow a long one
+// (within a second of it), and a saver whose frames are quick pays nothing
+// for it per frame: no hand-over, no wake-up, no system call.
 // The thread only reads: libwayland queues what it reads on the surfaces'
-// queue, and the main thread dispatches it as before, so every handler still
-// runs there. Its reads follow libwayland's protocol for threads that read
-// (prepare, poll, read or cancel) on a queue of its own that never holds an
-// event; the signals stay the main thread's, so a signal still cuts the
-// main thread's waits short.
+// queue, and the main thread dispatches it there, so every handler still
+// runs on the main thread. Its reads follow libwayland's protocol for
+// threads that read (prepare, poll, read or cancel) on a queue of its own
+// that never holds an event; the signals stay the main thread's, so a
+// signal still cuts the main thread's waits short.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,11 +23,17 @@
 #include <mutex>
 #include <thread>
 
+#include "rtl/clock.h"
 #include "wayland/wayland_backend.h"
 
 namespace Wayland {
 
 namespace {
+
+// A round that takes longer than this (two refreshes at 60 Hz) is long:
+// the socket is read while the rounds of the next second draw.
+constexpr int64_t kQuickRoundUs = 33000;
+constexpr int64_t kReadAfterLongRoundUs = 1000000;
 
 // The lock and signal are made with the first use, by the main thread.
 TReader& Reader() {
@@ -88,6 +99,9 @@ void Run(wl_display* display) {
 
 void StartReading() {
   TReader& r = Reader();
+  r.roundStartUs = Rtl::MonotonicUs();
+  if (!r.longRoundUs || r.roundStartUs - r.longRoundUs > kReadAfterLongRoundUs) return;
+  r.engaged = true;
   std::unique_lock lock(*r.mutex);
   if (!r.started) {
     r.started = true;
@@ -109,6 +123,9 @@ void StartReading() {
 
 void StopReading() {
   TReader& r = Reader();
+  if (int64_t now = Rtl::MonotonicUs(); now - r.roundStartUs > kQuickRoundUs) r.longRoundUs = now;
+  if (!r.engaged) return;
+  r.engaged = false;
   std::unique_lock lock(*r.mutex);
   r.wanted = false;
   if (r.reading) {

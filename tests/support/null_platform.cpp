@@ -185,7 +185,11 @@ class TNullFiller final : public TContextFiller {
     ++PageFlips;
     return true;
   }
-  void Release() override { Log.push_back("free context"); }
+  // The context, then the DC the filler owns with it.
+  void Release() override {
+    Log.push_back("free context");
+    Log.push_back("release dc");
+  }
   void* ProcAddress(const char* name) override { return PresentGlFake::Lookup(name); }
   TSwapPromise Promise() override { return GlPromise; }
   int BufferAge() override { return GlBufferAge; }
@@ -194,14 +198,9 @@ class TNullFiller final : public TContextFiller {
 }  // namespace
 
 std::unique_ptr<TContextFiller> TCGForm::CreateContext() {
-  FDC = Handle();
-  SetupPixelFormat(FDC, FPalette);
-  FRC = 1;
+  THandle palette = 0;
+  SetupPixelFormat(Handle(), palette);
   return std::make_unique<TNullFiller>();
-}
-
-void TCGForm::ReleaseHandles() {
-  if (FDC) Log.push_back("release dc");
 }
 
 }  // namespace CgWindow

@@ -75,7 +75,7 @@ bool DrawSheet(const std::vector<Drelmu::TShape>& shapes, const SheetLayout& lay
   sheet.Bytes.assign(static_cast<size_t>(sheet.Width) * static_cast<size_t>(sheet.Height) * 3, 0);
   for (size_t k = 0; k < shapes.size(); ++k) {
     // The scene's own set-up clears the cell.
-    Drelmu::SetupProjection(layout.CellWidth, layout.CellHeight);
+    Drelmu::SetProjectionAndClear(layout.CellWidth, layout.CellHeight);
     DrawShape(shapes[k]);
     DrawLabel(k, layout.CellWidth, layout.CellHeight);
     Rgb cell = Capture(context);

@@ -28,13 +28,18 @@ class TEglDisplay {
   ~TEglDisplay();
 
   // "" or the error line's text: no EGL, no desktop OpenGL config, no
-  // compatibility profile.
+  // compatibility profile (with EGL's error where it gave one).
   std::string Open(wl_display* display);
   // A window surface for surface with buffers of width x height pixels and
-  // its own context, made current; or null. Its swaps wait for no vertical
+  // its own context, made current; or null, with error naming the call
+  // that failed and EGL's error for it. Its swaps wait for no vertical
   // blank (the compositor's frame callbacks pace each surface); a resize
   // gives its buffers the new size from the next frame on.
-  std::unique_ptr<TContextFiller> CreateSurface(wl_surface* surface, int width, int height);
+  std::unique_ptr<TContextFiller> CreateSurface(wl_surface* surface, int width, int height, std::string& error);
+  // call, which has just failed on this thread, with EGL's error for it
+  // ("eglSwapBuffers gave EGL_BAD_SURFACE"): for a surface's context that
+  // could not be made current or could not present.
+  static std::string LastFailure(const char* call);
   // After every surface's context has been released.
   void Close();
 

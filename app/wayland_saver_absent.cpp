@@ -2,8 +2,8 @@
 // builder asked for): --wayland says so in one line and ends with 1 instead
 // of falling through to the saver form's modes, naming what a build with
 // Wayland needs.
-#include "app/embedded.h"
 #include "app/hack_host.h"
+#include "app/host_modes.h"
 #include "rtl/command_line.h"
 
 namespace Drelm {

@@ -61,16 +61,13 @@ covered() {
     ((made == ${2:-1} && gone == made - 1 && frames >= 5)) && [[ $size == "$SIZE" ]]
   fi
 }
-# uncovered TAG [COUNT]: the background everywhere again, or the COUNTth
-# surface let go.
-uncovered() {
-  if [[ -n $SHOTS ]]; then
-    background_everywhere
-  else
-    local made gone frames size
-    read -r made gone frames size <<<"$(saver_surfaces "$1")"
-    ((gone >= ${2:-1}))
-  fi
+# let_go TAG COUNT: the saver has let its COUNTth surface go, as its own log
+# says: a hiding that lasts only until the next idle time, which a
+# screenshot taken on a busy machine may come too late to see.
+let_go() {
+  local made gone frames size
+  read -r made gone frames size <<<"$(saver_surfaces "$1")"
+  ((gone >= $2))
 }
 
 WAYLAND_DEBUG=client start plain "$dir" --wayland
@@ -82,7 +79,7 @@ else
 fi
 vin key
 expect_eq "a key ends it" "$(exit_code plain)" 0
-[[ -n $SHOTS ]] && check "the output is uncovered again" wait_until "$E2E_PATIENCE" uncovered plain
+[[ -n $SHOTS ]] && check "the output is uncovered again" wait_until "$E2E_PATIENCE" background_everywhere
 
 # idle TAG [ENV...]: --idle 2 shows after two seconds without input, a key
 # hides it, and it shows again.
@@ -96,7 +93,7 @@ idle() {
     sed -E 's/^-> //; s/[@#].*//')
   say "# $tag: the idle time came through ${protocol:-the idle monitor on the session bus}"
   vin key
-  check "$tag: hidden at a key" wait_until "$E2E_PATIENCE" uncovered "$tag" 1
+  check "$tag: hidden at a key" wait_until "$E2E_PATIENCE" let_go "$tag" 1
   check "$tag: still running" running "$tag"
   check "$tag: shown again after two seconds more" wait_until "$E2E_PATIENCE" covered "$tag" 2
   kill -TERM "$(pid_of "$tag")"

@@ -27,22 +27,35 @@ covered() {
     [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10 || return 1
   done
 }
-uncovered() { background_everywhere; }
+# let_go TAG COUNT: the saver has let its COUNTth surface go, as its own log
+# says: a hiding that lasts only until the next idle time, which a
+# screenshot taken on a busy machine may come too late to see.
+let_go() {
+  local made gone frames size
+  read -r made gone frames size <<<"$(saver_surfaces "$1")"
+  ((gone >= $2))
+}
+# shown TAG COUNT: its COUNTth surface is up, and covers the output.
+shown() {
+  local made gone frames size
+  read -r made gone frames size <<<"$(saver_surfaces "$1")"
+  ((made == $2)) && covered HEADLESS-1
+}
 
 # --- --idle through ext-idle-notify-v1. -------------------------------------
 WAYLAND_DEBUG=client start idle "$dir" --wayland --idle 2
-check "--idle 2: shown after two seconds without input" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+check "--idle 2: shown after two seconds without input" wait_until "$E2E_PATIENCE" shown idle 1
 check "--idle 2: the watch is ext-idle-notify-v1's" \
   grep -qE -- '-> ext_idle_notifier_v1[@#][0-9]+\.get_idle_notification' "$WORK/idle.log"
 vin key
-check "--idle 2: hidden at a key" wait_until "$E2E_PATIENCE" uncovered
-check "--idle 2: shown again after two seconds more" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+check "--idle 2: hidden at a key" wait_until "$E2E_PATIENCE" let_go idle 1
+check "--idle 2: shown again after two seconds more" wait_until "$E2E_PATIENCE" shown idle 2
 vin move 4 0
 vin move 4 0
-check "--idle 2: hidden at motion past the slack" wait_until "$E2E_PATIENCE" uncovered
-check "--idle 2: and shown again" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+check "--idle 2: hidden at motion past the slack" wait_until "$E2E_PATIENCE" let_go idle 2
+check "--idle 2: and shown again" wait_until "$E2E_PATIENCE" shown idle 3
 vin key
-check "--idle 2: hidden at a key once more" wait_until "$E2E_PATIENCE" uncovered
+check "--idle 2: hidden at a key once more" wait_until "$E2E_PATIENCE" let_go idle 3
 
 # A program's idle inhibitor, on a window the desktop shows: the idle time
 # passes and passes again, and the saver stays away until it is let go.
@@ -52,13 +65,18 @@ track $!
 exec 6>"$WORK/inhibitor.in"
 check "an idle inhibitor is held" wait_until "$E2E_PATIENCE" grep -q inhibiting "$WORK/inhibitor.out" ||
   cat "$WORK/inhibitor.out"
+# A key hides what showed while the inhibitor came up; then the saver's
+# surfaces made and let go are counted.
 vin key
+hidden() { read -r made gone _ <<<"$(saver_surfaces idle)" && ((made == gone)); }
+wait_until "$E2E_PATIENCE" hidden
+read -r made _ <<<"$(saver_surfaces idle)"
 # A span in which the saver must not show: three times its idle time.
 sleep 6
-check "--idle 2: not shown while the inhibitor is held" not covered HEADLESS-1
+check "--idle 2: not shown while the inhibitor is held" eval '[[ $(saver_surfaces idle) == "$made $made "* ]]'
 check "--idle 2: still running" running idle
 exec 6>&-
-check "--idle 2: shown once the inhibitor is let go" wait_until "$E2E_PATIENCE" covered HEADLESS-1
+check "--idle 2: shown once the inhibitor is let go" wait_until "$E2E_PATIENCE" shown idle $((made + 1))
 kill -TERM "$(pid_of idle)"
 expect_eq "--idle 2: SIGTERM ends it by that signal" "$(exit_code idle)" 143
 

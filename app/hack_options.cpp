@@ -20,7 +20,7 @@ std::string OptionName(const std::string& arg) {
 
 bool IsOption(const std::string& name) {
   return name == "root" || name == "window-id" || name == "shapes" || name == "delay" || name == "fps" ||
-         name == "no-fps" || name == "help" || name == "version" || name == "wayland" || name == "idle";
+         name == "no-fps" || name == "help" || name == "version" || name == "wayland" || name == "idle" || name == "lock";
 }
 
 // The options that take no value, and what each sets.
@@ -31,6 +31,7 @@ bool SetFlag(const std::string& name, TOptions& options) {
   else if (name == "help") options.Help = true;
   else if (name == "version") options.Version = true;
   else if (name == "wayland") options.Wayland = true;
+  else if (name == "lock") options.Lock = options.Wayland = true;
   else return false;
   return true;
 }
@@ -38,6 +39,7 @@ bool SetFlag(const std::string& name, TOptions& options) {
 const char kUsage[] =
     "usage: drelm --root | --window-id ID [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
     "       drelm --wayland [--idle SECONDS] [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
+    "       drelm --lock [--wayland --idle SECONDS] [--shapes FILE] [--delay MICROSECONDS] [--fps | --no-fps]\n"
     "       drelm --help | --version\n"
     "Draws the saver in a window of a screen-saver host (XScreenSaver, mate-screensaver):\n"
     "  --root              the window XSCREENSAVER_WINDOW names, else the root window\n"
@@ -47,6 +49,8 @@ const char kUsage[] =
     "  --fps, --no-fps     show or hide the frame rate (shown by default)\n"
     "  --wayland           the saver on every output of a Wayland session\n"
     "  --idle SECONDS      with --wayland: show it after that long without input, and again\n"
+    "  --lock              lock the Wayland session behind the saver until PAM accepts\n"
+    "                      the user's password (with --idle: on each idle time)\n"
     "Each option takes one dash as well. Without arguments drelm runs the demo;\n"
     "/s runs the saver, /c shows the about dialog.\n";
 
@@ -82,7 +86,7 @@ bool IsHackCommandLine(const std::vector<std::string>& args) {
 
 bool IsWaylandCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i)
-    if (OptionName(args[i]) == "wayland") return true;
+    if (OptionName(args[i]) == "wayland" || OptionName(args[i]) == "lock") return true;
   return false;
 }
 
@@ -125,6 +129,8 @@ std::string ParseOptions(const std::vector<std::string>& args, TOptions& options
     }
   }
   if (options.Help || options.Version) return "";
+  if (options.Lock && (options.Root || options.HasWindowId))
+    return "--lock locks a Wayland session; --root and --window-id name X11 windows";
   if (options.Wayland && (options.Root || options.HasWindowId))
     return "--wayland draws on every output; --root and --window-id name X11 windows";
   if (options.Wayland) return "";

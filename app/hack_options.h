@@ -32,6 +32,7 @@ struct TOptions {
   bool Version = false;  // --version: the version on stdout, nothing drawn
   bool Wayland = false;  // --wayland: the saver on every output of the session
   uint32_t Idle = 0;     // --idle SECONDS with --wayland: its own idle watch; 0 for none
+  bool Lock = false;     // --lock: locks the Wayland session (--wayland implied)
 };
 
 // The longest --delay: the signed 32-bit limit.
@@ -44,8 +45,9 @@ constexpr uint32_t kLongestIdle = 4294967;
 // options, so the Windows table of /s and /c does not apply.
 bool IsHackCommandLine(const std::vector<std::string>& args);
 
-// True when some argument is --wayland (or -wayland): the command line is
-// the Wayland saver's, read by ParseOptions as well.
+// True when some argument is --wayland or --lock (or with one dash): the
+// command line is the Wayland saver's or the lock's, read by ParseOptions as
+// well.
 bool IsWaylandCommandLine(const std::vector<std::string>& args);
 
 // Reads args (the program's name first), a leading "~/" of a file against

@@ -24,6 +24,7 @@
 #include "app/hack_options.h"
 #include "app/hack_signals.h"
 #include "app/host_modes.h"
+#include "app/wayland_lock.h"
 #include "glwindow/egl_wayland.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
@@ -248,6 +249,7 @@ void TOutputScene::Configured(int width, int height) { saver.Configured(*this, w
 // The saver's own part, from the options read and the library loaded to
 // its end (hack_host.h runs the rest).
 int DrawOnOutputs(const Hack::TOptions& options, std::vector<Drelmu::TShape> library) {
+  if (options.Lock) return DrawLocked(options, std::move(library));
   Hack::TidyUpOnSignals();
   TWaylandSaver saver(std::move(library), options.Delay, options.Idle, options.ShowFps);
   return saver.Run();

@@ -7,7 +7,7 @@
 # run time, X11 for the window system (none in the platform-neutral tree and
 # in the browser's, whose page owns the canvas), and WAYLAND beside X11
 # unless the tree is configured with DRELM_WAYLAND off (`drelm --wayland`
-# then says so).
+# then says so), and LOCK with WAYLAND for the lock's parts (drelm --lock).
 
 if(WIN32)
   set(DRELM_PLATFORM win32)
@@ -30,16 +30,17 @@ if("X11" IN_LIST DRELM_PLATFORM_KEYS)
   find_package(X11 REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
   include(${CMAKE_CURRENT_LIST_DIR}/wayland_protocols.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/lock_libraries.cmake)
 endif()
 
 #   drelm_platform_sources(<target> [WIN32 files...] [POSIX files...] [X11 files...]
-#                          [WAYLAND files...] [NOWAYLAND files...]
+#                          [WAYLAND files...] [NOWAYLAND files...] [LOCK files...]
 #                          [LIBS_WIN32 libs...] [LIBS_POSIX libs...] [LIBS_X11 libs...]
-#                          [LIBS_WAYLAND libs...])
+#                          [LIBS_WAYLAND libs...] [LIBS_LOCK libs...])
 # Adds the files (privately) and the libraries (publicly) of this tree's keys;
 # NOWAYLAND's files go into an X11 tree that has no WAYLAND key.
 function(drelm_platform_sources target)
-  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;WAYLAND;NOWAYLAND;LIBS_WIN32;LIBS_POSIX;LIBS_X11;LIBS_WAYLAND" ${ARGN})
+  cmake_parse_arguments(arg "" "" "WIN32;POSIX;X11;WAYLAND;NOWAYLAND;LOCK;LIBS_WIN32;LIBS_POSIX;LIBS_X11;LIBS_WAYLAND;LIBS_LOCK" ${ARGN})
   foreach(key IN LISTS DRELM_PLATFORM_KEYS)
     if(arg_${key})
       target_sources(${target} PRIVATE ${arg_${key}})

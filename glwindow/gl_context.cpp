@@ -45,9 +45,14 @@ void TGlContext::Resize(int width, int height) {
   picture_.Resize(Clamped(width, maxWidth_), Clamped(height, maxHeight_));
 }
 
-bool TGlContext::Present() {
+void TGlContext::OwnPicture() {
+  if (filler_ && way_ == TPresentWay::Direct && gl_.Framebuffers != TFramebuffers::Gl11Only) Own();
+}
+
+bool TGlContext::Present(TOverlay* over) {
   if (!filler_) return false;
   picture_.CopyToBackBuffer();
+  if (over) over->DrawOver(width_, height_);
   bool swapped = filler_->Swap();
   if (picture_.Exists()) {
     picture_.Bind();

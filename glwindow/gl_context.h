@@ -36,6 +36,17 @@ class TContextFiller {
   virtual bool SetSwapInterval(int /*interval*/) { return false; }
 };
 
+// What a front door draws over a finished frame in the back buffer, after
+// the picture reached it and before the swap (the lock's prompt): never part
+// of the picture, so the next frame's veil does not dim what was under it.
+class TOverlay {
+ public:
+  virtual void DrawOver(int width, int height) = 0;
+
+ protected:
+  ~TOverlay() = default;
+};
+
 class TGlContext {
  public:
   TGlContext() = default;
@@ -53,8 +64,14 @@ class TGlContext {
   // The drawable's new size: an owned picture becomes a black one of that
   // size. With the context current on one of its drawables.
   void Resize(int width, int height);
-  // The finished frame to the screen; the next frame draws where this one did.
-  bool Present();
+  // The finished frame to the screen, with over drawn on it if given; the
+  // next frame draws where this one did.
+  bool Present(TOverlay* over = nullptr);
+  // From now on the scene draws in a picture of its own wherever the context
+  // can make one, even where the back buffer is kept: an overlay drawn in
+  // the back buffer would otherwise stay under the next frame. A black
+  // picture, as after a resize.
+  void OwnPicture();
   // Lets the drawable's GL go (the picture with it); closed afterwards.
   void Release();
   bool SetSwapInterval(int interval);

@@ -68,6 +68,25 @@ else()
 endif()
 drelm_install_written(changelog "${doc_dir}" changelog gzip)
 
+# PAM's service file for drelm --lock. PAM reads only /etc/pam.d, so it goes
+# there whatever the prefix: into DESTDIR when one is given (the package's
+# staging tree), else where /etc/pam.d can be written (root's make install).
+# A user's make install into a prefix of their own cannot; it says how to put
+# the file there instead (without it, PAM falls back to /etc/pam.d/other,
+# which Debian points at the same common-auth).
+set(pam_dir "$ENV{DESTDIR}/etc/pam.d")
+execute_process(COMMAND test -w /etc/pam.d RESULT_VARIABLE pam_not_writable)
+if(NOT "$ENV{DESTDIR}" STREQUAL "" OR NOT pam_not_writable)
+  message(STATUS "Installing: ${pam_dir}/drelm")
+  file(MAKE_DIRECTORY "${pam_dir}")
+  configure_file("${DRELM_SOURCE}/drelm.pam" "${pam_dir}/drelm" COPYONLY)
+  file(CHMOD "${pam_dir}/drelm" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${pam_dir}/drelm")
+else()
+  message(STATUS "Skipping: /etc/pam.d/drelm (not writable here); as root: "
+    "install -m 644 ${DRELM_SOURCE}/drelm.pam /etc/pam.d/drelm")
+endif()
+
 # bin/drelm and bin/drelm-render: relative links, so the installed tree may
 # be moved as a whole; the programs resolve them (/proc/self/exe) and find
 # their library.

@@ -7,6 +7,8 @@
 #   share/xscreensaver/config/drelm.xml, share/applications/screensavers/drelm.desktop
 #   share/man/man6/drelm.6.gz, share/man/man1/drelm-{shapes,render}.1.gz
 #   share/doc/drelm/{README.md,copyright,changelog.gz}
+#   /etc/pam.d/drelm, the lock's PAM service (common-auth), whatever the
+#     prefix: PAM reads no other folder
 #   share/doc/drelm/examples/drelm-wayland.desktop, the Wayland saver's
 #     autostart entry for KDE Plasma and GNOME: an example a user copies into
 #     ~/.config/autostart, so that installing the package starts no saver
@@ -56,6 +58,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The PAM service file is the administrator's to change: an upgrade asks first.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL screen saver of glowing points flowing between shapes")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A cloud of 360 glowing points flows from one shape into the next, turning

@@ -37,6 +37,8 @@ programs=(
   # (the wlroots protocols come from a crate's package, unpacked below)
   libwayland-dev libwayland-bin libegl-dev libegl1-mesa-dev libxkbcommon-dev libsystemd-dev
   wayland-protocols plasma-wayland-protocols
+  # drelm --lock: PAM, the prompt's text (Pango over Cairo)
+  libpam0g-dev libpango1.0-dev libcairo2-dev
 )
 # The rest: the Windows cross build, the page, the packages, the fuzzers and
 # every test.
@@ -55,6 +57,8 @@ rest=(
   clang "$clang_rt"
   # The Wayland tests' compositors and tools
   xkb-data sway swaybg swayidle weston grim wayland-utils mutter
+  # The lock's tests: PAM with a user and password of their own, no root
+  libpam-wrapper
   # The fresh machine's test: a Debian root of its own
   mmdebstrap
 )

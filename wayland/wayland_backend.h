@@ -34,6 +34,9 @@ struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
 struct sd_bus;
+struct ext_session_lock_manager_v1;
+struct ext_session_lock_v1;
+struct ext_session_lock_surface_v1;
 
 namespace Wayland {
 
@@ -61,6 +64,8 @@ struct TOutput : TCoveredOutput {
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   int pendingWidth = 0, pendingHeight = 0;  // the toplevel's size before its surface's configure
+  // The lock's role's object (wayland_lock.cpp).
+  ext_session_lock_surface_v1* lockSurface = nullptr;
 };
 
 // What makes a surface on an output more than a bare wl_surface: the
@@ -71,6 +76,9 @@ class TSurfaceRole {
  public:
   virtual void Give(TOutput& output) = 0;
   virtual void Take(TOutput& output) = 0;
+  // The compositor configures the surface unasked, and its first commit
+  // must bring a buffer (a lock surface): no commit before the configure.
+  virtual bool ConfiguredUnasked() const { return false; }
 
  protected:
   ~TSurfaceRole() = default;
@@ -136,6 +144,12 @@ struct TState {
   // the surfaces it makes are given.
   TOutputCover cover{&CoverSurfaces()};
   TSurfaceRole* role = nullptr;
+  // The session lock: its manager, the lock while asked for, and whether
+  // the compositor said the session is locked.
+  ext_session_lock_manager_v1* lockManager = nullptr;
+  ext_session_lock_v1* lock = nullptr;
+  bool locked = false;
+  sd_bus* logind = nullptr;  // the system bus, while logind's Lock is watched
   TSeat seat;
   TIdle idle;
   TReader reader;
@@ -165,6 +179,18 @@ void Closed(TOutput& output);
 // wayland_shell_roles.cpp: the saver's role, layer shell's overlay where
 // the compositor has it, else a fullscreen xdg toplevel.
 TSurfaceRole& SaverRole();
+
+// wayland_lock.cpp: binds the session lock's manager (false for other
+// globals); lets go of it (never of a lock granted: a session locked stays
+// locked when its client ends).
+bool BindLock(const char* interface, uint32_t global);
+void ReleaseLock();
+
+// wayland_logind.cpp: the system bus's descriptor and events for the loop's
+// poll (fd -1 without the watch), what came on it, and the watch's end.
+pollfd LogindPoll();
+void ProcessLogind();
+void ReleaseLogind();
 
 // wayland_idle.cpp: binds the idle protocols' globals (false for others);
 // lets go of the watch and them.

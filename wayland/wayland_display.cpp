@@ -86,6 +86,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
     g_state.fractionalScale =
         static_cast<wp_fractional_scale_manager_v1*>(bind(&wp_fractional_scale_manager_v1_interface, 1));
   } else if (BindIdle(interface, name)) {
+  } else if (BindLock(interface, name)) {
   } else if (!std::strcmp(interface, wl_seat_interface.name)) {
     BindSeat(name, version);
   } else if (!std::strcmp(interface, wl_output_interface.name) && version >= 2) {
@@ -193,8 +194,8 @@ bool Wait(int timeoutMs, int wakeFd, bool& woken) {
   }
   // The session bus's descriptor is -1 (ignored by poll) without its watch.
   const short events = unsent ? POLLIN | POLLOUT : POLLIN;
-  pollfd fds[3] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, GnomeIdlePoll()};
-  int ready = poll(fds, 3, GnomeIdleWaitMs(timeoutMs));
+  pollfd fds[4] = {{wl_display_get_fd(display), events, 0}, {wakeFd, POLLIN, 0}, GnomeIdlePoll(), LogindPoll()};
+  int ready = poll(fds, 4, GnomeIdleWaitMs(timeoutMs));
   woken = ready > 0 && fds[1].revents;
   if (woken) DrainWake(wakeFd);
   if (ready > 0 && (fds[0].revents & POLLOUT) && wl_display_flush(display) < 0 && errno != EAGAIN) {
@@ -277,6 +278,7 @@ bool Ended() { return g_state.cover.Ended(); }
 std::string Pump(int timeoutMs, int wakeFd) {
   bool woken = false;
   if (!Wait(timeoutMs, wakeFd, woken)) return "The Wayland compositor went away";
+  ProcessLogind();
   return ProcessGnomeIdle();
 }
 
@@ -289,6 +291,8 @@ void Disconnect() {
   EndReading();
   ReleaseSurfaces();
   ReleaseIdle();
+  ReleaseLock();
+  ReleaseLogind();
   ReleaseSeat();
   if (g_state.fractionalScale) wp_fractional_scale_manager_v1_destroy(g_state.fractionalScale);
   if (g_state.viewporter) wp_viewporter_destroy(g_state.viewporter);

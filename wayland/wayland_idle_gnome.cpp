@@ -9,6 +9,7 @@
 // never answers, or a signal, does not keep the saver waiting. What ends
 // the watch (the bus gone, the monitor gone from it, an answer that never
 // came) is told as such, not as the compositor's end.
+#include <errno.h>
 #include <poll.h>
 #include <systemd/sd-bus.h>
 
@@ -87,11 +88,32 @@ int WatchFired(sd_bus_message* message, void*, sd_bus_error*) {
   return 0;
 }
 
-// The monitor's name lost its owner: mutter went, or its monitor did.
+// Whether the bus itself still answers. A bus that shuts down drops its
+// other clients first and tells us of the monitor's name going before it
+// closes our connection; only a bus that still answers has lost the
+// monitor alone. One round trip, on the way out only.
+bool BusAnswers(sd_bus* bus) {
+  sd_bus_message* ping = nullptr;
+  sd_bus_message* reply = nullptr;
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  int r = sd_bus_message_new_method_call(bus, &ping, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                         "org.freedesktop.DBus.Peer", "Ping");
+  if (r >= 0) r = sd_bus_call(bus, ping, kAnswerUs, &error, &reply);
+  // A bus too slow to answer is still there: the monitor is what went.
+  bool answers = r >= 0 || (r == -ETIMEDOUT && sd_bus_is_open(bus));
+  sd_bus_error_free(&error);
+  sd_bus_message_unref(reply);
+  sd_bus_message_unref(ping);
+  return answers && sd_bus_is_open(bus);
+}
+
+// The monitor's name lost its owner: mutter went, or its monitor did, or
+// the bus is going down.
 int OwnerChanged(sd_bus_message* message, void*, sd_bus_error*) {
   TIdle& idle = State().idle;
   const char *name = nullptr, *before = nullptr, *after = nullptr;
-  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && after && !*after) idle.gnomeLost = kMonitorGone;
+  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && after && !*after)
+    idle.gnomeLost = BusAnswers(idle.bus) ? kMonitorGone : kBusGone;
   return 0;
 }
 

@@ -1,4 +1,6 @@
-// The Wayland saver's backend, for its front doors (app/wayland_saver.cpp).
+// The Wayland saver's backend, for its front doors (app/wayland_saver.cpp,
+// and the lock's, app/wayland_lock.cpp, whose surfaces are lock surfaces of
+// ext-session-lock-v1 and which reads the keys themselves).
 // It offers the connection to the compositor; one record per output (what
 // the compositor said of it, its surface, and the front door's object on
 // that surface, which its frame callbacks and input reach directly); a
@@ -14,6 +16,8 @@
 // surfaces with EGL (glwindow/egl_wayland.h), without forms or messages.
 // Only the Linux tree with the Wayland libraries builds it (wayland_*.cpp).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "wayland/surface_input.h"
@@ -56,6 +60,18 @@ class TSurfaceEvents {
   // The idle watch (WatchIdle): so long without input, and input again.
   virtual void Idled() {}
   virtual void Resumed() {}
+  // The keyboard's keys for a front door that reads them (the lock): the
+  // compositor's keymap (its xkbcommon text, size bytes), each key by its
+  // evdev code, and the modifiers and group as they stand.
+  virtual void Keymap(const char* /*text*/, size_t /*size*/) {}
+  virtual void Key(uint32_t /*key*/, bool /*pressed*/) {}
+  virtual void Modifiers(uint32_t /*depressed*/, uint32_t /*latched*/, uint32_t /*locked*/, uint32_t /*group*/) {}
+  // The session lock (LockOutputs): the compositor says the session is
+  // locked, or that it refused the lock or ended it.
+  virtual void Locked() {}
+  virtual void LockFinished() {}
+  // logind asks for the session to be locked (WatchSessionLock).
+  virtual void SessionLockAsked() {}
 
  protected:
   ~TSurfaceEvents() = default;
@@ -68,6 +84,20 @@ std::string Connect(TSurfaceEvents& events, int wakeFd);
 wl_display* Display();
 // Puts a saver surface on every output, now and on each that comes later.
 void CoverOutputs();
+// Whether the compositor offers ext-session-lock-v1 (after Connect).
+bool HasSessionLock();
+// Asks the compositor to lock the session and puts a lock surface on every
+// output, now and on each that comes later; the answer comes as Locked or
+// LockFinished.
+void LockOutputs();
+// With the lock granted, unlocks the session; without, lets go of the lock
+// the compositor refused or ended. The lock surfaces go first (SurfaceGone
+// for each).
+void UnlockSession();
+// Watches logind's Lock signal for this process's session on the system bus
+// (loginctl lock-session); false, and nothing watched, where there is no
+// system bus or no session.
+bool WatchSessionLock();
 // Watches for seconds without input on the seat with the compositor's idle
 // protocol (ext-idle-notify-v1, else KDE's org_kde_kwin_idle, else GNOME's
 // idle monitor, whose answer is waited for a few seconds at most and no

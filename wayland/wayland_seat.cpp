@@ -4,7 +4,9 @@
 // door as a TSurfaceInput, the pointer's with the view on the surface it is
 // on (the surface's user data is its output's record); the keys already held when a surface gains the
 // keyboard are not presses, so keyboard.enter says nothing. The pointer's
-// enter hides the cursor over the saver.
+// enter hides the cursor over the saver. The keymap, each key by its code
+// and the modifiers go to the front door as well, for the lock's prompt.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,13 +21,29 @@ void Tell(TSurfaceInput input, TOutputView* on = nullptr, double x = 0, double y
   State().events->Input(input, on, x, y);
 }
 
-void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+// The keymap is handed on for the front door that reads keys (the lock),
+// mapped read-only for as long as it takes to read it.
+void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+  if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (text != MAP_FAILED) {
+      State().events->Keymap(static_cast<const char*>(text), size);
+      munmap(text, size);
+    }
+  }
+  close(fd);
+}
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-  Tell(state == WL_KEYBOARD_KEY_STATE_PRESSED ? TSurfaceInput::KeyPress : TSurfaceInput::KeyRelease);
+void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+  bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  Tell(pressed ? TSurfaceInput::KeyPress : TSurfaceInput::KeyRelease);
+  State().events->Key(key, pressed);
 }
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                       uint32_t group) {
+  State().events->Modifiers(depressed, latched, locked, group);
+}
 void KeyboardRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeat};

@@ -104,8 +104,9 @@ void CreateSurface(TOutput& output) {
   wl_region_add(opaque, 0, 0, INT_MAX, INT_MAX);
   wl_surface_set_opaque_region(output.surface, opaque);
   wl_region_destroy(opaque);
-  // Committed without a buffer: the compositor answers with its configure.
-  wl_surface_commit(output.surface);
+  // Committed without a buffer: the compositor answers with its configure
+  // (unless it configures unasked).
+  if (!output.role->ConfiguredUnasked()) wl_surface_commit(output.surface);
 }
 
 void DestroySurface(TOutput& output) {

@@ -62,3 +62,25 @@ add_test(NAME wayland_undefined_swap
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_undefined_swap.sh
     --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes> --shim $<TARGET_FILE:drelm_swap_shim>)
 set_tests_properties(wayland_undefined_swap PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
+# The lock's tests' helpers, where the tree has the lock: a client of their
+# own that shows a window and counts the keys it receives (and can hold an
+# idle inhibitor), a stand-in for logind's Lock signal, and the check of the
+# prompt on a screenshot.
+if("LOCK" IN_LIST DRELM_PLATFORM_KEYS)
+  find_file(DRELM_IDLE_INHIBIT_XML idle-inhibit-unstable-v1.xml
+    PATHS ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit NO_DEFAULT_PATH)
+  drelm_wayland_protocol(drelm_lock_test_protocols ${DRELM_XDG_SHELL_XML} ${DRELM_IDLE_INHIBIT_XML})
+  add_executable(drelm_wayland_key_client wayland_key_client.cpp)
+  target_link_libraries(drelm_wayland_key_client PRIVATE drelm_lock_test_protocols)
+  add_executable(drelm_wayland_fake_logind wayland_fake_logind.cpp)
+  target_link_libraries(drelm_wayland_fake_logind PRIVATE PkgConfig::LIBSYSTEMD)
+  add_executable(drelm_lock_prompt_check lock_prompt_check.cpp)
+  target_link_libraries(drelm_lock_prompt_check PRIVATE drelm_lock_picture)
+  # Debian 12's sway 1.7 and weston have no session lock: one line and 1,
+  # nothing drawn. The lock itself is tested on Debian 13's sway and labwc.
+  add_test(NAME wayland_lock_absent
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_lock_absent.sh
+      --drelm $<TARGET_FILE:drelm> --shapes-tool $<TARGET_FILE:drelm-shapes>)
+  set_tests_properties(wayland_lock_absent PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+endif()

@@ -44,7 +44,8 @@ usr/share/man/man1/drelm-render.1.gz gzip
 usr/share/doc/drelm/README.md text
 usr/share/doc/drelm/copyright text
 usr/share/doc/drelm/changelog.gz gzip
-usr/share/doc/drelm/examples/drelm-wayland.desktop text"
+usr/share/doc/drelm/examples/drelm-wayland.desktop text
+etc/pam.d/drelm text"
 while read -r path kind; do
   [[ -n $path ]] || continue
   f=$PKG/$path
@@ -71,6 +72,11 @@ for line in "Exec=/$hack --root" "TryExec=/$hack" "Categories=Screensaver;" "Onl
   check "the desktop entry has $line" grep -qxF "$line" "$desktop"
 done
 check "desktop-file-validate finds no error in it" bash -c "! desktop-file-validate '$desktop' | grep -q 'error:'"
+
+# The lock's PAM service: Debian's common-auth, a conffile of the package.
+check "the PAM service includes common-auth" grep -qxF "@include common-auth" "$PKG/etc/pam.d/drelm"
+expect_eq "it is the package's one conffile" "$(dpkg-deb -f "$DEB" 2>/dev/null >/dev/null; dpkg-deb --ctrl-tarfile "$DEB" | tar -xOf - ./conffiles)" \
+  "/etc/pam.d/drelm"
 
 # The autostart entry: an example under the documentation, not in any
 # autostart folder, valid, the README's own and named where it says to copy it.

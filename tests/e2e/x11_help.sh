@@ -49,6 +49,8 @@ drelm|--root --bogus|wrong
 drelm|--window-id junk|wrong
 drelm|--root --delay|wrong
 drelm|--no-fps|wrong
+drelm|--lock --help|help
+drelm|--lock --root|wrong
 drelm-shapes|--help|help
 drelm-shapes|info --help|help
 drelm-shapes|from-mesh --help|help

@@ -95,15 +95,25 @@ check "drelm-shapes finds the shipped library usable" \
   in_root root "drelm-shapes info /usr/libexec/xscreensaver/DRELM2S.DAT >/dev/null"
 say "# apt install ./$name on a fresh $FRESH_DEBIAN root: $(apt_figures "$WORK/install.log"), $took s"
 
-# Removed, the package leaves none of its files (folders others own stay)
-# and dpkg keeps no record of it (it has no configuration files to keep).
+# Removed, the package leaves none of its files but its one configuration
+# file, the lock's PAM service, which Debian keeps for the administrator
+# (folders others own stay); purged, not that either, and dpkg keeps no
+# record of it.
 in_root root "dpkg-query -L drelm" >"$FRESH_ROOT/root/drelm.files"
+# The package's files that are still there and that no other package owns.
+left_behind() {
+  in_root root 'while read -r path; do
+    [[ $path != /. ]] && { [[ -e $path || -L $path ]]; } && ! dpkg-query -S "$path" >/dev/null 2>&1 && echo "$path"
+  done <drelm.files' | tr '\n' ' '
+}
 timed remove "DEBIAN_FRONTEND=noninteractive apt-get remove -y drelm"
 expect_eq "apt-get remove drelm ends with 0" "$CODE" 0
-left=$(in_root root 'while read -r path; do
-    [[ $path != /. ]] && { [[ -e $path || -L $path ]]; } && ! dpkg-query -S "$path" >/dev/null 2>&1 && echo "$path"
-  done <drelm.files' | tr '\n' ' ')
-expect_eq "it leaves none of the package's files" "$left" ""
+expect_eq "it leaves none of the package's files" "$(left_behind)" ""
+check "but its configuration file /etc/pam.d/drelm" in_root root "test -f /etc/pam.d/drelm"
+timed purge "DEBIAN_FRONTEND=noninteractive apt-get purge -y drelm"
+expect_eq "apt-get purge drelm ends with 0" "$CODE" 0
+expect_eq "purged, it leaves none of the package's files" "$(left_behind)" ""
+check "not /etc/pam.d/drelm either" in_root root "test ! -e /etc/pam.d/drelm"
 status=$(in_root root "dpkg-query -W -f='\${db:Status-Abbrev}' drelm 2>/dev/null" | tr -d ' ')
 check "and dpkg keeps no record of it (status '$status': none, or not installed)" matches "$status" '^(un)?$'
 finish

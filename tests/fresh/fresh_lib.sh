@@ -221,7 +221,8 @@ source_bundle() {
   FRESH_BUNDLE=$WORK/drelm.bundle
   local branch
   branch=$(git -C "$1" symbolic-ref -q --short HEAD)
-  git -C "$1" bundle create "$FRESH_BUNDLE" HEAD ${branch:+"$branch"} >/dev/null 2>&1 || exit 1
+  # The branch by its full name: a short one may also name a folder of the tree.
+  git -C "$1" bundle create "$FRESH_BUNDLE" HEAD ${branch:+"refs/heads/$branch"} >/dev/null 2>&1 || exit 1
   say "# the clones are of $1 at $(git -C "$1" rev-parse HEAD) (its HEAD: what is not committed is not in them)"
 }
 clone_into() {

@@ -205,6 +205,35 @@ TEST(WaylandOptions, TheSaverOnTheSessionsOutputsWithTheHacksOptions) {
   for (const auto& [line, message] : bad) EXPECT_EQ(Drelm::Hack::ParseOptions(line, o), message) << line.back();
 }
 
+TEST(WaylandOptions, TheLockImpliesWaylandAndTakesTheSaversOptions) {
+  const std::pair<std::vector<std::string>, bool> lines[] = {
+      {Line({"--lock"}), true}, {Line({"-lock"}), true}, {Line({"--Lock"}), false}, {Line({"lock"}), false},
+  };
+  for (const auto& [line, wayland] : lines) EXPECT_EQ(Drelm::Hack::IsWaylandCommandLine(line), wayland) << line.back();
+
+  TOptions o;
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--lock"}), o), "");
+  EXPECT_TRUE(o.Lock);
+  EXPECT_TRUE(o.Wayland);
+  EXPECT_EQ(o.Idle, 0u);
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--wayland", "--idle", "1", "--lock", "--no-fps", "--shapes", "b.dat"}), o),
+            "");
+  EXPECT_TRUE(o.Lock);
+  EXPECT_EQ(o.Idle, 1u);
+  EXPECT_FALSE(o.ShowFps);
+  EXPECT_EQ(o.Shapes, "b.dat");
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--idle", "5", "--lock"}), o), "");  // --lock is a Wayland option
+  ASSERT_EQ(Drelm::Hack::ParseOptions(Line({"--wayland"}), o), "");
+  EXPECT_FALSE(o.Lock);
+
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {Line({"--lock", "--root"}), "--lock locks a Wayland session; --root and --window-id name X11 windows"},
+      {Line({"--window-id", "7", "--lock"}), "--lock locks a Wayland session; --root and --window-id name X11 windows"},
+      {Line({"--lock", "--delay", "-1"}), "--delay needs a number of microseconds from 0 to 2147483647, not \"-1\""},
+  };
+  for (const auto& [line, message] : bad) EXPECT_EQ(Drelm::Hack::ParseOptions(line, o), message) << line.back();
+}
+
 TEST(HackMessages, NameWhatWentWrong) {
   EXPECT_EQ(Drelm::Hack::NoSuchWindowMessage(12345), "There is no window 0x3039 to draw in");
   EXPECT_EQ(Drelm::Hack::NoOpenGLMessage(":7"), "Can not use OpenGL on the display \":7\"");

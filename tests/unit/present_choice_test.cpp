@@ -202,5 +202,40 @@ TEST_F(PresentSeam, ADriverLackingAFramebufferEntryPointDrawsInTheBackBuffer) {
   EXPECT_EQ(Present(), std::vector<std::string>{"swap"});
 }
 
+// The lock's prompt: drawn over the frame after the copy and before the
+// swap, and a context that keeps its back buffer is moved to a picture of
+// its own, so that the prompt never stays under the next frame; without
+// framebuffer objects it stays direct.
+class TRecordingOverlay final : public TOverlay {
+ public:
+  void DrawOver(int width, int height) override {
+    GlRecorder::RecordOther("overlay " + std::to_string(width) + "x" + std::to_string(height));
+  }
+};
+
+TEST_F(PresentSeam, AnOverlayComesAfterTheCopyBeforeTheSwapOnAPictureOfItsOwn) {
+  PresentGlFake::Version = "3.0";
+  context.Open(std::make_unique<TFakeFiller>(P::Preserved, std::vector<int>{}), 64, 48);
+  EXPECT_EQ(context.Way(), W::Direct);
+  context.OwnPicture();
+  EXPECT_EQ(context.Way(), W::Owned);
+  TRecordingOverlay overlay;
+  GlRecorder::Reset();
+  context.Present(&overlay);
+  std::vector<std::string> calls = GlRecorder::CallsAsText();
+  std::vector<std::string> expected = kBlit;
+  expected.insert(expected.begin() + 3, "overlay 64x48");
+  EXPECT_EQ(calls, expected);
+
+  TGlContext bare;
+  PresentGlFake::Version = "1.1";
+  bare.Open(std::make_unique<TFakeFiller>(P::Preserved, std::vector<int>{}), 64, 48);
+  bare.OwnPicture();
+  EXPECT_EQ(bare.Way(), W::Direct);
+  GlRecorder::Reset();
+  bare.Present(&overlay);
+  EXPECT_EQ(GlRecorder::CallsAsText(), (std::vector<std::string>{"overlay 64x48", "swap"}));
+}
+
 }  // namespace
 }  // namespace CgWindow

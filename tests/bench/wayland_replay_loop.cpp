@@ -1,15 +1,19 @@
-// The yardstick of the Wayland benchmark: the saver's frame on a layer-shell
-// overlay of every output, each through an EGL context of its own in the
-// compatibility profile with an exact 8-bit config, as drelm --wayland draws
-// it, each
-// surface drawn when its frame callback asks for the next frame; no
-// framework, no input, no idle watch, no delay. Its buffers have the
-// output's physical pixels (the output's scale as the buffer scale), as the
-// saver's do where the compositor has no fractional scales.
-//   drelm_wayland_bare_loop LIBRARY SECONDS
+// The yardstick of the Wayland benchmark: a front door's own frames (a trace
+// its preloaded recorder kept, gl_trace.h) replayed with direct GL calls and
+// no logic on a layer-shell overlay of every output, each through an EGL
+// context of its own in the compatibility profile with an exact 8-bit
+// config, as drelm --wayland draws, each surface drawn when its frame
+// callback asks for the next frame; no framework, no input, no idle watch, no
+// delay. Its buffers have the output's physical pixels (the output's scale
+// as the buffer scale), as the saver's do where the compositor has no
+// fractional scales; DRELM_PRESENT=owned draws in a picture of its own, as
+// the saver does where it owns its picture.
+//   drelm_wayland_replay TRACE SECONDS
 // prints the frames per second of each output over SECONDS after a second to
 // settle, one line each in the order the compositor announced the outputs,
-// and the renderer's name on stderr.
+// and the renderer's name on stderr (and a line there for an output whose
+// size is not the trace's: the frames are drawn at the output's size, from
+// the trace's calls, all the same).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -21,12 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "glwindow/owned_picture.h"
 #include "rtl/tick.h"
-#include "saver/library_loader.h"
-#include "saver/scene_host.h"
+#include "saver/scene_gl.h"
+#include "tests/bench/gl_trace.h"
 // The layer-shell header names an argument "namespace".
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -45,7 +50,7 @@ struct TOutput {
   int scale = 1;
   bool wanted = true;
   uint32_t frames = 0;
-  Drelmu::TSceneHost host;
+  size_t next = 0;  // the trace's frame it draws next
   // DRELM_PRESENT=owned: drawn in a picture of its own and copied before
   // the swap, as the saver presents where it owns its picture.
   CgWindow::TOwnedPicture picture;
@@ -140,12 +145,13 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s LIBRARY SECONDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s TRACE SECONDS\n", argv[0]);
     return 2;
   }
   uint32_t seconds = static_cast<uint32_t>(std::atoi(argv[2]));
-  std::vector<Drelmu::TShape> library;
-  if (!Drelmu::LoadShapes(argv[1], library)) return Fail(Drelmu::CannotLoadMessage(argv[1]).c_str());
+  GlTrace::TTrace trace;
+  std::string error;
+  if (!GlTrace::Read(argv[1], trace, error)) return Fail(error.c_str());
   wl_display* wayland = wl_display_connect(nullptr);
   if (!wayland) return Fail("no Wayland display");
   wl_registry* registry = wl_display_get_registry(wayland);
@@ -188,7 +194,12 @@ int main(int argc, char** argv) {
       if (gl.Framebuffers == CgWindow::TFramebuffers::Gl11Only || !output->picture.Create(gl, output->width, output->height))
         return Fail("no picture of its own");
     }
-    output->host.Start(library, output->width, output->height);
+    // The state the front door set before its frames: blending,
+    // projection, the first clear (the scene's own set-up, once).
+    Drelmu::SetupSceneGL(output->width, output->height);
+    if (output->width != trace.Width || output->height != trace.Height)
+      std::fprintf(stderr, "an output of %dx%d draws frames recorded at %dx%d\n", output->width, output->height,
+                   trace.Width, trace.Height);
   }
   std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -204,7 +215,8 @@ int main(int argc, char** argv) {
         eglMakeCurrent(display, output->egl, output->egl, output->context);
         current = output.get();
       }
-      output->host.Frame();
+      GlTrace::ReplayFrame(trace, output->next);
+      output->next = output->next + 1 == trace.FrameEnds.size() ? 0 : output->next + 1;
       output->wanted = false;
       wl_callback_add_listener(wl_surface_frame(output->surface), &kFrameListener, output.get());
       output->picture.CopyToBackBuffer();

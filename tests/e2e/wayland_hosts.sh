@@ -22,7 +22,7 @@ SIZE=640x480
 case $COMPOSITOR in
   labwc) needs_program labwc swaybg grim; start_labwc; SHOTS=1 ;;
   wayfire) needs_program wayfire swaybg grim; start_wayfire; SHOTS=1 ;;
-  kwin) needs_program kwin_wayland dbus-run-session; start_kwin; SHOTS= ;;
+  kwin) needs_program kwin_wayland dbus-daemon; start_kwin; SHOTS= ;;
   # A monitor large enough for mutter to offer it fractional scales, which
   # its logical layout (the experimental scale-monitor-framebuffer, read
   # through GSettings from the test's own keyfile) lets it take.

@@ -175,9 +175,15 @@ start_kwin() {
   local run
   run=$(runtime_dir kwin-run)
   mkdir -p "$WORK/kwin" && cp "$(command -v kwin_wayland)" "$WORK/kwin/kwin_wayland"
-  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-    "${AS_USER[@]}" dbus-run-session -- "$WORK/kwin/kwin_wayland" --virtual --socket wayland-k --width 640 \
-    --height 480 --no-lockscreen --no-global-shortcuts >"$WORK/kwin.log" 2>&1 &
+  # A session bus of its own, ended at the end as KWin is (dbus-run-session
+  # would leave both running when it is ended itself).
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" "${AS_USER[@]}" dbus-daemon --session --fork \
+    --print-address=1 --print-pid=1 >"$WORK/kwin-bus" 2>"$WORK/kwin-bus.log" ||
+    skip_showing "$WORK/kwin-bus.log" "no session bus of its own for KWin here; dbus-daemon --session said:"
+  on_cleanup kill "$(sed -n 2p "$WORK/kwin-bus")"
+  env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$WORK/kwin-bus")" \
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${AS_USER[@]}" "$WORK/kwin/kwin_wayland" --virtual --socket wayland-k \
+    --width 640 --height 480 --no-lockscreen --no-global-shortcuts >"$WORK/kwin.log" 2>&1 &
   COMPOSITOR_PID=$!
   track $!
   export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=wayland-k

@@ -17,7 +17,8 @@ int Side(int side, int64_t scale120) {
 }  // namespace
 
 TBufferPlan PlanBuffer(int width, int height, const TSurfaceScale& scale) {
-  int outputScale = std::clamp(scale.OutputScale, 1, kLargestScale);
+  int outputScale = std::clamp(scale.PreferredBufferScale > 0 ? scale.PreferredBufferScale : scale.OutputScale, 1,
+                               kLargestScale);
   TBufferPlan plan;
   if (scale.Fractional) {
     int64_t scale120 = scale.Preferred120 > 0 ? std::min(scale.Preferred120, kLargestScale * kScaleDenominator)

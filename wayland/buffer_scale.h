@@ -4,7 +4,9 @@
 // coordinates (the ones the pointer reports), and the buffer is that size
 // times the output's scale. A fractional scale (wp_fractional_scale_v1, in
 // 120ths) needs wp_viewporter to map the buffer onto the surface; without
-// them the output's integer scale goes to wl_surface.set_buffer_scale. A
+// them an integer scale goes to wl_surface.set_buffer_scale: the one the
+// compositor prefers for the surface (wl_surface.preferred_buffer_scale,
+// wl_compositor version 6) once it has said, the output's until then. A
 // surface larger than the largest buffer (an output 20000 pixels wide) is
 // covered all the same: a viewport, where there is one, stretches the
 // largest buffer over it at any scale, and where there is none the surface
@@ -31,6 +33,8 @@ struct TSurfaceScale {
   int OutputScale = 1;
   // The compositor offers wp_viewporter (with or without fractional scales).
   bool Viewporter = false;
+  // wl_surface.preferred_buffer_scale; 0 until the compositor has said.
+  int PreferredBufferScale = 0;
 };
 
 struct TBufferPlan {
@@ -44,7 +48,7 @@ struct TBufferPlan {
 
 // The buffer for a surface of width x height surface coordinates. The
 // fractional way rounds halves away from zero, as the protocol asks; until
-// the compositor names a fractional scale it stands in with the output's.
+// the compositor names a fractional scale it stands in with the integer one.
 TBufferPlan PlanBuffer(int width, int height, const TSurfaceScale& scale);
 
 }  // namespace Wayland

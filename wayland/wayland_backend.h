@@ -56,6 +56,7 @@ struct TOutput : TCoveredOutput {
   wp_viewport* viewport = nullptr;  // wherever the compositor has wp_viewporter
   wp_fractional_scale_v1* fractional = nullptr;
   int preferred120 = 0;  // the fractional scale the compositor prefers; 0 until said
+  int preferredBufferScale = 0;  // its preferred integer scale (wl_surface version 6); 0 until said
   wl_callback* frame = nullptr;
   int width = 0, height = 0;  // as last configured, in surface coordinates
   // The saver's roles' objects (wayland_shell_roles.cpp).

@@ -34,6 +34,14 @@ namespace {
 
 TState g_state;
 
+// Version 6 says the surface's preferred buffer scale, where the installed
+// libwayland knows that event (1.22 and later); version 4 otherwise.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr uint32_t kCompositorVersion = WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION;
+#else
+constexpr uint32_t kCompositorVersion = 4;
+#endif
+
 void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                     int32_t) {}
 void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
@@ -66,7 +74,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
     return wl_registry_bind(registry, name, iface, std::min(version, most));
   };
   if (!std::strcmp(interface, wl_compositor_interface.name)) {
-    g_state.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+    g_state.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, kCompositorVersion));
   } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
     g_state.layerShell = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
   } else if (!std::strcmp(interface, xdg_wm_base_interface.name)) {

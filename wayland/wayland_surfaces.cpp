@@ -3,15 +3,16 @@
 // whole, its buffers at the output's physical pixels
 // (wayland/buffer_scale.h): where the compositor offers fractional scales,
 // through a viewport onto the surface's size, else with the output's
-// integer scale as the surface's buffer scale; a surface wider or taller
-// than the largest buffer is covered through a viewport at any scale, and
-// without one its role asks for the size the largest buffer fills. Each is
-// pending state that the front door's next swap commits with the first
-// buffer of the new size. A new size and a new scale are planned once,
-// after the events that came together are dispatched: the compositor sends
-// a scale change with the surface's new size, and a plan at each would
-// draw one frame at the old size times the new scale and clear the picture
-// twice.
+// integer scale as the surface's buffer scale (the surface's preferred one
+// where the compositor says it: wl_compositor version 6, whose events only
+// a libwayland of 1.22 or later knows); a surface wider or taller than the
+// largest buffer is covered through a viewport at any scale, and without
+// one its role asks for the size the largest buffer fills. Each is pending
+// state that the front door's next swap commits with the first buffer of
+// the new size. A new size and a new scale are planned once, after the
+// events that came together are dispatched: the compositor sends a scale
+// change with the surface's new size, and a plan at each would draw one
+// frame at the old size times the new scale and clear the picture twice.
 // The surface's user data is its output's record, so that input on it
 // finds its view at once; the frame callback's data is the record too.
 #include <algorithm>
@@ -31,6 +32,7 @@ TSurfaceScale ScaleOf(const TOutput& output) {
   scale.Fractional = output.viewport && output.fractional;
   scale.Viewporter = output.viewport != nullptr;
   scale.Preferred120 = output.preferred120;
+  scale.PreferredBufferScale = output.preferredBufferScale;
   // A buffer scale needs wl_surface version 3.
   if (wl_surface_get_version(output.surface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) scale.OutputScale = output.scale;
   return scale;
@@ -77,6 +79,23 @@ void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
 }
 const wp_fractional_scale_v1_listener kFractionalListener = {PreferredScale};
 
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+void SurfaceEnter(void*, wl_surface*, wl_output*) {}
+void SurfaceLeave(void*, wl_surface*, wl_output*) {}
+void PreferredBufferScale(void* data, wl_surface*, int32_t factor) {
+  auto* output = static_cast<TOutput*>(data);
+  if (factor <= 0 || factor == output->preferredBufferScale) return;
+  output->preferredBufferScale = factor;
+  Rescaled(*output);
+}
+void PreferredBufferTransform(void*, wl_surface*, uint32_t) {}
+const wl_surface_listener kSurfaceListener = {SurfaceEnter, SurfaceLeave, PreferredBufferScale,
+                                              PreferredBufferTransform};
+void ListenToSurface(TOutput& output) { wl_surface_add_listener(output.surface, &kSurfaceListener, &output); }
+#else
+void ListenToSurface(TOutput&) {}
+#endif
+
 void FrameDone(void* data, wl_callback* callback, uint32_t) {
   auto* output = static_cast<TOutput*>(data);
   wl_callback_destroy(callback);
@@ -102,6 +121,7 @@ void CreateSurface(TOutput& output) {
   output.surface = wl_compositor_create_surface(state.compositor);
   wl_surface_set_user_data(output.surface, &output);
   output.view = &state.events->SurfaceMade(output, output.surface);
+  ListenToSurface(output);
   // A viewport stretches a buffer over a surface larger than the largest
   // buffer; fractional scales need both, the scale said and the viewport
   // to show it.
@@ -138,6 +158,7 @@ void DestroySurface(TOutput& output) {
   output.viewport = nullptr;
   output.preferred120 = 0;
   output.askedFit = output.replan = false;
+  output.preferredBufferScale = 0;
   output.width = output.height = 0;
 }
 

@@ -2,10 +2,22 @@
 # with the tests' virtual keyboard and pointer; only where the tree has the
 # Wayland backend. A test skips (77) only where its compositor is not
 # installed.
-drelm_wayland_protocol(drelm_wayland_test_protocols ${DRELM_VIRTUAL_POINTER_XML})
+# KWin's fake input stands in for the wlroots devices there.
+find_file(DRELM_FAKE_INPUT_XML fake-input.xml PATHS /usr/share/plasma-wayland-protocols NO_DEFAULT_PATH)
+drelm_wayland_protocol(drelm_wayland_test_protocols ${DRELM_VIRTUAL_POINTER_XML} ${DRELM_FAKE_INPUT_XML})
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 add_executable(drelm_wayland_vinput wayland_vinput.cpp)
 target_link_libraries(drelm_wayland_vinput PRIVATE drelm_wayland_test_protocols PkgConfig::XKBCOMMON)
+
+# An idle inhibitor held by a window of its own, as a video player holds
+# one; and the preload that hides globals from a client.
+find_file(DRELM_IDLE_INHIBIT_XML idle-inhibit-unstable-v1.xml PATHS ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit
+  NO_DEFAULT_PATH)
+drelm_wayland_protocol(drelm_wayland_inhibitor_protocols ${DRELM_XDG_SHELL_XML} ${DRELM_IDLE_INHIBIT_XML})
+add_executable(drelm_wayland_idle_inhibitor wayland_idle_inhibitor.cpp)
+target_link_libraries(drelm_wayland_idle_inhibitor PRIVATE drelm_wayland_inhibitor_protocols)
+add_library(drelm_wayland_hide_globals SHARED wayland_hide_globals.c)
+target_link_libraries(drelm_wayland_hide_globals PRIVATE PkgConfig::WAYLAND ${CMAKE_DL_LIBS})
 
 # Counts the saver's clears and swaps from inside it (LD_PRELOAD).
 add_library(drelm_wayland_gl_counter SHARED wayland_gl_counter.c)

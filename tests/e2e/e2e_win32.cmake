@@ -35,3 +35,27 @@ foreach(dpi 144 192)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_dpi.sh ${DRELM_E2E_WIN32_ARGS} --dpi ${dpi})
   set_tests_properties(e2e_win32_dpi_${dpi} PROPERTIES TIMEOUT 900 LABELS e2e)
 endforeach()
+
+# The same tests under Debian 13's Wine 10, inside the Debian 13 root that
+# the native tree's debian13 label makes (tests/debian13/): this tree's
+# drelm.scr and probe are brought into the test's own part of the root, the
+# native tools are the root's own. Labelled debian13 with the rest of them;
+# skipped, with the reason, where the root cannot be made.
+set(debian13_run bash ${PROJECT_SOURCE_DIR}/tests/debian13/debian13_run.sh --cache ${DRELM_HOST_TOOLS_DIR}/debian13
+  --source ${PROJECT_SOURCE_DIR} --bring $<TARGET_FILE:drelm_scr> --bring $<TARGET_FILE:drelm_e2e_probe> --)
+set(debian13_args --scr /tmp/host/$<TARGET_FILE_NAME:drelm_scr> --win-probe /tmp/host/$<TARGET_FILE_NAME:drelm_e2e_probe>
+  --probe /drelm/build/drelm_x11_probe --shapes-tool /drelm/build/drelm-shapes)
+foreach(theme modes single_copy demo saver library about taskbar)
+  add_test(NAME debian13_win32_${theme} COMMAND ${debian13_run} win32_${theme}.sh ${debian13_args})
+  set_tests_properties(debian13_win32_${theme} PROPERTIES TIMEOUT 900 LABELS debian13 SKIP_RETURN_CODE 77)
+endforeach()
+foreach(theme fullscreen size_limit)
+  foreach(wm none openbox)
+    add_test(NAME debian13_win32_${theme}_${wm} COMMAND ${debian13_run} win32_${theme}.sh ${debian13_args} --wm ${wm})
+    set_tests_properties(debian13_win32_${theme}_${wm} PROPERTIES TIMEOUT 900 LABELS debian13 SKIP_RETURN_CODE 77)
+  endforeach()
+endforeach()
+foreach(dpi 144 192)
+  add_test(NAME debian13_win32_dpi_${dpi} COMMAND ${debian13_run} win32_dpi.sh ${debian13_args} --dpi ${dpi})
+  set_tests_properties(debian13_win32_dpi_${dpi} PROPERTIES TIMEOUT 900 LABELS debian13 SKIP_RETURN_CODE 77)
+endforeach()

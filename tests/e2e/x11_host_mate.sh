@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Drelm inside mate-screensaver, installed as the package installs it (cmake
+# Drelm inside mate-screensaver (or, with --host xfce, Xfce's
+# xfce4-screensaver, which grew from it and reads the same themes),
+# installed as the package installs it (cmake
 # --install --prefix /usr into a DESTDIR): the daemon finds the desktop entry,
 # activating it runs the installed drelm --root in its window, which draws the
 # points and the red figure; deactivating, the user's input and the daemon's
@@ -7,7 +9,9 @@
 #
 # mate-screensaver needs a D-Bus session bus (dbus-run-session) and reads its
 # settings through GSettings (here a keyfile in the test's own configuration
-# folder, never the machine's). It lists the themes of the XDG data folders'
+# folder, never the machine's); xfce4-screensaver reads them through xfconf,
+# whose daemon the session bus starts and which reads the channel's file in
+# that folder. It lists the themes of the XDG data folders'
 # applications/screensavers, so XDG_DATA_DIRS names the staged tree first.
 # But it runs a theme only from the folders it knows (its own, /usr/libexec/
 # xscreensaver, /usr/lib/xscreensaver): so the daemon runs in a mount
@@ -16,7 +20,14 @@
 # machine's own tree is changed.
 source "$(dirname "$0")/adapter_linux.sh"
 source "$(dirname "$0")/x11_hack_lib.sh"
-for program in mate-screensaver mate-screensaver-command dbus-run-session unshare; do
+#   x11_host_mate.sh --drelm PATH --probe PATH --shapes-tool PATH --wm W [--host mate|xfce]
+case ${ARG[host]:-mate} in
+  mate) daemon_program=mate-screensaver desktop_name=MATE daemon_options='--no-daemon --debug' ;;
+  # It stays in the foreground by itself.
+  xfce) daemon_program=xfce4-screensaver desktop_name=XFCE daemon_options=--debug ;;
+  *) say "no such host: ${ARG[host]}"; exit 2 ;;
+esac
+for program in $daemon_program $daemon_program-command dbus-run-session unshare; do
   command -v "$program" >/dev/null || skip "$program is not installed"
 done
 # What the daemon's namespace needs, tried first: a mount namespace (root's
@@ -58,8 +69,33 @@ themes=['screensavers-drelm']
 lock-enabled=false
 idle-activation-enabled=false
 EOF
+# Xfce's mode 2 is its single theme.
+mkdir -p "$WORK/config/xfce4/xfconf/xfce-perchannel-xml"
+cat >"$WORK/config/xfce4/xfconf/xfce-perchannel-xml/xfce4-screensaver.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-screensaver" version="1.0">
+  <property name="saver" type="empty">
+    <property name="enabled" type="bool" value="true"/>
+    <property name="mode" type="int" value="2"/>
+    <property name="idle-activation" type="empty">
+      <property name="enabled" type="bool" value="false"/>
+    </property>
+    <property name="themes" type="empty">
+      <property name="list" type="array">
+        <value type="string" value="screensavers-drelm"/>
+      </property>
+    </property>
+  </property>
+  <property name="lock" type="empty">
+    <property name="enabled" type="bool" value="false"/>
+    <property name="saver-activation" type="empty">
+      <property name="enabled" type="bool" value="false"/>
+    </property>
+  </property>
+</channel>
+EOF
 session_env=(env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8
-  XDG_CURRENT_DESKTOP=MATE XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$home/.local/share"
+  XDG_CURRENT_DESKTOP=$desktop_name XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$home/.local/share"
   XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$staged/share:/usr/local/share:/usr/share"
   GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1)
 
@@ -73,7 +109,7 @@ unshare --mount --propagation private -- bash -c '
   "${session_env[@]}" dbus-run-session -- bash -c '
     echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.new" && mv "$1.new" "$1"
     echo $$ >"$2.new" && mv "$2.new" "$2"
-    exec mate-screensaver --no-daemon --debug' session "$WORK/bus" "$WORK/daemon.pid" \
+    exec "$3" $4' session "$WORK/bus" "$WORK/daemon.pid" "$daemon_program" "$daemon_options" \
   >"$WORK/daemon.log" 2>&1 </dev/null &
 track $!
 if ! check "the daemon starts in its namespace and session" wait_until "$E2E_PATIENCE" test -s "$WORK/daemon.pid"; then
@@ -82,7 +118,7 @@ if ! check "the daemon starts in its namespace and session" wait_until "$E2E_PAT
 fi
 daemon=$(cat "$WORK/daemon.pid")
 track "$daemon"
-msc() { "${session_env[@]}" DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/bus")" mate-screensaver-command "$@"; }
+msc() { "${session_env[@]}" DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/bus")" "$daemon_program-command" "$@"; }
 if ! check "the daemon answers on its session bus" wait_until "$E2E_PATIENCE" eval 'msc --query >/dev/null 2>&1'; then
   msc --query 2>&1 | sed 's/^/    /'
   sed 's/^/    /' "$WORK/daemon.log"
@@ -139,7 +175,7 @@ expect_eq "... as its desktop entry says" "$(tr '\0' ' ' 2>/dev/null <"/proc/$pi
 win=$(hack_window "$pid")
 check "... with a window of the daemon's in XSCREENSAVER_WINDOW" matches "$win" '^0x[0-9A-Fa-f]+$'
 check "... which is inside the daemon's own screen-covering window" \
-  eval 'xprop -id "$(top_level_of "$win")" WM_CLASS | grep -q "\"mate-screensaver\""'
+  eval 'xprop -id "$(top_level_of "$win")" WM_CLASS | grep -q "\"$daemon_program\""'
 check "drelm draws the points and the red figure there" wait_until "$E2E_PATIENCE" drawn_there "$win"
 
 # How soon drelm ends is the machine's load as much as the program's: the

@@ -1,8 +1,9 @@
 // The saver surface's buffer at each kind of scale: the output's integer
 // scale as a buffer scale, a fractional one through the viewport with halves
-// rounded away from zero, the output's scale standing in until the
-// fractional one is named, scales no output has clamped, and surfaces larger
-// than the largest buffer covered by a viewport or asking for less.
+// rounded away from zero, the integer scale standing in until the
+// fractional one is named, the surface's preferred integer scale over the
+// output's, scales no output has clamped, and surfaces larger than the
+// largest buffer covered by a viewport or asking for less.
 #include <gtest/gtest.h>
 
 #include "wayland/buffer_scale.h"
@@ -43,11 +44,21 @@ TEST(BufferScale, TheBufferHasTheOutputsPhysicalPixels) {
       {640, 480, {false, 0, 2, true}, {1280, 960, 2, false}},  // fits: the buffer scale, as without
       {20000, 480, {false, 0, 1}, {16384, 480, 1, false, 16384, 480}},
       {20000, 480, {false, 0, 3}, {16383, 1440, 3, false, 5461, 480}},
+      // The surface's preferred integer scale, where the compositor says one,
+      // over the output's: for the buffer scale, and standing in until the
+      // fractional scale comes.
+      {320, 240, {false, 0, 1, false, 2}, {640, 480, 2, false}},
+      {640, 480, {false, 0, 3, false, 1}, {640, 480, 1, false}},
+      {640, 480, {false, 0, 2, false, 0}, {1280, 960, 2, false}},  // none said yet: the output's
+      {640, 480, {true, 0, 1, true, 2}, {1280, 960, 1, true}},
+      {640, 480, {true, 150, 1, true, 2}, {800, 600, 1, true}},   // the fractional scale wins
+      {640, 480, {false, 0, 1, false, 99}, {10240, 7680, 16, false}},
   };
   for (const TCase& c : cases) {
     TBufferPlan plan = PlanBuffer(c.width, c.height, c.scale);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fractional " << c.scale.Fractional << " "
-                                    << c.scale.Preferred120 << "/120 output " << c.scale.OutputScale);
+                                    << c.scale.Preferred120 << "/120 output " << c.scale.OutputScale
+                                    << " preferred " << c.scale.PreferredBufferScale);
     EXPECT_EQ(plan.Width, c.plan.Width);
     EXPECT_EQ(plan.Height, c.plan.Height);
     EXPECT_EQ(plan.BufferScale, c.plan.BufferScale);

@@ -26,6 +26,7 @@
 #include "app/hack_host.h"
 #include "app/hack_signals.h"
 #include "app/wayland_lock.h"
+#include "app/wayland_rounds.h"
 #include "glwindow/egl_wayland.h"
 #include "lock/auth_dialogue.h"
 #include "lock/authenticator.h"
@@ -77,7 +78,7 @@ class TLockScreen final : public Wl::TOutputView, public CgWindow::TOverlay {
 class TWaylandLock final : public Wl::TSurfaceEvents {
  public:
   TWaylandLock(std::vector<Drelmu::TShape> library, uint32_t delay, uint32_t idle, bool showFps)
-      : library_(std::move(library)), delay_(delay), idle_(idle), showFps_(showFps) {}
+      : library_(std::move(library)), idle_(idle), showFps_(showFps), screens_(egl_, delay) {}
 
   int Run() {
     if (std::string error = Wl::Connect(*this, Hack::WakeFd()); !error.empty()) Hack::Fail(error);
@@ -93,7 +94,7 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     } else {
       BeginLock();
     }
-    while (!failed_ && Hack::CaughtSignal() == 0) {
+    while (!screens_.HasFailed() && Hack::CaughtSignal() == 0) {
       if (finished_) {
         Hack::Fail(locked_ ? "The Wayland compositor ended the lock"
                            : "The Wayland compositor refused to lock the session (is it locked already?)");
@@ -103,49 +104,42 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
         EndLock();
         if (!idle_) break;
       }
-      int timeoutMs = DrawWhatIsDue();
+      int timeoutMs = screens_.DrawWhatIsDue(
+          [this](TLockScreen& screen) -> CgWindow::TOverlay* {
+            screen.host.Frame();
+            UpdatePrompt(screen);
+            return &screen;  // the prompt over the scene's frame
+          },
+          [] { return false; });  // the round never ends early: input only reaches the prompt
       if (locking_ && prompt_.View().Checking && (timeoutMs < 0 || timeoutMs > kCheckingWaitMs))
         timeoutMs = kCheckingWaitMs;
       if (std::string lost = Wl::Pump(timeoutMs, Hack::WakeFd()); !lost.empty()) Hack::Fail(lost);
     }
-    if (failed_) Hack::Fail("Can not draw on a Wayland lock surface with EGL: " + failure_);
+    if (screens_.HasFailed()) Hack::Fail("Can not draw on a Wayland lock surface with EGL: " + screens_.Failure());
     if (int signal = Hack::CaughtSignal()) {
       // Not unlocked: the compositor keeps the session locked.
       if (dialogue_) dialogue_->Cancel();
       Hack::EndBySignal(signal);
     }
-    LetGoOfTheGone();
+    screens_.LetGoOfTheGone();
     egl_.Close();
     Wl::Disconnect();
     return 0;
   }
 
   Wl::TOutputView& SurfaceMade(Wl::TOutput& output, wl_surface* surface) override {
-    screens_.push_back(std::make_unique<TLockScreen>(*this, output, surface));
-    return *screens_.back();
+    return screens_.Add(std::make_unique<TLockScreen>(*this, output, surface));
   }
 
   void Configured(TLockScreen& screen, int width, int height) {
     if (!screen.gl.IsOpen()) {
-      std::string error;
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(screen.surface, width, height, error);
-      if (!filler) {
-        Failed(error);
-        return;
-      }
-      if (!screen.gl.Open(std::move(filler), width, height)) {
-        Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
-        screen.gl.Release();
-        current_ = nullptr;
-        return;
-      }
+      if (!screens_.OpenContext(screen, width, height)) return;
       // The prompt is drawn over the frame, never into the scene's picture.
       screen.gl.OwnPicture();
-      current_ = &screen;
       screen.host.SetShowFigure(showFps_);
       screen.host.Start(library_, width, height);
     } else if (width != screen.width || height != screen.height) {
-      MakeCurrent(screen);
+      screens_.MakeCurrent(screen);
       screen.gl.Resize(width, height);
       screen.host.ResizeAndClear(width, height);
       screen.promptMade = false;  // the prompt's size follows the output's
@@ -159,14 +153,8 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
   // under them; the screen itself after the round that may be drawing.
   void SurfaceGone(Wl::TOutputView& view) override {
     auto& screen = static_cast<TLockScreen&>(view);
-    if (screen.gl.IsOpen()) {
-      if (screen.gl.MakeCurrent()) screen.prompt.Release();
-      screen.gl.Release();
-      current_ = nullptr;
-    }
-    screen.gone = true;
-    screen.wanted = false;
-    anyGone_ = true;
+    if (screen.gl.IsOpen() && screen.gl.MakeCurrent()) screen.prompt.Release();
+    screens_.Gone(screen);
   }
 
   // The lock never ends on input: only PAM's verdict does.
@@ -241,61 +229,6 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
     for (const Lock::TAuthEvent& event : dialogue_->Take()) prompt_.Apply(event);
   }
 
-  void MakeCurrent(TLockScreen& screen) {
-    if (current_ == &screen) return;
-    if (!screen.gl.MakeCurrent()) Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
-    current_ = &screen;
-  }
-
-  // The run ends after this round, with the first failure's line.
-  void Failed(const std::string& why) {
-    if (!failed_) failure_ = why;
-    failed_ = true;
-  }
-
-  void LetGoOfTheGone() {
-    if (!anyGone_) return;
-    std::erase_if(screens_, [](const auto& screen) { return screen->gone; });
-    anyGone_ = false;
-  }
-
-  // As the saver's: each surface whose frame is asked for and whose delay
-  // is over, while a thread reads what the compositor sends; the round goes
-  // by index, the screens staying where they are until it ends.
-  int DrawWhatIsDue() {
-    LetGoOfTheGone();
-    Wl::StartReading();
-    DrawRound();
-    Wl::StopReading();
-    LetGoOfTheGone();
-    int timeoutMs = -1;
-    int64_t now = Hack::Clock();
-    for (const auto& screen : screens_) {
-      if (!screen->wanted || !screen->gl.IsOpen()) continue;
-      int64_t due = screen->lastFrameUs + delay_;
-      int ms = screen->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
-      if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
-    }
-    return timeoutMs;
-  }
-
-  void DrawRound() {
-    int64_t now = Hack::Clock();
-    for (size_t i = 0; i < screens_.size(); ++i) {
-      TLockScreen& screen = *screens_[i];
-      if (!screen.wanted || !screen.gl.IsOpen()) continue;
-      if (screen.lastFrameUs != 0 && now < screen.lastFrameUs + delay_) continue;
-      MakeCurrent(screen);
-      screen.host.Frame();
-      UpdatePrompt(screen);
-      screen.wanted = false;
-      screen.lastFrameUs = now;
-      Wl::RequestFrame(screen.output);
-      if (!screen.gl.Present(&screen)) Failed(CgWindow::TEglDisplay::LastFailure("eglSwapBuffers"));
-      if (!Wl::DispatchWaiting()) break;
-    }
-  }
-
   // The prompt's picture anew only when what it shows changed.
   void UpdatePrompt(TLockScreen& screen) {
     const Lock::TPromptView& view = prompt_.View();
@@ -308,23 +241,18 @@ class TWaylandLock final : public Wl::TSurfaceEvents {
   }
 
   std::vector<Drelmu::TShape> library_;
-  uint32_t delay_;
   uint32_t idle_;
   bool showFps_;
   std::string user_;
   CgWindow::TEglDisplay egl_;
-  std::vector<std::unique_ptr<TLockScreen>> screens_;  // in the order their surfaces were made
+  TOutputRounds<TLockScreen> screens_;
   Lock::TXkbKeyboard keyboard_;
   Lock::TPasswordPrompt prompt_;
   std::unique_ptr<Lock::TAuthDialogue> dialogue_;
   std::unique_ptr<Lock::TAuthenticator> authenticator_;
-  TLockScreen* current_ = nullptr;
-  bool anyGone_ = false;
   bool locking_ = false;   // the lock is asked for (and not yet given back)
   bool locked_ = false;    // the compositor said the session is locked
   bool finished_ = false;  // the compositor refused or ended the lock
-  bool failed_ = false;
-  std::string failure_;  // the first failure's line
 };
 
 void TLockScreen::Configured(int width, int height) { lock_.Configured(*this, width, height); }

@@ -27,6 +27,7 @@
 #include "app/host_modes.h"
 #include "app/wayland_lock.h"
 #include "app/wayland_one_saver.h"
+#include "app/wayland_rounds.h"
 #include "glwindow/egl_wayland.h"
 #include "rtl/command_line.h"
 #include "saver/scene_host.h"
@@ -66,7 +67,7 @@ struct TOutputScene final : public Wl::TOutputView {
 class TWaylandSaver final : public Wl::TSurfaceEvents {
  public:
   TWaylandSaver(std::vector<Drelmu::TShape> library, uint32_t delay, uint32_t idle, bool showFps)
-      : library_(std::move(library)), delay_(delay), idle_(idle), showFps_(showFps) {}
+      : library_(std::move(library)), idle_(idle), showFps_(showFps), scenes_(egl_, delay) {}
 
   // Draws until the end; returns the signal that asked for it, or 0.
   int Run() {
@@ -77,17 +78,22 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     } else {
       Show();
     }
-    while (!failed_ && Hack::CaughtSignal() == 0) {
+    while (!scenes_.HasFailed() && Hack::CaughtSignal() == 0) {
       if (ended_ && !idle_) break;
       if (ended_) Hide();
       // Another copy of this session handed over to this one.
       if (Hack::TakeShowRequest() && !showing_) Show();
-      int timeoutMs = DrawWhatIsDue();
+      int timeoutMs = scenes_.DrawWhatIsDue(
+          [](TOutputScene& scene) -> CgWindow::TOverlay* {
+            scene.host.Frame();
+            return nullptr;
+          },
+          [this] { return ended_; });  // input ends the round early
       if (std::string lost = Wl::Pump(timeoutMs, Hack::WakeFd()); !lost.empty()) Hack::Fail(lost);
       // The compositor took every surface away.
       if (Wl::Ended()) break;
     }
-    if (failed_) Hack::Fail("Can not draw on a Wayland surface with EGL: " + failure_);
+    if (scenes_.HasFailed()) Hack::Fail("Can not draw on a Wayland surface with EGL: " + scenes_.Failure());
     Wl::ReleaseSurfaces();  // SurfaceGone for each: their EGL surfaces go first
     egl_.Close();           // EGL's display lets go of the connection
     Wl::Disconnect();
@@ -95,8 +101,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   }
 
   Wl::TOutputView& SurfaceMade(Wl::TOutput& output, wl_surface* surface) override {
-    scenes_.push_back(std::make_unique<TOutputScene>(*this, output, surface, ++surfacesMade_));
-    return *scenes_.back();
+    return scenes_.Add(std::make_unique<TOutputScene>(*this, output, surface, ++surfacesMade_));
   }
 
   // The first configure gives the scene its context and starts it; a new
@@ -104,23 +109,11 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
   // gives on every platform.
   void Configured(TOutputScene& scene, int width, int height) {
     if (!scene.gl.IsOpen()) {
-      std::string error;
-      std::unique_ptr<CgWindow::TContextFiller> filler = egl_.CreateSurface(scene.surface, width, height, error);
-      if (!filler) {
-        Failed(error);
-        return;
-      }
-      if (!scene.gl.Open(std::move(filler), width, height)) {
-        Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
-        scene.gl.Release();
-        current_ = nullptr;
-        return;
-      }
-      current_ = &scene;
+      if (!scenes_.OpenContext(scene, width, height)) return;
       scene.host.SetShowFigure(showFps_);
       scene.host.Start(library_, width, height);
     } else if (width != scene.width || height != scene.height) {
-      MakeCurrent(scene);
+      scenes_.MakeCurrent(scene);
       scene.gl.Resize(width, height);
       scene.host.ResizeAndClear(width, height);
     }
@@ -131,16 +124,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
 
   // The scene's EGL surface goes now, before the surface under it; the
   // scene itself after the round that may be drawing.
-  void SurfaceGone(Wl::TOutputView& view) override {
-    auto& scene = static_cast<TOutputScene&>(view);
-    if (scene.gl.IsOpen()) {
-      scene.gl.Release();
-      current_ = nullptr;  // EGL has nothing current now, whichever surface went
-    }
-    scene.gone = true;
-    scene.wanted = false;
-    anyGone_ = true;
-  }
+  void SurfaceGone(Wl::TOutputView& view) override { scenes_.Gone(static_cast<TOutputScene&>(view)); }
 
   void Input(Wayland::TSurfaceInput input, Wl::TOutputView* on, double x, double y) override {
     int surface = on ? static_cast<TOutputScene*>(on)->number : 0;
@@ -168,84 +152,15 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     ended_ = false;
   }
 
-  // One surface and its own context current. Its projection and viewport
-  // live in that context, set when its scene started or last resized:
-  // nothing is set again and nothing cleared, so its trails go on.
-  void MakeCurrent(TOutputScene& scene) {
-    if (current_ == &scene) return;
-    if (!scene.gl.MakeCurrent()) Failed(CgWindow::TEglDisplay::LastFailure("eglMakeCurrent"));
-    current_ = &scene;
-  }
-
-  // The run ends after this round, with the first failure's line.
-  void Failed(const std::string& why) {
-    if (!failed_) failure_ = why;
-    failed_ = true;
-  }
-
-  // The scenes whose surfaces went, once no round is drawing.
-  void LetGoOfTheGone() {
-    if (!anyGone_) return;
-    std::erase_if(scenes_, [](const auto& scene) { return scene->gone; });
-    anyGone_ = false;
-  }
-
-  // Draws each surface whose frame is asked for and whose delay is over;
-  // returns how long the loop may wait (-1: until the compositor speaks).
-  // While it draws, the backend's thread reads what the compositor sends: a
-  // round over many large outputs takes long enough for a burst of input to
-  // fill the socket, and a compositor drops a client it cannot write to.
-  // What was read is dispatched between two surfaces' frames (input ends
-  // the round early); it may take a surface away or add one, so the round
-  // goes by index over the scenes, which stay where they are until it ends.
-  int DrawWhatIsDue() {
-    LetGoOfTheGone();
-    Wl::StartReading();
-    DrawRound();
-    Wl::StopReading();
-    LetGoOfTheGone();
-    // After the round: what was dispatched in it may ask for a frame too.
-    int timeoutMs = -1;
-    int64_t now = Hack::Clock();
-    for (const auto& scene : scenes_) {
-      if (!scene->wanted || !scene->gl.IsOpen()) continue;
-      int64_t due = scene->lastFrameUs + delay_;
-      int ms = scene->lastFrameUs == 0 || now >= due ? 0 : static_cast<int>((due - now + 999) / 1000);
-      if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
-    }
-    return timeoutMs;
-  }
-
-  void DrawRound() {
-    int64_t now = Hack::Clock();
-    for (size_t i = 0; i < scenes_.size() && !ended_; ++i) {
-      TOutputScene& scene = *scenes_[i];
-      if (!scene.wanted || !scene.gl.IsOpen()) continue;
-      if (scene.lastFrameUs != 0 && now < scene.lastFrameUs + delay_) continue;
-      MakeCurrent(scene);
-      scene.host.Frame();
-      scene.wanted = false;
-      scene.lastFrameUs = now;
-      Wl::RequestFrame(scene.output);
-      if (!scene.gl.Present()) Failed(CgWindow::TEglDisplay::LastFailure("eglSwapBuffers"));
-      if (!Wl::DispatchWaiting()) break;  // the connection is lost: Pump says so
-    }
-  }
-
   std::vector<Drelmu::TShape> library_;
-  uint32_t delay_;
   uint32_t idle_;
   bool showFps_;
   CgWindow::TEglDisplay egl_;
-  std::vector<std::unique_ptr<TOutputScene>> scenes_;  // in the order their surfaces were made
+  TOutputRounds<TOutputScene> scenes_;
   Wayland::TSurfaceEndRule rule_;
-  TOutputScene* current_ = nullptr;
   int surfacesMade_ = 0;
-  bool anyGone_ = false;
   bool ended_ = false;    // input ended this showing
   bool showing_ = false;
-  bool failed_ = false;
-  std::string failure_;  // what failed: the EGL call and EGL's error
 };
 
 void TOutputScene::Configured(int width, int height) { saver.Configured(*this, width, height); }

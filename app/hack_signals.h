@@ -23,8 +23,13 @@ int WakeFd();
 
 // From now on SIGUSR1 asks the saver to show itself (another copy handing
 // over to it) rather than ending the process: it raises a flag and, once
-// TidyUpOnSignals has made it, makes WakeFd readable.
+// the saver's loop runs (WakeOnShowRequests), makes WakeFd readable too.
 void AcceptShowRequests();
+// The saver's loop waits now and looks at the flag at each turn: a show
+// request wakes it. Before, a request only raises the flag, so that it
+// cannot cut short the waits of the start (the connection's round trips,
+// the idle watch's first answer), which take WakeFd's reading as the end.
+void WakeOnShowRequests();
 // True once for each time the flag was raised since the last call.
 bool TakeShowRequest();
 

@@ -18,6 +18,7 @@ volatile sig_atomic_t g_caught = 0;
 volatile sig_atomic_t g_tidy_up = 0;  // the drawing runs: leave the end to it
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_show_asked = 0;
+volatile sig_atomic_t g_show_wakes = 0;  // the saver's loop runs: a request wakes it
 
 void DieNow(int signal) {
   ::signal(signal, SIG_DFL);
@@ -39,7 +40,7 @@ void OnSignal(int signal) {
 
 void OnShowRequest(int) {
   g_show_asked = 1;
-  if (g_wake[1] < 0) return;  // no loop waits yet: it looks at the flag when it starts
+  if (!g_show_wakes || g_wake[1] < 0) return;  // no loop waits yet: it looks at the flag when it starts
   int saved = errno;
   char byte = 1;
   [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
@@ -74,6 +75,8 @@ void TidyUpOnSignals() {
 }
 
 void AcceptShowRequests() { Install(OnShowRequest, SIGUSR1, SA_RESTART); }
+
+void WakeOnShowRequests() { g_show_wakes = 1; }
 
 bool TakeShowRequest() {
   if (!g_show_asked) return false;

@@ -78,6 +78,7 @@ class TWaylandSaver final : public Wl::TSurfaceEvents {
     } else {
       Show();
     }
+    Hack::WakeOnShowRequests();
     while (!scenes_.HasFailed() && Hack::CaughtSignal() == 0) {
       if (ended_ && !idle_) break;
       if (ended_) Hide();

@@ -34,7 +34,7 @@ DEBIAN13_SUITE=trixie
 # stand-in idle monitor, mutter's input).
 DEBIAN13_TARGETS=(drelm drelm-shapes drelm_shape_library drelm_wayland_vinput drelm_wayland_gl_counter drelm_fake_idle_monitor
   drelm_wayland_mutter_input drelm_x11_probe drelm_swap_counter drelm_swap_shim drelm_wayland_idle_inhibitor
-  drelm_wayland_hide_globals)
+  drelm_wayland_hide_globals drelm_wayland_key_client drelm_lock_prompt_check drelm_wayland_fake_logind)
 
 debian13_say() { printf '%s\n' "$*"; }
 debian13_skip() {

@@ -27,6 +27,7 @@
 set -uo pipefail
 
 DEBIAN13_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$DEBIAN13_HERE/../support/root_devices.sh"
 DEBIAN13_PACKAGES=$DEBIAN13_HERE/debian13_packages.txt
 DEBIAN13_SUITE=trixie
 # The targets the tests run: drelm and its shape tool, and the tests' own
@@ -165,26 +166,14 @@ debian13_mount() {
 # script runs in a mount namespace of its own (debian13_private), so the
 # mounts are this process's alone and go with it however it ends.
 debian13_enter() {
-  local root=$DEBIAN13_ROOT node
+  local root=$DEBIAN13_ROOT
   [[ -n ${DEBIAN13_ENTERED:-} ]] && return 0
   DEBIAN13_ENTERED=1
   # A mount point of its own, as an installed system's / is: a test that
   # makes a mount namespace inside (mate-screensaver's) needs one.
   debian13_mount --bind "$root" "$root"
   debian13_mount -t proc proc "$root/proc"
-  debian13_mount -t tmpfs -o mode=755,nosuid dev "$root/dev"
-  for node in null zero full random urandom tty; do
-    touch "$root/dev/$node"
-    debian13_mount --bind "/dev/$node" "$root/dev/$node"
-  done
-  mkdir -p "$root/dev/pts" "$root/dev/shm"
-  debian13_mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-  debian13_mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-  ln -s pts/ptmx "$root/dev/ptmx"
-  ln -s /proc/self/fd "$root/dev/fd"
-  ln -s /proc/self/fd/0 "$root/dev/stdin"
-  ln -s /proc/self/fd/1 "$root/dev/stdout"
-  ln -s /proc/self/fd/2 "$root/dev/stderr"
+  root_devices "$root" debian13_mount
   debian13_mount --rbind -o ro /sys "$root/sys"
   debian13_mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 }

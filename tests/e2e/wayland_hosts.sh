@@ -54,7 +54,7 @@ dir=$(app wayland valid)
 covered() {
   if [[ -n $SHOTS ]]; then
     local file
-    file=$(wl_shot "covered-$1") && [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10
+    file=$(wl_shot "covered-$1") && saver_on_top "$file"
   else
     local made gone frames size
     read -r made gone frames size <<<"$(saver_surfaces "$1")"

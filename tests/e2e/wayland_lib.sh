@@ -304,6 +304,22 @@ wl_shot() {
   grim ${2:+-o "$2"} "$file" 2>>"$WORK/grim.log" && printf '%s\n' "$file"
 }
 background_pixels() { count_pixels "$1" "$BACKGROUND_PIXEL"; }
+# saver_on_top FILE: the picture shows none of the background and the red
+# frame rate: the saver's scene is on top of everything.
+saver_on_top() { [[ $(background_pixels "$1") == 0 ]] && at_least "$(red_pixels "$1")" 10; }
+# covered [OUTPUT...]: each output's picture (HEADLESS-1's where none is
+# named) shows the saver on top; uncovered: HEADLESS-1's shows its
+# background, bar a few pixels.
+covered() {
+  local output file
+  for output in "${@:-HEADLESS-1}"; do
+    file=$(wl_shot "covered-$output" "$output") && saver_on_top "$file" || return 1
+  done
+}
+uncovered() {
+  local file
+  file=$(wl_shot uncovered HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
+}
 
 trails() {
   region "$1" "${2:-}" && convert "${REGION[@]}" -depth 8 rgb:- | od -An -v -tu1 -w3 |

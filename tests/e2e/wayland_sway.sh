@@ -94,19 +94,6 @@ __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json|--wayland|drelm: Can not use EG
 |--wayland --shapes $missing/DRELM2S.DAT|drelm: Can not load the file "$missing/DRELM2S.DAT"
 CASES
 
-# covered OUTPUT...: a picture of each shows no background and the red
-# frame rate: the saver's scene is on top of it.
-covered() {
-  local output file
-  for output in "$@"; do
-    file=$(wl_shot "covered-$output" "$output") || return 1
-    [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10 || return 1
-  done
-}
-uncovered() {
-  local file
-  file=$(wl_shot uncovered HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
-}
 
 # --- The ways it ends, and the ways it must not. ---------------------------
 # BEFORE is sent before the start (a key held as the saver appears), INPUT

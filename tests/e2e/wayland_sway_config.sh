@@ -14,14 +14,6 @@ chmod -R a+rX "$dir"
 start_sway "exec $dir/drelm --wayland --idle 2"
 start_vinput "$VINPUT"
 
-covered() {
-  local file
-  file=$(wl_shot covered HEADLESS-1) && [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10
-}
-uncovered() {
-  local file
-  file=$(wl_shot uncovered HEADLESS-1) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))
-}
 check "sway's exec line: the saver shows after two seconds without input" wait_until "$E2E_PATIENCE" covered
 vin key
 check "a key hides it" wait_until "$E2E_PATIENCE" uncovered

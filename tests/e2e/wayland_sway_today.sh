@@ -20,13 +20,6 @@ start_sway
 start_vinput "$VINPUT"
 dir=$(app wayland valid)
 
-covered() {
-  local output file
-  for output in "$@"; do
-    file=$(wl_shot "covered-$output" "$output") || return 1
-    [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10 || return 1
-  done
-}
 # let_go TAG COUNT: the saver has let its COUNTth surface go, as its own log
 # says: a hiding that lasts only until the next idle time, which a
 # screenshot taken on a busy machine may come too late to see.

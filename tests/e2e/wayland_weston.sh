@@ -17,8 +17,7 @@ start_weston
 # covered: weston's picture shows the saver on top of the whole output.
 covered() {
   local file
-  file=$(weston_shot covered) || return 1
-  [[ $(background_pixels "$file") == 0 ]] && at_least "$(red_pixels "$file")" 10
+  file=$(weston_shot covered) && saver_on_top "$file"
 }
 check "weston shows its background" wait_until "$E2E_PATIENCE" \
   eval 'file=$(weston_shot background) && at_least "$(background_pixels "$file")" $((640 * 480 - 2000))'

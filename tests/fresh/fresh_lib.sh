@@ -47,6 +47,7 @@ if [[ -z ${DRELM_FRESH_NS:-} ]] && unshare --mount --propagation private true 2>
   DRELM_FRESH_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/root_devices.sh"
 
 FRESH_CACHE=$(realpath -m "${ARG[cache]:?--cache DIR is needed}")
 FRESH_HOST_RELEASE=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
@@ -189,21 +190,7 @@ fresh_root() {
   # As an installed machine has it, so that sudo finds its own host.
   printf '127.0.1.1\t%s\n' "$(hostname)" >>"$FRESH_ROOT/etc/hosts"
   fresh_mount -t proc proc "$FRESH_ROOT/proc"
-  # A /dev of its own: the few devices a build and apt use, and its own ptys.
-  fresh_mount -t tmpfs -o mode=755,nosuid dev "$FRESH_ROOT/dev"
-  local node
-  for node in null zero full random urandom tty; do
-    touch "$FRESH_ROOT/dev/$node"
-    fresh_mount --bind "/dev/$node" "$FRESH_ROOT/dev/$node"
-  done
-  mkdir -p "$FRESH_ROOT/dev/pts" "$FRESH_ROOT/dev/shm"
-  fresh_mount -t devpts -o newinstance,ptmxmode=0666 devpts "$FRESH_ROOT/dev/pts"
-  fresh_mount -t tmpfs -o mode=1777 shm "$FRESH_ROOT/dev/shm"
-  ln -s pts/ptmx "$FRESH_ROOT/dev/ptmx"
-  ln -s /proc/self/fd "$FRESH_ROOT/dev/fd"
-  ln -s /proc/self/fd/0 "$FRESH_ROOT/dev/stdin"
-  ln -s /proc/self/fd/1 "$FRESH_ROOT/dev/stdout"
-  ln -s /proc/self/fd/2 "$FRESH_ROOT/dev/stderr"
+  root_devices "$FRESH_ROOT" fresh_mount
   say "# a fresh root in $FRESH_ROOT"
 }
 

@@ -24,10 +24,12 @@ start_sway "output HEADLESS-2 resolution 640x480 position 640 0
 output HEADLESS-3 resolution 640x480 position 1280 0"
 
 # The trails' look depends on the frame rate (the veil's opacity follows
-# it, and the stars of slower frames lie further apart): every run draws 25
-# frames a second on each output, which three outputs keep even on a loaded
-# machine, so one output and three compare.
-PACE=40000
+# it, and the stars of slower frames lie further apart): every run draws 10
+# frames a second on each output, which three outputs keep even beside a
+# CPU hog on every core (at 25 a second a busy machine let one of three
+# fall behind, and its trails were measured at another rate), so one output
+# and three compare.
+PACE=100000
 # counted TAG ARGS...: the saver with the counter, its lines in $WORK/TAG.gl,
 # and the wall clock standing still: every scene makes the same random
 # choices, so each output's picture after so many frames is the one output's.

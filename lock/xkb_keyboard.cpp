@@ -23,6 +23,18 @@ bool IsControl(const char* text, std::size_t size) {
   return false;
 }
 
+// The key's UTF-8, written into press.Text by xkbcommon (size bytes, or
+// less than 0), is the press's text where it fits and is no control
+// character; otherwise nothing of it stays.
+void TakeText(TKeyPress& press, int size) {
+  if (size > 0 && static_cast<std::size_t>(size) < sizeof press.Text && !IsControl(press.Text, size)) {
+    press.Kind = TKeyKind::Text;
+    press.Size = static_cast<std::size_t>(size);
+  } else {
+    std::memset(press.Text, 0, sizeof press.Text);
+  }
+}
+
 }  // namespace
 
 std::string ComposeLocale() {
@@ -107,12 +119,7 @@ TKeyPress TXkbKeyboard::Press(uint32_t evdevKey) {
       case XKB_COMPOSE_COMPOSED: {
         int size = xkb_compose_state_get_utf8(compose_, press.Text, sizeof press.Text);
         xkb_compose_state_reset(compose_);
-        if (size > 0 && static_cast<std::size_t>(size) < sizeof press.Text && !IsControl(press.Text, size)) {
-          press.Kind = TKeyKind::Text;
-          press.Size = static_cast<std::size_t>(size);
-        } else {
-          std::memset(press.Text, 0, sizeof press.Text);
-        }
+        TakeText(press, size);
         return press;
       }
       case XKB_COMPOSE_NOTHING:
@@ -134,13 +141,7 @@ TKeyPress TXkbKeyboard::Press(uint32_t evdevKey) {
     default:
       break;
   }
-  int size = xkb_state_key_get_utf8(state_, code, press.Text, sizeof press.Text);
-  if (size > 0 && static_cast<std::size_t>(size) < sizeof press.Text && !IsControl(press.Text, size)) {
-    press.Kind = TKeyKind::Text;
-    press.Size = static_cast<std::size_t>(size);
-  } else {
-    std::memset(press.Text, 0, sizeof press.Text);
-  }
+  TakeText(press, xkb_state_key_get_utf8(state_, code, press.Text, sizeof press.Text));
   return press;
 }
 
